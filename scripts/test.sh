@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs every test. Fails on a failing test and on any sanitizer report,
+# including reports from child processes that a test started.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+
+build=build/asan
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDT_SANITIZE=ON -DDT_BENCH=OFF >/dev/null
+cmake --build "$build"
+
+logs="$build/sanitizer-logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+status=0
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=$?
+
+if [ -n "$(ls -A "$logs")" ]; then
+  echo "Sanitizer reports:"
+  for f in "$logs"/*; do echo "== $f"; cat "$f"; done
+  status=1
+fi
+exit $status
