@@ -1,0 +1,54 @@
+// A sectioned text database file (the .par syntax). A derived class
+// registers its sections in Init(); Load() reads a file into them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "outside/rec_def_intf.h"
+
+class CTextDb {
+ public:
+  CTextDb() = default;
+  CTextDb(const CTextDb&) = delete;
+  CTextDb& operator=(const CTextDb&) = delete;
+  virtual ~CTextDb() = default;
+
+  // -1 when `file` cannot be opened or holds a NUL byte (it is no text), else
+  // 0. `reason`, when given, receives why the answer is -1.
+  static int CheckVer(const std::string& file, std::string* reason = nullptr);
+
+  // Calls Init(), then reads `file`: for each record line of a registered
+  // section Clean(), SetField() per field and AddRec(). Non-zero on success,
+  // 0 when the file does not fit the registered sections; LastError() then
+  // holds the first offending place as "file:line: reason". Never throws for
+  // bad input.
+  int Load(const std::string& file);
+
+  // Registers the sections; empty in the base.
+  virtual void Init() {}
+
+  int RecTypes() const { return m_nRecTypes; }
+  // Section `i` or nullptr when `i` is not below RecTypes().
+  CRecDefIntf* RecArr(int i) const;
+  // Record `j` of section `i`, or nullptr.
+  void* RecPtr(int i, int j) const;
+  // The file given to the last Load().
+  const std::string& FileName() const { return m_strFileName; }
+  // "file:line: reason" of the last failed Load(); empty after success.
+  const std::string& LastError() const { return m_strLastError; }
+  // The loaded file began with a UTF-8 byte-order mark; texts are UTF-8.
+  bool IsUtf8() const { return m_bUtf8; }
+
+ protected:
+  // Set by Init() of the derived class.
+  std::string m_strCommentMarker;       // ";"
+  std::string m_strSeparators;          // "\t \""
+  std::vector<CRecDefIntf*> m_recDefs;  // not owned; registration order
+  int m_nRecTypes = 0;
+
+ private:
+  std::string m_strFileName;
+  std::string m_strLastError;
+  bool m_bUtf8 = false;
+};
