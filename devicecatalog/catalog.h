@@ -1,0 +1,62 @@
+#pragma once
+// The catalog held by one automation object: the root category while a
+// build runs, and the catalog document that stays afterwards:
+//   <?xml version='1.0' encoding='UTF-8'?>
+//   <catalog><category id name caption icon image>
+//     <category ...>... <device name caption id defaultVersion>
+//       <deviceinfo ... id template [isDefaultVersion="1"]> ... <sections .../>
+// A build reloads the cache file when allowed, otherwise scans the directory,
+// writes the document and saves it as the cache.
+
+#include <cstddef>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+
+#include "devicecatalog/category.h"
+
+namespace devicecatalog {
+
+struct CatalogSummary {
+  enum class Source { None, Built, Cache, Failed };
+  Source source = Source::None;  // outcome of the last Build
+  int categories = 0;            // counted in the document
+  int devices = 0;
+  int versions = 0;
+};
+
+class CCatalog {
+ public:
+  CCatalog() = default;
+  ~CCatalog();
+  CCatalog(const CCatalog&) = delete;
+  CCatalog& operator=(const CCatalog&) = delete;
+
+  // Loads the cache at `cachePath` when the cache is in use, else (or when it
+  // fails to load) builds from `root` (empty: the current directory) and
+  // saves the cache there unless `cachePath` is empty. Progress and errors go
+  // to the catalog log. False when the build failed (no main category file,
+  // or a category could not take a child); the document then holds nothing
+  // or a partial catalog.
+  bool Build(const std::string& root, const std::string& cachePath);
+
+  // Writes `category` with its subtree below `parent`; a category without
+  // children is left out. Moves the versions' deviceinfo clones into place;
+  // `prefixLength` characters are cut from template paths.
+  static bool WriteCategory(CCategory& category, pugi::xml_node parent, std::size_t prefixLength);
+
+  // Null until the first Build; replaced at every Build, so callers holding
+  // the old pointer keep the old document alive.
+  const std::shared_ptr<pugi::xml_document>& Document() const { return m_pDocument; }
+  CatalogSummary Summary() const;
+
+  bool m_bUseCache = true;
+  CCategory m_root;
+  std::shared_ptr<pugi::xml_document> m_pDocument;
+
+ private:
+  bool BuildFromDirectory(const std::string& fullRoot, const std::string& cachePath);
+  CatalogSummary::Source m_lastSource = CatalogSummary::Source::None;
+};
+
+}  // namespace devicecatalog

@@ -1,0 +1,21 @@
+#pragma once
+// The cache file "ZTCatalog.XML": the saved catalog document.
+
+#include <pugixml.hpp>
+#include <string>
+
+namespace devicecatalog {
+
+inline constexpr const char* kCacheFileName = "ZTCatalog.XML";
+
+// Loads the cache at `path` (its name matched without regard to case) into
+// `document`. False, with `document` empty, when the file is missing, is not
+// well-formed XML or has no <catalog> document element; `error` says why.
+bool LoadCache(const std::string& path, pugi::xml_document& document, std::string* error = nullptr);
+
+// Writes `document` to `path` through a temporary file renamed into place, so
+// a crash never leaves a truncated cache. An existing file whose name differs
+// only in letter case is the one replaced.
+bool SaveCache(const pugi::xml_document& document, const std::string& path);
+
+}  // namespace devicecatalog

@@ -1,0 +1,66 @@
+#pragma once
+// A category: a directory with a category file (.ztc). It holds either
+// sub-categories or devices, never both. The scan of the catalog directory
+// (SetRootDirectory, ScanDirectory, LoadCategoryFile, LoadDevices) lives in
+// category_scan.cc.
+
+#include <cstddef>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "devicecatalog/element.h"
+
+namespace devicecatalog {
+
+class CDevice;
+
+class CCategory : public CElement {
+ public:
+  CCategory();
+  ~CCategory() override;
+
+  // Appends a child. A child of another kind than the first one is refused
+  // with "non homogeneus element type" in the log and deleted.
+  bool AddElement(std::unique_ptr<CElement> element);
+  // Child at a zero-based index, null past the end.
+  CElement* GetElementAt(int index) const;
+  int GetCount() const { return static_cast<int>(m_children.size()); }
+
+  CDevice* FindDevice(const std::string& name) const;
+  void RegisterDevice(const std::string& name, CDevice* device);
+
+  // Deletes all children (depth first); name, paths, caption, icon and image stay.
+  void Clear();
+
+  // The scan. SetRootDirectory logs the root, finds the main category file
+  // in `path` and scans below it; false when there is none or it fails to load.
+  bool SetRootDirectory(const std::string& path);
+  // Makes `dir` a child category when it holds a category file, otherwise
+  // scans its sub-directories (an empty `dir` stands for m_strDir). False
+  // only when a child cannot be added.
+  bool ScanDirectory(const std::string& dir = {});
+  // Reads m_strPath: name, caption, icon, image and description.
+  bool LoadCategoryFile();
+  // Reads the templates of every innermost category below this one. Clones of
+  // their deviceinfo elements are kept under `cloneParent`.
+  bool LoadDevices(pugi::xml_node cloneParent);
+
+  int m_nChildType = ELEMENT_NONE;
+  std::vector<std::unique_ptr<CElement>> m_children;
+  std::string m_strIcon;
+  std::string m_strImage;
+  std::string m_strDescription;
+  std::unordered_map<std::string, CDevice*> m_devices;  // not owning
+
+ private:
+  // Directories (device and inode) on the current scan path, so that a
+  // symbolic link back to one of them is not followed again.
+  using DirectoryTrail = std::vector<std::pair<unsigned long, unsigned long>>;
+  bool ScanDirectory(const std::string& dir, DirectoryTrail& trail);
+};
+
+}  // namespace devicecatalog

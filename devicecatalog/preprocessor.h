@@ -1,0 +1,63 @@
+#pragma once
+// Template preprocessor. Directives sit in XML comment lines that start with
+// "<!-- #" in the first column and end with " -->" at a line end, so an
+// unprocessed template is still well-formed XML:
+//   DEFINE name value, DEFINEGLOBAL name value, INCLUDE file,
+//   INCLUDE_IFEXIST file, IFDEF name [name | "||"]..., IFNDEF name,
+//   IF name value, ELSE, ENDIF (keywords without regard to case).
+// Definitions are substituted into text lines as plain substrings. Relative
+// include paths are resolved against the directory of the top-level file; a
+// file that is already being expanded, or nesting deeper than
+// kMaxIncludeDepth, fails the include.
+
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+namespace devicecatalog {
+
+// A value that marks a name as defined without ever substituting it.
+inline constexpr const char* kNoValue = "&novalue&";
+inline constexpr int kMaxIncludeDepth = 64;
+
+struct Definition {
+  std::string name;
+  std::string value;
+};
+// Later definitions of a name are appended; the first one of a name wins.
+using DefinitionList = std::vector<Definition>;
+
+struct PreprocessResult {
+  bool ok = false;
+  std::string text;   // the expanded text when ok (may be empty)
+  std::string error;  // where and why, e.g. "a.ztt:3: INCLUDE needs a file name"
+
+  explicit operator bool() const { return ok; }
+};
+
+// Expands one file with `definitions` (extended by the file's DEFINEs).
+// `globals`, when given, also receives every DEFINEGLOBAL. Fails when the file
+// cannot be read or is empty, a directive is not terminated, a keyword or a
+// required argument is missing, or an INCLUDE fails or expands to nothing.
+PreprocessResult Preprocess(const std::string& path, DefinitionList& definitions,
+                            DefinitionList* globals = nullptr);
+
+// Replaces, for each definition in order whose value is not kNoValue, every
+// occurrence of its name in `text` by its value.
+void ApplyDefinitions(std::string& text, const DefinitionList& definitions);
+
+struct LoadResult {
+  bool ok = false;
+  std::string error;  // preprocessing or XML error, with file and position
+
+  explicit operator bool() const { return ok; }
+};
+
+// Preprocesses the template at `path` (starting from a copy of `globals`)
+// and parses the result into `document`, replacing its content. A file that
+// begins with the UTF-16 byte-order mark FF FE is parsed as it is. Empty
+// expansion text is a failure.
+LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& document,
+                            DefinitionList* globals = nullptr);
+
+}  // namespace devicecatalog
