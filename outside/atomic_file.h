@@ -1,0 +1,26 @@
+// Writing a file so that readers only ever see the old or the complete new
+// content: the bytes go to a temporary file in the destination folder, are
+// flushed to disk and then renamed over the destination. A failed or
+// interrupted write never leaves a half-written file and never destroys the
+// previous one.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Replaces (or creates) `dest` with `bytes`. An existing file keeps its
+// permission bits; a symbolic link is followed and its target replaced. An
+// existing file that is not writable for the caller is refused, so a
+// read-only file is never replaced behind the user's back. On failure nothing
+// is changed on disk, the temporary file is removed and `error` (when given)
+// says what failed and where, e.g. "out/a.ztt: cannot create a file in
+// folder out: Permission denied".
+bool WriteFileAtomically(const std::filesystem::path& dest, std::string_view bytes,
+                         std::string* error);
+
+// Whether WriteFileAtomically(dest, ...) can be expected to succeed: the
+// folder exists, a file can be created there (a temporary one is created and
+// removed again) and an existing `dest` is writable. An existing `dest` is
+// never opened for writing nor changed. `error` as above.
+bool CanWriteFile(const std::filesystem::path& dest, std::string* error);
