@@ -1,0 +1,38 @@
+#include "automation/dispatch.h"
+
+#include <algorithm>
+
+namespace automation {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+CallResult Dispatch::InvokeByName(std::string_view name, CallKind kind,
+                                  std::span<const Variant> args) {
+  DispId id = GetIdOfName(name);
+  if (id == kUnknownDispId) {
+    return CallResult::Error(CallStatus::UnknownName, "unknown member '" + std::string(name) + "'");
+  }
+  return Invoke(id, kind, args);
+}
+
+CallResult Dispatch::Call(std::string_view name, std::span<const Variant> args) {
+  return InvokeByName(name, CallKind::Method, args);
+}
+
+CallResult Dispatch::Call(std::string_view name, std::initializer_list<Variant> args) {
+  return InvokeByName(name, CallKind::Method, std::span<const Variant>(args.begin(), args.size()));
+}
+
+CallResult Dispatch::Get(std::string_view name) {
+  return InvokeByName(name, CallKind::PropertyGet, {});
+}
+
+CallResult Dispatch::Put(std::string_view name, const Variant& value) {
+  return InvokeByName(name, CallKind::PropertyPut, std::span<const Variant>(&value, 1));
+}
+
+}  // namespace automation

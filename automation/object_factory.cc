@@ -1,0 +1,29 @@
+#include "automation/object_factory.h"
+
+#include <dlfcn.h>
+
+namespace automation {
+
+DispatchPtr CreateObject(const std::string& library, std::string_view progId, std::string* error) {
+  auto fail = [&](const std::string& text) {
+    if (error) *error = text;
+    return DispatchPtr();
+  };
+  // Never closed: code of the library may still run when a caller releases
+  // the last node or object it received.
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = dlerror();
+    return fail(why ? why : library + ": cannot be loaded");
+  }
+  auto factory = reinterpret_cast<FactoryFunction>(dlsym(handle, kFactorySymbol));
+  if (!factory) {
+    return fail(library + ": no automation factory '" + kFactorySymbol + "'");
+  }
+  std::string id(progId);
+  Dispatch* object = factory(id.c_str());
+  if (!object) return fail(library + ": no class with ProgID '" + id + "'");
+  return DispatchPtr(object);
+}
+
+}  // namespace automation

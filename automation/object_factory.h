@@ -1,0 +1,30 @@
+#pragma once
+// Creating automation objects by ProgID. Each shared library that provides
+// automation classes exports one C function under the name kFactorySymbol:
+//
+//   extern "C" DT_EXPORT automation::Dispatch* DtCreateAutomationObject(const char* progId);
+//
+// It returns a new object owned by the caller (deleted through Dispatch's
+// virtual destructor), or null when the library has no class of that ProgID
+// or the object could not be created. It never throws.
+// There is no registry: the host names the library it wants to load.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "automation/dispatch.h"
+
+namespace automation {
+
+inline constexpr const char* kFactorySymbol = "DtCreateAutomationObject";
+using FactoryFunction = Dispatch* (*)(const char* progId);
+
+// Loads `library` (a path or a name the dynamic loader searches) and creates
+// the object of `progId` through its factory. On failure returns null and sets
+// `error`, e.g. "libX.so: no class with ProgID 'A.B'". The library stays
+// loaded for the rest of the process: nodes and objects handed out by it may
+// outlive any one object.
+DispatchPtr CreateObject(const std::string& library, std::string_view progId, std::string* error);
+
+}  // namespace automation
