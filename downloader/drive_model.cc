@@ -1,0 +1,199 @@
+#include "drive_model.h"
+
+#include <cstdio>
+
+namespace kld58 {
+
+namespace {
+
+// What the drive's loader answers to each record and to the start-loader
+// byte: the downloader takes any byte there, so this one is our choice.
+constexpr std::uint8_t kRecordAnswer = 0x06;
+constexpr std::uint8_t kStartLoaderAnswer = 0x06;
+
+// The largest record a line of 80 characters can hold (S1: 35 data bytes).
+constexpr int kMaxPacketData = 35;
+
+std::string Hex(std::uint8_t byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", byte);
+  return text;
+}
+
+}  // namespace
+
+DriveModel::DriveModel(DriveOptions options) : options_(std::move(options)) {}
+
+void DriveModel::PowerCycle() {
+  DriveOptions options = std::move(options_);
+  *this = DriveModel(std::move(options));
+}
+
+std::vector<DriveReply> DriveModel::OnBytes(const std::uint8_t* data, std::size_t size) {
+  std::vector<DriveReply> replies;
+  for (std::size_t i = 0; i < size && !hung_up_; ++i) TakeByte(data[i], &replies);
+  return replies;
+}
+
+void DriveModel::Fail(const std::string& what) {
+  if (error_.empty()) error_ = what;
+  phase_ = ProtocolState::Idle;
+  packet_.clear();
+}
+
+const DriveFault* DriveModel::FaultFor(ProtocolState state) const {
+  for (const DriveFault& fault : options_.faults)
+    if (fault.state == state && fault.kind != DriveFault::Kind::DropLine) return &fault;
+  return nullptr;
+}
+
+bool DriveModel::DropsLine(ProtocolState state, std::vector<DriveReply>* replies) {
+  const int count = ++commands_[static_cast<int>(state)];
+  for (const DriveFault& fault : options_.faults) {
+    if (fault.state == state && fault.kind == DriveFault::Kind::DropLine && fault.nth == count) {
+      hung_up_ = true;
+      phase_ = ProtocolState::Idle;
+      replies->push_back(DriveReply{{}, 0, true});
+      return true;
+    }
+  }
+  return false;
+}
+
+void DriveModel::Answer(ProtocolState state, std::uint8_t right, std::vector<DriveReply>* replies) {
+  if (DropsLine(state, replies)) return;
+  const DriveFault* fault = FaultFor(state);
+  DriveReply reply{{right}, 0, false};
+  if (fault != nullptr) {
+    switch (fault->kind) {
+      case DriveFault::Kind::Silent:
+        return;
+      case DriveFault::Kind::WrongAnswer:
+        reply.bytes[0] = static_cast<std::uint8_t>(~right);
+        break;
+      case DriveFault::Kind::LateAnswer:
+        reply.delay_ms = fault->late_ms;
+        break;
+      case DriveFault::Kind::DropLine:
+        break;
+    }
+  }
+  replies->push_back(std::move(reply));
+}
+
+void DriveModel::TakeByte(std::uint8_t byte, std::vector<DriveReply>* replies) {
+  switch (phase_) {
+    case ProtocolState::Idle:
+      // A new download after the last one ended: the user power-cycled the
+      // drive as the prompt asks, so its boot code waits for the sync byte.
+      if (byte != kSyncByte) return;
+      PowerCycle();
+      [[fallthrough]];
+    case ProtocolState::Sync:
+      if (byte != kSyncByte) return;  // the boot code ignores noise before the sync byte
+      started_ = true;
+      phase_ = ProtocolState::BootData;
+      Answer(ProtocolState::Sync, kSyncAnswer, replies);
+      return;
+    case ProtocolState::BootData:
+      if (DropsLine(ProtocolState::BootData, replies)) return;
+      boot_image_[boot_received_++] = byte;
+      if (boot_received_ == boot_image_.size()) phase_ = ProtocolState::BootEnd;
+      return;
+    case ProtocolState::BootEnd:
+      if (byte != kBootEndByte) return Fail("boot end byte " + Hex(byte) + ", expected 0x00");
+      if (options_.expected_boot) {
+        for (std::size_t i = 0; i < boot_image_.size(); ++i) {
+          if (boot_image_[i] != (*options_.expected_boot)[i]) {
+            char where[96];
+            std::snprintf(where, sizeof where,
+                          "boot image byte at 0x%04zX is 0x%02X, expected 0x%02X",
+                          kBootImageStart + i, boot_image_[i], (*options_.expected_boot)[i]);
+            replies->push_back(DriveReply{{static_cast<std::uint8_t>(~kBootEndAnswer)}, 0, false});
+            return Fail(where);
+          }
+        }
+      }
+      phase_ = ProtocolState::LoaderRecord;
+      Answer(ProtocolState::BootEnd, kBootEndAnswer, replies);
+      return;
+    case ProtocolState::LoaderRecord:
+      if (!packet_.empty()) return TakePacketByte(byte, replies);
+      if (byte == kLoaderOpcode) {
+        packet_.push_back(byte);
+      } else if (byte == kStartLoaderByte) {
+        phase_ = ProtocolState::ClearOffsets;
+        Answer(ProtocolState::LoaderStart, kStartLoaderAnswer, replies);
+      } else {
+        Fail("byte " + Hex(byte) + " where a loader record or the start-loader byte belongs");
+      }
+      return;
+    case ProtocolState::LoaderStart:  // not a phase of its own: the drive answers at once
+    case ProtocolState::ClearOffsets:
+      if (byte != kClearOffsetsByte)
+        return Fail("byte " + Hex(byte) + " where the clear-offsets command belongs");
+      phase_ = ProtocolState::Erase;
+      Answer(ProtocolState::ClearOffsets, kClearOffsetsByte, replies);
+      return;
+    case ProtocolState::Erase:
+      if (byte != kEraseByte) return Fail("byte " + Hex(byte) + " where the erase command belongs");
+      phase_ = ProtocolState::ApplicationRecord;
+      Answer(ProtocolState::Erase, kEraseByte, replies);
+      return;
+    case ProtocolState::ApplicationRecord:
+      if (!packet_.empty()) return TakePacketByte(byte, replies);
+      if (byte == kApplicationOpcode) {
+        packet_.push_back(byte);
+      } else if (byte == kVerifyByte) {
+        phase_ = ProtocolState::Verify;
+      } else {
+        Fail("byte " + Hex(byte) + " where an application record or the verify command belongs");
+      }
+      return;
+    case ProtocolState::Verify:
+      if (byte != flash_check_)
+        Fail("verify command carries flash check " + Hex(byte) + ", the drive computed " +
+             Hex(flash_check_));
+      finished_ = error_.empty();
+      phase_ = ProtocolState::Idle;
+      Answer(ProtocolState::Verify, flash_check_, replies);
+      return;
+  }
+}
+
+void DriveModel::TakePacketByte(std::uint8_t byte, std::vector<DriveReply>* replies) {
+  packet_.push_back(byte);
+  const bool loader = packet_[0] == kLoaderOpcode;
+  const std::string what =
+      std::string(loader ? "loader" : "application") + " record " +
+      std::to_string((loader ? loader_records_ : application_records_).size() + 1);
+  if (packet_.size() < kPacketHeaderSize) return;
+  const int count = packet_[4];
+  if (packet_.size() == kPacketHeaderSize) {
+    if (packet_[5] != 0x00)
+      return Fail(what + ": byte 5 is " + Hex(packet_[5]) + ", expected 0x00");
+    if (count < 1 || count > kMaxPacketData)
+      return Fail(what + ": data count " + std::to_string(count) + " outside 1.." +
+                  std::to_string(kMaxPacketData));
+    return;
+  }
+  if (packet_.size() < static_cast<std::size_t>(count) + kPacketOverhead) return;
+
+  const std::uint8_t expected = XorOf(packet_.data(), packet_.size() - 1);
+  if (packet_.back() != expected)
+    return Fail(what + ": check byte " + Hex(packet_.back()) + ", expected " + Hex(expected));
+  DriveRecord record;
+  record.address = packet_[1] | (packet_[2] << 8) | (packet_[3] << 16);
+  record.data.assign(packet_.begin() + kPacketHeaderSize, packet_.end() - 1);
+  packet_.clear();
+  if (loader) {
+    loader_records_.push_back(std::move(record));
+    Answer(ProtocolState::LoaderRecord, kRecordAnswer, replies);
+  } else {
+    for (std::uint8_t data_byte : record.data) flash_check_ ^= data_byte;
+    application_records_.push_back(std::move(record));
+    Answer(ProtocolState::ApplicationRecord, kRecordAnswer, replies);
+  }
+}
+
+}  // namespace kld58

@@ -1,0 +1,11 @@
+# The download protocol, the S-record reader and the drive's side of the
+# protocol: plain C++ without I/O, shared by the link, the tools and tests.
+add_library(downloader_core STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/status.cc
+  ${CMAKE_CURRENT_LIST_DIR}/download_file.cc
+  ${CMAKE_CURRENT_LIST_DIR}/srecord_reader.cc
+  ${CMAKE_CURRENT_LIST_DIR}/wire.cc
+  ${CMAKE_CURRENT_LIST_DIR}/protocol.cc
+  ${CMAKE_CURRENT_LIST_DIR}/drive_model.cc)
+target_include_directories(downloader_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+dt_warnings(downloader_core)

@@ -1,0 +1,151 @@
+// The download protocol between this program and a KLD58 drive's boot code,
+// as a state machine without I/O. The serial link feeds it events and
+// carries out the actions it returns; it never touches a port, a clock or a
+// thread itself, so tests drive it with byte vectors.
+//
+// How to drive it (one download):
+//   DownloadProtocol protocol;
+//   run(protocol.Arm(std::move(files), adapter_index));   // before the power prompt
+//   run(protocol.StartSync());                            // after the user confirms
+//   then, until an action reports a status below zero:
+//     run(protocol.OnWriteCompleted());        once per Send, when its bytes went out
+//     run(protocol.OnBytesReceived(p, n));     every byte read from the port
+//     run(protocol.OnCountdownExpired());      when the countdown reaches 0
+//     run(protocol.OnAbort());                 when the user asks to stop
+//     run(protocol.OnLinkError());             a write or read refused, or the line gone
+//
+// `run` carries out the actions in order:
+//   Send              write `bytes` as one write; at most one is in flight. If
+//                     the port refuses it, drop the actions after it and call
+//                     OnLinkError().
+//   RequestReply      one answer byte is awaited: read from the port and feed
+//                     what comes. (Bytes fed while none is awaited are kept,
+//                     like a driver's receive queue, until the next Purge.)
+//   CancelReply       the awaited answer is no longer wanted.
+//   Purge             discard the port's receive queue (the protocol has
+//                     already dropped the bytes it was keeping).
+//   SetReload         reload value and countdown both become `value` seconds.
+//   RestartCountdown  countdown becomes the reload value (progress was made).
+//   Wait              pause `value` milliseconds before the next action.
+//   Report            tell the user: kind Status (`value` is a StatusCode),
+//                     Progress (whole percent 0..100) or FirmwareBytes (data
+//                     bytes sent so far). A status below zero ends the
+//                     download: close the port; the protocol is idle again and
+//                     a new Arm may follow at once.
+//
+// Events that arrive while idle (late completions, a countdown racing with
+// the end of a download) are ignored and return no actions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "download_file.h"
+#include "status.h"
+#include "wire.h"
+
+namespace kld58 {
+
+enum class ProtocolState : int {
+  Idle = 0,
+  Sync = 1,
+  BootData = 2,
+  BootEnd = 3,
+  LoaderRecord = 4,
+  LoaderStart = 5,
+  ClearOffsets = 6,
+  Erase = 7,
+  ApplicationRecord = 8,
+  Verify = 9,
+};
+
+// "sync", "boot-data", "boot-end", "loader-record", "loader-start",
+// "clear-offsets", "erase", "application-record", "verify" ("idle" for Idle).
+const char* StateName(ProtocolState state);
+// The state named by `name` (one of the names above except "idle"); false
+// when there is none.
+bool StateFromName(const std::string& name, ProtocolState* state);
+
+enum class ReportKind : int { Status = 0, Progress = 1, FirmwareBytes = 2 };
+
+struct Action {
+  enum class Kind {
+    Send,
+    RequestReply,
+    CancelReply,
+    Purge,
+    SetReload,
+    RestartCountdown,
+    Wait,
+    Report,
+  };
+  Kind kind = Kind::Report;
+  std::vector<std::uint8_t> bytes;         // Send
+  int value = 0;                           // SetReload: s; Wait: ms; Report: code, percent or count
+  ReportKind report = ReportKind::Status;  // Report
+
+  bool operator==(const Action&) const = default;
+};
+using Actions = std::vector<Action>;
+
+// The three files of one download. The loader and firmware sizes on disk
+// give the progress percentages.
+struct DownloadFiles {
+  DownloadFile boot;
+  DownloadFile loader;
+  DownloadFile firmware;
+};
+
+// Countdown lengths, in seconds, and the pauses of the timed pacing mode.
+inline constexpr int kArmedCountdown = 6;
+inline constexpr int kStartLoaderCountdown = 2;
+inline constexpr int kClearOffsetsCountdown = 6;
+inline constexpr int kEraseCountdown = 50;
+inline constexpr int kApplicationCountdown = 6;
+inline constexpr int kTimedRecordPauseMs = 10;
+inline constexpr int kTimedReplyPauseMs = 2;
+
+class DownloadProtocol {
+ public:
+  DownloadProtocol();
+  ~DownloadProtocol();
+  DownloadProtocol(const DownloadProtocol&) = delete;
+  DownloadProtocol& operator=(const DownloadProtocol&) = delete;
+
+  // Takes the files for one download and the adapter index: 0 paces by the
+  // drive's answers, any other index by waits and the countdown (index 1
+  // also pauses 2 ms before each answered command). Stays idle; returns
+  // SetReload 6, since the countdown runs from arming. Replaces any earlier
+  // download's files.
+  Actions Arm(DownloadFiles files, int adapter_index);
+
+  // Starts the download: purge, state Sync, send the synchronisation byte.
+  // Returns nothing when not armed.
+  Actions StartSync();
+
+  Actions OnWriteCompleted();
+  Actions OnBytesReceived(const std::uint8_t* data, std::size_t size);
+  Actions OnCountdownExpired();
+  Actions OnAbort();
+  Actions OnLinkError();
+
+  ProtocolState state() const;
+  bool armed() const;
+  // True while an answer byte is awaited (a link that reads only on demand
+  // can use it instead of tracking RequestReply and CancelReply).
+  bool awaiting_reply() const;
+  // Where and why the last file error happened ("firmware.sre:7: checksum
+  // mismatch"); empty when none did.
+  const std::string& file_error() const;
+  // The XOR over the application bytes sent so far, seeded with 0xA5.
+  std::uint8_t flash_check() const;
+
+ private:
+  struct Session;
+  std::unique_ptr<Session> session_;
+};
+
+}  // namespace kld58

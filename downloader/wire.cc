@@ -1,0 +1,55 @@
+#include "wire.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "srecord_reader.h"
+
+namespace kld58 {
+
+std::uint8_t XorOf(const std::uint8_t* bytes, std::size_t size) {
+  std::uint8_t result = 0;
+  for (std::size_t i = 0; i < size; ++i) result ^= bytes[i];
+  return result;
+}
+
+std::vector<std::uint8_t> BuildRecordPacket(std::uint8_t opcode, std::uint32_t address,
+                                            const std::uint8_t* data, std::size_t count) {
+  std::vector<std::uint8_t> packet;
+  packet.reserve(count + kPacketOverhead);
+  packet.push_back(opcode);
+  packet.push_back(static_cast<std::uint8_t>(address));
+  packet.push_back(static_cast<std::uint8_t>(address >> 8));
+  packet.push_back(static_cast<std::uint8_t>(address >> 16));
+  packet.push_back(static_cast<std::uint8_t>(count));
+  packet.push_back(0x00);
+  packet.insert(packet.end(), data, data + count);
+  packet.push_back(XorOf(packet.data(), packet.size()));
+  return packet;
+}
+
+bool LoadBootImage(SRecordReader& reader, BootImage* image, std::string* error) {
+  image->fill(0x00);
+  for (;;) {
+    const int count = reader.ReadRecord();
+    if (count == 0) return true;
+    if (count < 0) {
+      *error = reader.error();
+      return false;
+    }
+    // 64 bits: a 32-bit S3 address plus the count must not wrap.
+    const std::uint64_t start = reader.address();
+    const std::uint64_t end = start + static_cast<std::uint64_t>(count);
+    if (start < kBootImageStart || end >= kBootImageEnd) {
+      char where[96];
+      std::snprintf(where, sizeof where,
+                    "record of %d bytes at 0x%llX is outside the boot area 0xFA40-0xFDFE", count,
+                    static_cast<unsigned long long>(start));
+      *error = reader.error_prefix() + where;
+      return false;
+    }
+    std::copy(reader.data(), reader.data() + count, image->begin() + (start - kBootImageStart));
+  }
+}
+
+}  // namespace kld58
