@@ -1,0 +1,48 @@
+#include "par2ztt/conversion_config.h"
+
+#include <pugixml.hpp>
+
+#include "par2ztt/text_util.h"
+#include "par2ztt/xml_load.h"
+
+namespace par2ztt {
+
+namespace {
+
+std::string FolderText(const pugi::xml_node& parent, const char* name) {
+  const pugi::xml_node node = parent.child(name);
+  return node ? ToNativeSeparators(Trim(TextContent(node))) : std::string();
+}
+
+}  // namespace
+
+ConversionConfigResult ReadConversionConfig(const std::string& path, const std::string& versionName,
+                                            const std::string& versionText) {
+  ConversionConfigResult result;
+  pugi::xml_document doc;
+  if (!LoadXmlFile(path, &doc, &result.error)) return result;
+  const pugi::xml_node root = doc.document_element();
+  if (std::string_view(root.name()) != "root") {
+    result.error = path + ": document element is <" + root.name() + ">, expected <root>";
+    return result;
+  }
+  result.loaded = true;
+
+  for (pugi::xml_node drives = root.child("drives"); drives;
+       drives = drives.next_sibling("drives")) {
+    for (pugi::xml_node drive = drives.child("drive"); drive; drive = drive.next_sibling("drive")) {
+      if (EqualsIgnoreCase(drive.attribute("deviceName").value(), versionName) &&
+          EqualsIgnoreCase(drive.attribute("deviceVer").value(), versionText)) {
+        result.config.auxDir = FolderText(drive, "auxdir");
+        result.config.outputDir = FolderText(drive, "outputdir");
+        result.config.edsTool = FolderText(drive, "createEDS");
+        return result;
+      }
+    }
+  }
+  result.config.auxDir = FolderText(root, "defauxdir");
+  result.config.outputDir = FolderText(root, "defoutputdir");
+  return result;
+}
+
+}  // namespace par2ztt

@@ -1,0 +1,45 @@
+// The conversion configuration file: per device name and version, which
+// catalog subfolders receive the template and hold the auxiliary files, and
+// which EDS tool runs afterwards. A default entry covers unlisted devices.
+//
+//   <root>
+//     <drives>
+//       <drive deviceName="DEMO" deviceVer="4.12">
+//         <auxdir>Aux</auxdir> <outputdir>Drives/Servo</outputdir>
+//         <createEDS>Tools/make-eds</createEDS>   (optional)
+//       </drive>
+//     </drives>
+//     <defauxdir>Aux</defauxdir> <defoutputdir>Drives</defoutputdir>
+//   </root>
+#pragma once
+
+#include <string>
+
+namespace par2ztt {
+
+struct ConversionConfig {
+  // Folders relative to the catalog directory, trimmed, with "\" turned into
+  // "/". A missing element gives the empty text.
+  std::string auxDir;
+  std::string outputDir;
+  // Executable relative to the catalog directory; empty when the matching
+  // entry names none and always empty for the defaults.
+  std::string edsTool;
+};
+
+struct ConversionConfigResult {
+  bool loaded = false;
+  // When not loaded: what is wrong and where ("cfg.xml:3: ..."), for the user.
+  std::string error;
+  ConversionConfig config;
+};
+
+// Loads `path` and picks the first `drive` whose deviceName equals
+// `versionName` and whose deviceVer equals `versionText` ("4.12"), both
+// compared as texts without regard to case; else the defaults. A file that
+// cannot be read, is not XML or whose document element is not `root` is not
+// loaded.
+ConversionConfigResult ReadConversionConfig(const std::string& path, const std::string& versionName,
+                                            const std::string& versionText);
+
+}  // namespace par2ztt

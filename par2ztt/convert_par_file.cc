@@ -1,0 +1,50 @@
+#include "par2ztt/convert_par_file.h"
+
+#include "par2ztt/arguments.h"
+#include "par2ztt/template_writer.h"
+#include "pardb/par_database.h"
+
+namespace par2ztt {
+
+int ConvertParFile(const std::vector<std::string>& args, const std::string& toolsRoot,
+                   std::ostream& out) {
+  out << Banner() << "\n";
+  ConversionArguments arguments;
+  if (!ParseArguments(args, &arguments)) {
+    out << "Not enough parameters.\n\n" << kUsageLine << "\n\n";
+    return 1;
+  }
+  ParDatabase db;
+  db.Reset();
+  if (!HasParExtension(arguments.parFile)) {
+    out << "Argument 1 must be a par file\n\n";
+    return 1;
+  }
+  if (const int loaded = db.Load(arguments.parFile); loaded != 0) {
+    out << "Open error " << loaded << "\n\n";
+    if (!db.LastError().empty()) out << db.LastError() << "\n";
+    return 2;
+  }
+  if (!db.PostLoad()) {
+    out << "Post load error \n\n";
+    return 3;
+  }
+  out << "\npar2ztt - Conversion started\n";
+
+  const TemplateJob job{arguments.parFile, arguments.destination, arguments.zteFolder,
+                        arguments.deleteCache, toolsRoot};
+  const int result = WriteTemplate(db, job, out);
+  if (result == 0) {
+    out << "\npar2ztt - Conversion completed.\n\n";
+    return 0;
+  }
+  if (result == kConfigNotLoaded) return -2;
+  if (result == kStoreFailed) {
+    out << "output not saved.\n\n";
+  } else {
+    out << "conversion error." << result << "\n\n";
+  }
+  return 3;
+}
+
+}  // namespace par2ztt

@@ -1,0 +1,63 @@
+#include "par2ztt/device_version.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "par2ztt/record_text.h"
+#include "par2ztt/text_util.h"
+
+namespace par2ztt {
+
+namespace {
+
+bool IsIdentifierChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_';
+}
+
+}  // namespace
+
+bool DescribeVersion(const ParDatabase& db, const std::string& parFile, DeviceVersion* out,
+                     std::string* error) {
+  if (db.m_bVersionText) {
+    out->name = db.ToUtf8(Trim(db.m_strVersionText));
+    out->text = out->name;
+    return true;
+  }
+  const DBVER* version = db.GetVersion();
+  if (!version) {
+    *error = parFile + ": no version record (VER, VERN or VERSION)";
+    return false;
+  }
+  if (db.m_bVersionNumeric) {
+    // A VERN record keeps its 32-bit id in the bytes of the name.
+    int32_t id = 0;
+    std::memcpy(&id, version->name, sizeof id);
+    out->name = FormatInt(id);
+  } else {
+    out->name = Utf8Field(db, version->name);
+  }
+  out->text = FormatInt(version->vers1) + "." + FormatInt(version->vers2);
+  return true;
+}
+
+std::string MakeIdentifier(std::string_view text) {
+  std::string id;
+  id.reserve(text.size());
+  for (char c : text) {
+    if (!IsIdentifierChar(c)) continue;
+    if (c == '-' && !id.empty() && id.back() == '-') continue;
+    id += c;
+  }
+  return id;
+}
+
+std::string DeviceId(const std::string& baseName, const DeviceVersion& version) {
+  std::string versionPart = version.text;
+  for (char& c : versionPart) {
+    if (c == '.') c = 'p';
+  }
+  return MakeIdentifier("CustomApp_" + baseName + "_" + versionPart);
+}
+
+}  // namespace par2ztt

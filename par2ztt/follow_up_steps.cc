@@ -1,0 +1,48 @@
+#include "par2ztt/follow_up_steps.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "par2ztt/run_process.h"
+
+namespace par2ztt {
+
+namespace {
+
+// The child writes to the same standard output: what we printed so far must
+// come out before it does.
+int RunAfterFlush(const std::vector<std::string>& argv, std::ostream& out) {
+  out.flush();
+  std::string error;
+  const int exitCode = RunProcess(argv, &error);
+  // A program that cannot be started leaves no trace of its own; say why.
+  if (!error.empty()) out << error << "\n";
+  return exitCode;
+}
+
+}  // namespace
+
+void RunEdsSteps(const FollowUpInput& input, const std::string& edsTool, std::ostream& out) {
+  const std::string edsFile = input.outputFolder + input.baseName + ".eds";
+  out << "\nCreating EDS file " << edsFile << "\n";
+  const int exitCode = RunAfterFlush({input.catalogDir + edsTool, input.parFile, edsFile}, out);
+  std::error_code ec;
+  if (exitCode != 0 || !std::filesystem::exists(edsFile, ec)) return;
+
+  out << "\nExecuting ZT_Net to import EDS file ...\n";
+  RunAfterFlush({input.toolsRoot + "/ZT_Net/ZT_Net",
+                 "/importeds:" + edsFile + "|" + input.templateFile + "|" + input.versionName},
+                out);
+}
+
+void RunConfigurationStep(const FollowUpInput& input, const std::string& zteFolder,
+                          std::ostream& out) {
+  const std::string output = zteFolder + input.baseName + kConfigurationExtension;
+  out << "\nExecuting par2zte to create " << output << "\n";
+  RunAfterFlush(
+      {input.toolsRoot + "/ConversionTools/par2zte", input.templateFile, input.parFile, output},
+      out);
+}
+
+}  // namespace par2ztt

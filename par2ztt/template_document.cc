@@ -1,0 +1,104 @@
+#include "par2ztt/template_document.h"
+
+#include <functional>
+#include <unordered_set>
+#include <utility>
+
+#include "outside/encoding.h"
+#include "par2ztt/par_element_writer.h"
+#include "par2ztt/record_index.h"
+#include "par2ztt/record_list_writers.h"
+#include "par2ztt/xml_write.h"
+
+namespace par2ztt {
+
+namespace {
+
+int WriteDeviceInfo(pugi::xml_node deviceInfo, const std::string& name,
+                    const DeviceVersion& version, const std::string& deviceId) {
+  AddAttribute(deviceInfo, "caption", name);
+  AddAttribute(deviceInfo, "name", name);
+  AddAttribute(deviceInfo, "description", name);
+  AddAttribute(deviceInfo, "version", version.text);
+  AddAttribute(deviceInfo, "deviceid", deviceId);
+  pugi::xml_node description = deviceInfo.append_child("description");
+  if (!description) return -2;
+  description.text().set(name.c_str());
+  return 0;
+}
+
+int WriteParameters(const ParDatabase& db, const RecordIndex& index, pugi::xml_node parameters,
+                    pugi::xml_node commands) {
+  std::unordered_set<int> writtenCommandTypes;
+  for (int i = 0; i < db.NumPars(); ++i) {
+    const DBPARS* par = db.GetPar(i);
+    if (!par) continue;
+    pugi::xml_node element = parameters.append_child("par");
+    if (!element) return -2;
+    WriteParElement(db, index, *par, element);
+    if (par->isCommand && writtenCommandTypes.insert(par->parType).second) {
+      WriteCommand(db, index, par->parType, commands);
+    }
+  }
+  return 0;
+}
+
+// The sections after `commands`, in template order, each with its writer.
+int WriteSections(const ParDatabase& db, const RecordIndex& index, pugi::xml_node config) {
+  pugi::xml_node firmware = config.append_child("firmware");
+  if (!firmware) return -2;
+  const std::string firmwareName = db.GetFirmware();
+  if (!firmwareName.empty()) AddAttribute(firmware, "shortDescr", db.ToUtf8(firmwareName));
+
+  using SectionWriter = std::function<int(pugi::xml_node)>;
+  const std::pair<const char*, SectionWriter> sections[] = {
+      {"enums", [&](pugi::xml_node e) { return WriteEnums(db, e); }},
+      {"menus", [&](pugi::xml_node e) { return WriteMenus(db, index, e); }},
+      {"alarms", [&](pugi::xml_node e) { return WriteAlarms(db, e); }},
+      {"passwords", [&](pugi::xml_node e) { return WritePasswords(db, e); }},
+      {"helps", [&](pugi::xml_node e) { return WriteHelps(db, e); }},
+      {"syspars", [&](pugi::xml_node e) { return WriteSysPars(db, e); }},
+      {"uservars", [&](pugi::xml_node e) { return WriteUserVars(db, e); }},
+      {"options", nullptr},  // filled only by an auxiliary file
+  };
+  for (const auto& [name, write] : sections) {
+    pugi::xml_node element = config.append_child(name);
+    if (!element) return -2;
+    // A writer that fails part way leaves its list short; the template is
+    // still worth storing.
+    if (write) write(element);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int BuildTemplateDocument(const ParDatabase& db, const std::string& baseName,
+                          const DeviceVersion& version, pugi::xml_document* doc) {
+  // The name comes from the command line: keep it valid UTF-8 in the XML.
+  const std::string name = ToUtf8(baseName, true);
+  const std::string deviceId = DeviceId(name, version);
+
+  pugi::xml_node declaration = doc->append_child(pugi::node_declaration);
+  declaration.append_attribute("version").set_value("1.0");
+  declaration.append_attribute("encoding").set_value("UTF-8");
+  // The catalog's preprocessor reads this comment as a directive.
+  doc->append_child(pugi::node_comment).set_value((" #DEFINE _PREFIX_ " + deviceId + " ").c_str());
+
+  pugi::xml_node root = doc->append_child("devicetemplate");
+  if (!root) return -1;
+  pugi::xml_node deviceInfo = root.append_child("deviceinfo");
+  pugi::xml_node config = root.append_child("deviceconfig");
+  pugi::xml_node network = root.append_child("networkconfig");
+  if (!deviceInfo || !config || !network) return -2;
+  pugi::xml_node parameters = config.append_child("parameters");
+  pugi::xml_node commands = config.append_child("commands");
+  if (!parameters || !commands) return -2;
+
+  if (WriteDeviceInfo(deviceInfo, name, version, deviceId) != 0) return -2;
+  const RecordIndex index(db);
+  if (WriteParameters(db, index, parameters, commands) != 0) return -2;
+  return WriteSections(db, index, config);
+}
+
+}  // namespace par2ztt

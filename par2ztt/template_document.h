@@ -1,0 +1,29 @@
+// The device template document of one parameter file:
+//
+//   <?xml version="1.0" encoding="UTF-8"?>
+//   <!-- #DEFINE _PREFIX_ <device id> -->
+//   <devicetemplate>
+//     <deviceinfo caption name description version deviceid><description/></deviceinfo>
+//     <deviceconfig> parameters commands firmware enums menus alarms passwords
+//                    helps syspars uservars options </deviceconfig>
+//     <networkconfig/>
+//   </devicetemplate>
+#pragma once
+
+#include <pugixml.hpp>
+#include <string>
+
+#include "par2ztt/device_version.h"
+#include "pardb/par_database.h"
+
+namespace par2ztt {
+
+// Builds the template of `db` into the empty `doc`. `baseName` names the
+// device (caption, name, description). Returns 0; -1 when the document
+// element cannot be created; -2 when another section element or a `par`
+// cannot be created. Failures inside the record list writers only cut that
+// list short.
+int BuildTemplateDocument(const ParDatabase& db, const std::string& baseName,
+                          const DeviceVersion& version, pugi::xml_document* doc);
+
+}  // namespace par2ztt

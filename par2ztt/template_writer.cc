@@ -1,0 +1,99 @@
+#include "par2ztt/template_writer.h"
+
+#include <pugixml.hpp>
+
+#include "outside/atomic_file.h"
+#include "outside/path.h"
+#include "par2ztt/arguments.h"
+#include "par2ztt/catalog_cache.h"
+#include "par2ztt/conversion_config.h"
+#include "par2ztt/destination.h"
+#include "par2ztt/device_version.h"
+#include "par2ztt/follow_up_steps.h"
+#include "par2ztt/merge_auxiliary.h"
+#include "par2ztt/template_document.h"
+#include "par2ztt/tools_root.h"
+#include "par2ztt/xml_load.h"
+#include "par2ztt/xml_write.h"
+
+namespace par2ztt {
+
+namespace {
+
+// Tries <aux dir>/<name>_<version>.xml, then <aux dir>/<name>.xml.
+void MergeAuxiliaryFile(const std::string& catalogDir, const std::string& auxDir,
+                        const DeviceVersion& version, pugi::xml_document* doc, std::ostream& out) {
+  const std::string stem = catalogDir + auxDir + "/" + version.name;
+  for (const std::string& file : {stem + "_" + version.text + ".xml", stem + ".xml"}) {
+    pugi::xml_document aux;
+    std::string error;
+    if (LoadXmlFile(file, &aux, &error)) {
+      MergeAuxiliary(doc->document_element(), aux.document_element());
+      return;
+    }
+  }
+  out << "\nAuxiliar file not found.\n";
+}
+
+}  // namespace
+
+int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& out) {
+  const std::string baseName = ParBaseName(job.parFile);
+  DeviceVersion version;
+  std::string error;
+  if (!DescribeVersion(db, job.parFile, &version, &error)) {
+    out << error << "\n";
+    return -2;
+  }
+  pugi::xml_document doc;
+  if (const int built = BuildTemplateDocument(db, baseName, version, &doc); built != 0) {
+    return built;
+  }
+
+  const std::string catalogDir = CatalogDirectory(job.toolsRoot);
+  Destination destination = ClassifyDestination(job.destination, baseName);
+  std::string edsTool;
+  switch (destination.kind) {
+    case DestinationKind::kFolder:
+    case DestinationKind::kTemplateFile:
+      break;
+    case DestinationKind::kConfigFile: {
+      out << "Using XML config file " << destination.pathName << "\n";
+      const ConversionConfigResult config =
+          ReadConversionConfig(destination.pathName, version.name, version.text);
+      if (!config.loaded) {
+        out << "Fatal Error: can not load XML config file !\n" << config.error << "\n";
+        return kConfigNotLoaded;
+      }
+      MergeAuxiliaryFile(catalogDir, config.config.auxDir, version, &doc, out);
+      destination.outputFolder = ConfigOutputFolder(catalogDir, config.config.outputDir);
+      destination.outputFile = destination.outputFolder + baseName + ".ztt";
+      edsTool = config.config.edsTool;
+      break;
+    }
+    case DestinationKind::kInvalid:
+      out << "\nInvalid destination specified\n";
+      return -2;
+  }
+
+  out << "Output dir is " << destination.outputFolder << "\n";
+  if (!WriteFileAtomically(destination.outputFile, SerializeDocument(doc), &error)) {
+    out << error << "\n";
+    return kStoreFailed;
+  }
+  out << "ZTT saved as  " << destination.outputFile << "\n";
+
+  const FollowUpInput followUp{job.toolsRoot,
+                               catalogDir,
+                               CPath(job.parFile, false, true).PathName(),
+                               baseName,
+                               destination.outputFolder,
+                               destination.outputFile,
+                               version.name};
+  if (!edsTool.empty()) RunEdsSteps(followUp, edsTool, out);
+  if (!job.zteFolder.empty()) RunConfigurationStep(followUp, job.zteFolder, out);
+  if (job.deleteCache) DeleteCatalogCache(catalogDir);
+  return 0;
+}
+
+}  // namespace par2ztt

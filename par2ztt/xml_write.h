@@ -1,0 +1,27 @@
+// Writing attributes and storing documents with pugixml.
+#pragma once
+
+#include <pugixml.hpp>
+#include <string>
+
+namespace par2ztt {
+
+// Appends attribute `name` to an element that does not have it yet (the
+// writers fill fresh elements).
+inline void AddAttribute(pugi::xml_node element, const char* name, const std::string& value) {
+  element.append_attribute(name).set_value(value.c_str());
+}
+
+// Sets (or replaces) attribute `name` of `element`.
+inline void SetAttribute(pugi::xml_node element, const char* name, const std::string& value) {
+  pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) attribute = element.append_attribute(name);
+  attribute.set_value(value.c_str());
+}
+
+// The document as UTF-8 text, indented. Control characters that XML 1.0
+// cannot carry (parameter files may hold them) are left out, so every reader
+// can parse the result.
+std::string SerializeDocument(const pugi::xml_document& doc);
+
+}  // namespace par2ztt
