@@ -23,7 +23,8 @@ class CParser {
 
   // Tokenizes `text`, replacing the previous tokens. False when a quote is not
   // closed or the text ends in an escape character; Error() then says where
-  // (e.g. "column 7: unterminated quote") and the tokens read so far remain.
+  // (e.g. "column 7: unterminated quote") and the complete tokens before the
+  // fault remain.
   bool Parse(std::string_view text);
 
   int NumTokens() const { return static_cast<int>(m_tokens.size()); }

@@ -108,13 +108,15 @@ class ParDatabase {
   CMemoSort m_sort;
 
  private:
-  void ConvertOldLayout(const CParTextDbOld& old);
+  static void ConvertOldLayout(const CParTextDbOld& old, CParTextDb* db);
+  void SetVersion();
   void BuildMenuTree();
   void BuildPageTree();
 
   std::unique_ptr<CParTextDb> m_pDb;
   std::unique_ptr<CParTextDb> m_pAltDb;
   std::string m_strLastError;
+  bool m_bUtf8 = false;
   // ipa -> positions of the parameters whose min (max) names it.
   std::unordered_map<int, std::vector<int>> m_minRefs;
   std::unordered_map<int, std::vector<int>> m_maxRefs;

@@ -1,0 +1,41 @@
+#include "outside/record_line.h"
+
+bool SplitRecordLine(std::string_view line, std::string_view separators,
+                     std::vector<std::string>* fields, std::string* reason) {
+  const bool quoting = separators.find('"') != std::string_view::npos;
+  auto isSeparator = [&](char c) { return separators.find(c) != std::string_view::npos; };
+  auto isBlank = [&](char c) { return c != '"' && isSeparator(c); };
+  fields->clear();
+  size_t i = 0;
+  while (true) {
+    while (i < line.size() && isBlank(line[i])) ++i;
+    if (i == line.size()) return true;
+    std::string field;
+    if (quoting && line[i] == '"') {
+      size_t start = i++;
+      bool closed = false;
+      while (i < line.size()) {
+        if (line[i] != '"') {
+          field += line[i++];
+        } else if (i + 1 < line.size() && line[i + 1] == '"') {
+          field += '"';
+          i += 2;
+        } else {
+          ++i;
+          closed = true;
+          break;
+        }
+      }
+      if (!closed) {
+        if (reason) *reason = "column " + std::to_string(start + 1) + ": unterminated quoted field";
+        return false;
+      }
+    } else {
+      size_t start = i;
+      while (i < line.size() && !isSeparator(line[i])) ++i;
+      field.assign(line.substr(start, i - start));
+      if (i < line.size() && line[i] == '"') ++i;  // a quote here ends the field
+    }
+    fields->push_back(std::move(field));
+  }
+}

@@ -1,0 +1,12 @@
+#include "outside/resources.h"
+
+std::string GetResourceString(int id, const void* /*instance*/) {
+  switch (id) {
+    case res::kAllParameters:
+      return "All parameters";
+    case res::kToolsRootVariable:
+      return "VADAVURADIZA";
+    default:
+      return {};
+  }
+}

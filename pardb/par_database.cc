@@ -1,0 +1,213 @@
+#include "pardb/par_database.h"
+
+#include <cstring>
+#include <exception>
+#include <iostream>
+
+#include "outside/encoding.h"
+#include "pardb/field_tables.h"
+#include "pardb/tree_index.h"
+
+namespace {
+
+// Copy-out accessor of a section: false when `i` is out of range.
+template <typename T>
+bool CopyRecord(const CRecDef<T>* def, int i, T& out) {
+  if (!def || i < 0 || i >= def->GetSize()) return false;
+  out = (*def)[i];
+  return true;
+}
+
+template <typename T>
+int Count(const CRecDef<T>* def) {
+  return def ? def->GetSize() : 0;
+}
+
+}  // namespace
+
+ParDatabase::ParDatabase() { m_sort.Init(kParSortTable.rows, kParSortTable.count); }
+
+ParDatabase::~ParDatabase() { Reset(); }
+
+void ParDatabase::Reset() {
+  m_pMenuTree.reset();
+  m_pPageTree.reset();
+  m_events.clear();
+  m_pDb.reset();
+  m_pAltDb.reset();
+  m_minRefs.clear();
+  m_maxRefs.clear();
+  m_nFormatCode = -1;
+  std::memset(&m_version, 0, sizeof m_version);
+}
+
+int ParDatabase::Load(const std::string& file) {
+  m_bVersionNumeric = false;
+  m_bVersionText = false;
+  m_strVersionText.clear();
+  m_events.clear();
+  m_strLastError.clear();
+
+  int check = CTextDb::CheckVer(file, &m_strLastError);
+  if (check == -1) return 1;
+  m_nFormatCode = check;
+  m_bConvertedLayout = false;
+
+  // The older layout is tried first: a current-layout file fails against it
+  // as soon as it uses a section or field the older one lacks.
+  auto old = std::make_unique<CParTextDbOld>();
+  bool oldFits = false;
+  try {
+    oldFits = old->Load(file) != 0;
+  } catch (const std::exception&) {
+    oldFits = false;
+  }
+
+  auto current = std::make_unique<CParTextDb>();
+  if (!oldFits) {
+    old.reset();
+    try {
+      if (current->Load(file) == 0) {
+        // This reason, not the older layout's, is the one a user can act on.
+        m_strLastError = current->LastError();
+        if (!m_pDb) m_nFormatCode = -1;
+        return 1;
+      }
+    } catch (const std::exception& e) {
+      m_strLastError = file + ": " + e.what();
+      std::cerr << "Error: " << m_strLastError << std::endl;
+      if (!m_pDb) m_nFormatCode = -1;
+      return 1;
+    }
+    m_nFormatCode = 100;
+    m_bUtf8 = current->IsUtf8();
+  } else {
+    m_bConvertedLayout = true;
+    current->Init();
+    ConvertOldLayout(*old, current.get());
+    m_bUtf8 = old->IsUtf8();
+  }
+  m_pAltDb = std::move(m_pDb);
+  m_pDb = std::move(current);
+  return 0;
+}
+
+// Each older section replaces the same-named current one; members the older
+// layout has no field for stay zero. VERSION and MENUPOS stay empty.
+void ParDatabase::ConvertOldLayout(const CParTextDbOld& old, CParTextDb* db) {
+  db->m_ver.Copy(old.m_ver);
+  db->m_vern.Copy(old.m_vern);
+  db->m_par.Copy(old.m_par);
+  db->m_var.Copy(old.m_var);
+  db->m_calc.Copy(old.m_calc);
+  db->m_enum.Copy(old.m_enum);
+  db->m_menu.Copy(old.m_menu);
+  db->m_currMenu.Copy(old.m_currMenu);
+  db->m_ala.Copy(old.m_ala);
+  db->m_passw.Copy(old.m_passw);
+  db->m_help.Copy(old.m_help);
+  db->m_fw.Copy(old.m_fw);
+  db->m_dinp.Copy(old.m_dinp);
+  db->m_dout.Copy(old.m_dout);
+  db->m_ainp.Copy(old.m_ainp);
+  db->m_aout.Copy(old.m_aout);
+  db->m_sys.Copy(old.m_sys);
+  db->m_sysCmd.Copy(old.m_sysCmd);
+  db->m_page.Copy(old.m_page);
+  db->m_driveAddr.Copy(old.m_driveAddr);
+  db->m_opt.Copy(old.m_opt);
+  db->m_seq.Copy(old.m_seq);
+  db->m_str.Copy(old.m_str);
+}
+
+bool ParDatabase::IsUtf8() const { return m_pDb && m_bUtf8; }
+
+std::string ParDatabase::ToUtf8(std::string_view text) const { return ::ToUtf8(text, IsUtf8()); }
+
+int ParDatabase::NumPars() const { return m_pDb ? m_pDb->m_par.GetSize() : 0; }
+
+DBPARS* ParDatabase::GetPar(int i) {
+  return m_pDb ? static_cast<DBPARS*>(m_pDb->m_par.RecPtr(i)) : nullptr;
+}
+
+const DBPARS* ParDatabase::GetPar(int i) const { return const_cast<ParDatabase*>(this)->GetPar(i); }
+
+const DBVER* ParDatabase::GetVersion() const {
+  if (!m_pDb) return nullptr;
+  return (m_pDb->m_ver.GetSize() == 1 || m_pDb->m_vern.GetSize() == 1) ? &m_version : nullptr;
+}
+
+std::string ParDatabase::GetFirmware() const {
+  if (!m_pDb || m_pDb->m_fw.GetSize() == 0) return {};
+  return m_pDb->m_fw[0].name;
+}
+
+#define DT_DB(member) (m_pDb ? &m_pDb->member : nullptr)
+
+int ParDatabase::NumEnums() const { return Count(DT_DB(m_enum)); }
+bool ParDatabase::GetEnum(int i, DBENUM& out) const { return CopyRecord(DT_DB(m_enum), i, out); }
+int ParDatabase::NumAlarms() const { return Count(DT_DB(m_ala)); }
+bool ParDatabase::GetAlarm(int i, DBALARM& out) const { return CopyRecord(DT_DB(m_ala), i, out); }
+int ParDatabase::NumPasswords() const { return Count(DT_DB(m_passw)); }
+bool ParDatabase::GetPassword(int i, DBPASSWORD& out) const {
+  return CopyRecord(DT_DB(m_passw), i, out);
+}
+int ParDatabase::NumHelps() const { return Count(DT_DB(m_help)); }
+bool ParDatabase::GetHelp(int i, DBHELP& out) const { return CopyRecord(DT_DB(m_help), i, out); }
+int ParDatabase::NumStrs() const { return Count(DT_DB(m_str)); }
+bool ParDatabase::GetStr(int i, DBSTR& out) const { return CopyRecord(DT_DB(m_str), i, out); }
+int ParDatabase::NumMenuPos() const { return Count(DT_DB(m_menuPos)); }
+bool ParDatabase::GetMenuPos(int i, DBMENUPOS& out) const {
+  return CopyRecord(DT_DB(m_menuPos), i, out);
+}
+int ParDatabase::NumSeq() const { return Count(DT_DB(m_seq)); }
+bool ParDatabase::GetSeq(int i, DBSEQ& out) const { return CopyRecord(DT_DB(m_seq), i, out); }
+int ParDatabase::NumSys() const { return Count(DT_DB(m_sys)); }
+bool ParDatabase::GetSys(int i, DBSYS& out) const { return CopyRecord(DT_DB(m_sys), i, out); }
+int ParDatabase::NumSysCmd() const { return Count(DT_DB(m_sysCmd)); }
+bool ParDatabase::GetSysCmd(int i, DBSYSCMD& out) const {
+  return CopyRecord(DT_DB(m_sysCmd), i, out);
+}
+int ParDatabase::NumMenus() const { return Count(DT_DB(m_menu)); }
+bool ParDatabase::GetMenu(int i, DBMENU& out) const { return CopyRecord(DT_DB(m_menu), i, out); }
+int ParDatabase::NumPages() const { return Count(DT_DB(m_page)); }
+bool ParDatabase::GetPage(int i, DBPAGE& out) const { return CopyRecord(DT_DB(m_page), i, out); }
+
+#undef DT_DB
+
+const DBENUM* ParDatabase::FindEnum(int id) const {
+  if (!m_pDb) return nullptr;
+  for (const DBENUM& e : m_pDb->m_enum.Records()) {
+    if (e.id == id) return &e;
+  }
+  return nullptr;
+}
+
+const DBMENU* ParDatabase::FindMenu(int id) const {
+  if (!m_pDb) return nullptr;
+  for (const DBMENU& m : m_pDb->m_menu.Records()) {
+    if (m.id == id) return &m;
+  }
+  return nullptr;
+}
+
+const DBPAGE* ParDatabase::FindPage(int id) const {
+  if (!m_pDb) return nullptr;
+  for (const DBPAGE& p : m_pDb->m_page.Records()) {
+    if (p.id == id) return &p;
+  }
+  return nullptr;
+}
+
+std::string ParDatabase::GetEvent(int ipa, const std::string& key) const {
+  auto par = m_events.find(ipa);
+  if (par == m_events.end()) return {};
+  auto text = par->second.find(key);
+  return text == par->second.end() ? std::string() : text->second;
+}
+
+bool ParDatabase::InsertTreeNode(TreeNode* node, TreeNode* tree, int parentId) {
+  if (!node || !tree) return false;
+  TreeIndex index(tree);
+  return index.Insert(node, parentId);
+}

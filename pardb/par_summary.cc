@@ -1,0 +1,72 @@
+#include "pardb/par_summary.h"
+
+#include <cstring>
+#include <ostream>
+#include <vector>
+
+#include "pardb/par_database.h"
+
+namespace {
+
+void WriteVersion(const ParDatabase& db, std::ostream& out) {
+  out << "version: ";
+  const DBVER* v = db.GetVersion();
+  if (db.m_bVersionText) {
+    out << '"' << db.ToUtf8(db.m_strVersionText) << '"';
+  } else if (v && db.m_bVersionNumeric) {
+    int32_t id;
+    std::memcpy(&id, v->name, sizeof id);
+    out << id << ' ' << v->vers1 << ' ' << v->vers2;
+  } else if (v) {
+    out << db.ToUtf8(std::string(v->name, strnlen(v->name, sizeof v->name))) << ' ' << v->vers1
+        << ' ' << v->vers2;
+  } else {
+    out << "none";
+  }
+  out << '\n';
+}
+
+// Menu nodes by id and name, parameter nodes by ipa; depth-first without
+// recursion so a deep tree cannot exhaust the stack.
+void WriteTree(const ParDatabase& db, const TreeNode* root, bool pages, std::ostream& out) {
+  std::vector<std::pair<const TreeNode*, int>> pending;
+  if (root) pending.push_back({root, 1});
+  while (!pending.empty()) {
+    auto [node, depth] = pending.back();
+    pending.pop_back();
+    out << std::string(2 * depth, ' ');
+    if (!node->m_bMenu) {
+      out << "P" << node->m_nId << '\n';
+    } else if (pages) {
+      const DBPAGE* page = db.FindPage(node->m_nId);
+      out << "page " << node->m_nId << ' ' << (page ? db.ToUtf8(page->title) : "") << '\n';
+    } else {
+      const DBMENU* menu = db.FindMenu(node->m_nId);
+      out << "menu " << node->m_nId << ' ' << (menu ? db.ToUtf8(menu->name) : "") << '\n';
+    }
+    if (node->m_pNext) pending.push_back({node->m_pNext, depth});
+    if (node->m_pChild) pending.push_back({node->m_pChild, depth + 1});
+  }
+}
+
+}  // namespace
+
+void WriteParSummary(const ParDatabase& db, std::ostream& out) {
+  out << "format code: " << db.m_nFormatCode << '\n';
+  out << "layout: " << (db.m_bConvertedLayout ? "older, converted" : "current") << '\n';
+  out << "encoding: " << (db.IsUtf8() ? "UTF-8" : "Windows-1252") << '\n';
+  WriteVersion(db, out);
+  std::string firmware = db.GetFirmware();
+  if (!firmware.empty()) out << "firmware: " << db.ToUtf8(firmware) << '\n';
+  out << "sections:\n";
+  if (const CParTextDb* tdb = db.Database()) {
+    for (int i = 0; i < tdb->RecTypes(); ++i) {
+      const CRecDefIntf* def = tdb->RecArr(i);
+      out << "  " << def->Keyword() << ' ' << def->NumRecs() << '\n';
+    }
+  }
+  out << "menu tree:\n";
+  WriteTree(db, db.m_pMenuTree.get(), false, out);
+  out << "page tree:\n";
+  WriteTree(db, db.m_pPageTree.get(), true, out);
+}

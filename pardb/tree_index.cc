@@ -1,0 +1,62 @@
+#include "pardb/tree_index.h"
+
+#include <functional>
+
+size_t TreeIndex::ChildKeyHash::operator()(const ChildKey& k) const {
+  size_t h = std::hash<const void*>()(k.parent);
+  h ^= std::hash<int>()(k.id) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h ^ (k.menu ? 0x51ed27 : 0);
+}
+
+TreeIndex::TreeIndex(TreeNode* root) : m_pRoot(root) {
+  if (root) IndexSubtree(root, true);
+}
+
+void TreeIndex::IndexSubtree(TreeNode* node, bool withSiblings) {
+  std::vector<TreeNode*> pending{node};
+  while (!pending.empty()) {
+    TreeNode* n = pending.back();
+    pending.pop_back();
+    if (n->m_bMenu) m_menusById[n->m_nId].push_back(n);
+    if (n->m_pParent) m_children.insert({n->m_pParent, n->m_nId, n->m_bMenu});
+    if (n->m_pChild) pending.push_back(n->m_pChild);
+    if (n->m_pNext && (withSiblings || n != node)) pending.push_back(n->m_pNext);
+  }
+}
+
+// Pre-order: a node, then its first child's subtree, then its next sibling's.
+TreeNode* TreeIndex::FirstMenuInPreOrder(int id) const {
+  std::vector<TreeNode*> pending;
+  if (m_pRoot) pending.push_back(m_pRoot);
+  while (!pending.empty()) {
+    TreeNode* n = pending.back();
+    pending.pop_back();
+    if (n->m_bMenu && n->m_nId == id) return n;
+    if (n->m_pNext) pending.push_back(n->m_pNext);
+    if (n->m_pChild) pending.push_back(n->m_pChild);
+  }
+  return nullptr;
+}
+
+bool TreeIndex::Insert(TreeNode* node, int parentId) {
+  auto it = m_menusById.find(parentId);
+  if (it == m_menusById.end() || it->second.empty()) return false;
+  // Several menus share the id only in odd files; then the tree order decides.
+  TreeNode* parent = it->second.size() == 1 ? it->second.front() : FirstMenuInPreOrder(parentId);
+  if (!parent || m_children.count({parent, node->m_nId, node->m_bMenu}) != 0) return false;
+
+  TreeNode* last = parent->m_pLastChild;
+  if (!last && parent->m_pChild) {  // a tree linked by hand: find its end once
+    for (last = parent->m_pChild; last->m_pNext;) last = last->m_pNext;
+  }
+  if (last) {
+    last->m_pNext = node;
+  } else {
+    parent->m_pChild = node;
+  }
+  parent->m_pLastChild = node;
+  node->m_pParent = parent;
+  node->m_nParentId = parentId;
+  IndexSubtree(node, false);
+  return true;
+}
