@@ -1,0 +1,50 @@
+#include "download_session.h"
+
+#include <utility>
+
+#include "download_file.h"
+#include "serial_port.h"
+
+namespace kld58 {
+
+namespace {
+
+struct FileToOpen {
+  const std::string* path;
+  DownloadFile* file;
+  const char* message;
+};
+
+}  // namespace
+
+SetupResult DownloadSession::Prepare(const DownloaderSettings& settings) {
+  SetupResult result;
+  if (!link_.StartWorker(&result.caption, &result.message)) {
+    result.status = SetupResult::Status::WorkerError;
+    return result;
+  }
+  DownloadFiles files;
+  const FileToOpen order[] = {
+      {&settings.boot_file, &files.boot, "Error opening boot file"},
+      {&settings.loader_file, &files.loader, "Error opening prog file"},
+      {&settings.firmware_file, &files.firmware, "Error opening KLD58 Firmware file"},
+  };
+  for (const FileToOpen& entry : order) {
+    std::string error;
+    if (entry.path->empty()) {
+      error = "no file name given";
+    } else if (LoadDownloadFile(*entry.path, entry.file, &error)) {
+      continue;
+    }
+    return {SetupResult::Status::FileError, "File Error", entry.message, error};
+  }
+  SerialPort port;
+  const PortResult opened = port.Open(settings.port, settings.baud_index);
+  if (!opened.ok)
+    return {SetupResult::Status::PortError, "Serial Port Error", opened.message, opened.detail};
+  link_.Arm(std::move(port), std::move(files), settings.adapter_index,
+            BaudRateForIndex(settings.baud_index));
+  return result;
+}
+
+}  // namespace kld58

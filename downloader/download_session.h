@@ -1,0 +1,50 @@
+// One download as both front ends run it: the dialog and the command line
+// tool. Setting up opens the three files and the port with the user-facing
+// error texts, then arms the link; the caller asks the power question and
+// confirms or declines; the link reports through the observer.
+#pragma once
+
+#include <string>
+
+#include "downloader_settings.h"
+#include "serial_link.h"
+
+namespace kld58 {
+
+struct SetupResult {
+  enum class Status { Ok, WorkerError, FileError, PortError };
+  Status status = Status::Ok;
+  std::string caption;  // message box caption: "File Error", "Serial Port Error", ...
+  std::string message;  // the text to show: "Error opening boot file", ...
+  std::string detail;   // which file or device and why, for a second line
+  bool ok() const { return status == Status::Ok; }
+};
+
+// The question to ask once the link is armed, and the reminder after a
+// successful download when the dialog closes.
+inline constexpr char kPowerOnPrompt[] =
+    "Power OFF the drive, Close S0 jumper on R-KLD58 board, then power ON the drive";
+inline constexpr char kPowerOffReminder[] =
+    "Power OFF the drive, Open S0 jumper on R-KLD58 board, then power ON the drive";
+
+class DownloadSession {
+ public:
+  explicit DownloadSession(LinkObserver& observer) : link_(observer) {}
+
+  // Opens the boot, loader and firmware files (in that order) and the port,
+  // then arms the link. On failure nothing stays open.
+  SetupResult Prepare(const DownloaderSettings& settings);
+  // The user answered the power prompt.
+  void Confirm() { link_.Start(); }
+  void Decline() { link_.Cancel(); }
+  void Abort() { link_.RequestAbort(); }
+
+  // From Prepare until the final status (or Decline).
+  bool active() const { return link_.active(); }
+  WireCounters counters() const { return link_.counters(); }
+
+ private:
+  SerialLink link_;
+};
+
+}  // namespace kld58

@@ -1,0 +1,264 @@
+#include "download_tool.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "download_session.h"
+#include "serial_port.h"
+#include "status.h"
+
+namespace kld58 {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Prints what the link reports: each status text on its own line when it
+// changes, progress as one line that rewrites itself (only on a terminal),
+// and with tracing every byte on the wire on standard error.
+class ConsoleReporter : public LinkObserver {
+ public:
+  ConsoleReporter(bool trace, int done_fd)
+      : trace_(trace), terminal_(::isatty(STDOUT_FILENO) == 1), done_fd_(done_fd) {}
+
+  void OnStatus(int code, const std::string& detail) override {
+    ClearProgress();
+    if (!detail.empty()) std::fprintf(stderr, "%s\n", detail.c_str());
+    if (const char* text = StatusText(code); text != nullptr && last_status_ != text) {
+      last_status_ = text;
+      PrintLine(text);
+    }
+    if (code == StatusBoot || code == StatusResync) firmware_bytes_ = 0;
+    if (EndsDownload(code)) {
+      elapsed_ = SecondsSince(started_);
+      final_code_ = code;
+      const std::uint64_t one = 1;
+      [[maybe_unused]] ssize_t ignored = ::write(done_fd_, &one, sizeof one);
+    }
+  }
+
+  void OnProgress(int percent) override {
+    if (percent == percent_) return;
+    percent_ = percent;
+    DrawProgress();
+  }
+
+  void OnFirmwareBytes(int count) override {
+    firmware_bytes_ = count;
+    DrawProgress();
+  }
+
+  void OnStartRefused(int error) override {
+    ClearProgress();
+    std::fprintf(stderr, "Error %d sending data to KLD58\n", error);
+  }
+
+  void OnWire(bool sent, const std::uint8_t* bytes, std::size_t size) override {
+    if (!trace_) return;
+    std::string line;
+    char buffer[8];
+    for (std::size_t i = 0; i < size; ++i) {
+      std::snprintf(buffer, sizeof buffer, " %02X", bytes[i]);
+      line += buffer;
+    }
+    std::fprintf(stderr, "[%11.6f] %s%s\n", SecondsSince(started_), sent ? "TX" : "RX",
+                 line.c_str());
+  }
+
+  // The status line shown when the user confirmed the power prompt.
+  void Begin() {
+    started_ = Clock::now();
+    last_status_ = kSynchronizingText;
+    PrintLine(kSynchronizingText);
+  }
+
+  void PrintLine(const char* text) {
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+  }
+
+  int final_code() const { return final_code_; }
+  double elapsed() const { return elapsed_; }
+
+ private:
+  void DrawProgress() {
+    if (!terminal_) return;
+    if (firmware_bytes_ > 0)
+      std::printf("\r\033[K%3d%%  Sending Firmware file - %d bytes", percent_, firmware_bytes_);
+    else
+      std::printf("\r\033[K%3d%%", percent_);
+    std::fflush(stdout);
+    progress_shown_ = true;
+  }
+
+  void ClearProgress() {
+    if (!progress_shown_) return;
+    std::printf("\r\033[K");
+    progress_shown_ = false;
+  }
+
+  const bool trace_;
+  const bool terminal_;
+  const int done_fd_;
+  Clock::time_point started_ = Clock::now();
+  std::string last_status_;
+  int percent_ = -1;
+  int firmware_bytes_ = 0;
+  bool progress_shown_ = false;
+  std::atomic<int> final_code_{0};
+  std::atomic<double> elapsed_{0};
+};
+
+struct ToolOptions {
+  DownloaderSettings settings;
+  int baud = 9600;
+  bool yes = false;
+  bool trace = false;
+  bool stats = false;
+};
+
+// Returns -1 when the options are fine, else the exit code.
+int ParseOptions(int argc, char** argv, ToolOptions* options) {
+  CLI::App app{"Downloads boot image, loader and firmware into a KLD58 drive."};
+  app.name("kld58-download");
+  DownloaderSettings& s = options->settings;
+  app.add_option("--port", s.port, "serial device (/dev/ttyUSB0; COMn means /dev/ttyS(n-1))")
+      ->required();
+  app.add_option("--baud", options->baud, "line rate")
+      ->check(CLI::IsMember({9600, 19200, 38400, 57600, 115200}));
+  app.add_option("--adapter", s.adapter_index,
+                 "0 PCI SERVICE (paced by the drive's answers), 1 PCI 485/PCI COM (timed)")
+      ->check(CLI::IsMember({0, 1}));
+  app.add_option("--boot", s.boot_file, "boot image S-record file")->required();
+  app.add_option("--loader", s.loader_file, "loader S-record file")->required();
+  app.add_option("--firmware", s.firmware_file, "firmware S-record file")->required();
+  app.add_flag("--yes", options->yes, "do not wait for Enter after the power prompt");
+  app.add_flag("--trace", options->trace, "log every byte on the line to standard error");
+  app.add_flag("--stats", options->stats,
+               "print bytes sent and received and the download time to standard error");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int code = app.exit(error);
+    return code == 0 ? 0 : kExitUsage;
+  }
+  s.baud_index = FirstItemStartingWith(BaudTexts(), std::to_string(options->baud));
+  return -1;
+}
+
+enum class Answer { Confirmed, Declined, Interrupted };
+
+// Waits for Enter on standard input; end of input declines, Ctrl-C interrupts.
+Answer AskPowerPrompt(bool yes, int signal_fd) {
+  std::printf("%s\n", kPowerOnPrompt);
+  std::fflush(stdout);
+  if (yes) return Answer::Confirmed;
+  for (;;) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_fd, POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) continue;
+    if (fds[1].revents & POLLIN) return Answer::Interrupted;
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      char c = 0;
+      const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+      if (got <= 0) return Answer::Declined;
+      if (c == '\n') return Answer::Confirmed;
+    }
+  }
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+int RunDownloadTool(int argc, char** argv) {
+  ToolOptions options;
+  if (const int exit_code = ParseOptions(argc, argv, &options); exit_code >= 0) return exit_code;
+
+  // Ctrl-C is taken as an event (before the worker starts, so no thread gets
+  // the signal itself): the link is aborted first, then the tool ends.
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
+  Descriptor signal_fd(::signalfd(-1, &interrupt, SFD_CLOEXEC));
+  Descriptor done_fd(::eventfd(0, EFD_CLOEXEC));
+  if (signal_fd.get() < 0 || done_fd.get() < 0) {
+    std::fprintf(stderr, "kld58-download: cannot set up signal handling\n");
+    return kExitFailed;
+  }
+
+  ConsoleReporter reporter(options.trace, done_fd.get());
+  DownloadSession session(reporter);
+  const SetupResult setup = session.Prepare(options.settings);
+  if (!setup.ok()) {
+    if (!setup.detail.empty()) std::fprintf(stderr, "%s\n", setup.detail.c_str());
+    reporter.PrintLine(setup.message.c_str());
+    return setup.status == SetupResult::Status::FileError ? kExitUsage : kExitFailed;
+  }
+
+  switch (AskPowerPrompt(options.yes, signal_fd.get())) {
+    case Answer::Confirmed:
+      break;
+    case Answer::Declined:
+      session.Decline();
+      std::fprintf(stderr, "kld58-download: no answer to the power prompt; nothing sent\n");
+      return kExitFailed;
+    case Answer::Interrupted:
+      session.Decline();
+      reporter.PrintLine(StatusText(StatusAborted));
+      return kExitInterrupted;
+  }
+  reporter.Begin();
+  session.Confirm();
+
+  bool interrupted = false;
+  for (;;) {
+    pollfd fds[2] = {{done_fd.get(), POLLIN, 0}, {signal_fd.get(), POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) continue;
+    if (fds[0].revents & POLLIN) break;
+    if (fds[1].revents & POLLIN) {
+      signalfd_siginfo info;
+      [[maybe_unused]] ssize_t ignored = ::read(signal_fd.get(), &info, sizeof info);
+      interrupted = true;
+      session.Abort();
+    }
+  }
+
+  if (options.stats) {
+    const WireCounters counters = session.counters();
+    std::fprintf(stderr, "stats: sent=%llu received=%llu seconds=%.6f\n",
+                 static_cast<unsigned long long>(counters.sent),
+                 static_cast<unsigned long long>(counters.received), reporter.elapsed());
+  }
+  const int code = reporter.final_code();
+  if (code == StatusDone) return kExitDone;
+  if (interrupted && code == StatusAborted) return kExitInterrupted;
+  return kExitFailed;
+}
+
+}  // namespace kld58

@@ -1,0 +1,34 @@
+// What one download needs, as the dialog or a launching tool sets it up.
+// Nothing is kept between runs: every start begins from these defaults.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kld58 {
+
+struct DownloaderSettings {
+  std::string port = "COM1";
+  int baud_index = 0;     // into BaudRateForIndex: 0 = 9600 .. 4 = 115200
+  int adapter_index = 0;  // 0 "PCI SERVICE" (reply-driven), 1 "PCI 485/PCI COM" (timed)
+  std::string boot_file = "Boots_ne.sre";
+  std::string loader_file = "Apu_ne.sre";
+  std::string firmware_file;
+};
+
+// Texts of the baud and adapter lists, in index order.
+const std::vector<std::string>& BaudTexts();
+const std::vector<std::string>& AdapterTexts();
+
+// Index of the first list item that begins with `text`, or -1.
+int FirstItemStartingWith(const std::vector<std::string>& items, const std::string& text);
+
+// Applies the keys a launching tool may put on the command line (the whole
+// line, program path included): "ZTEx=" with "COM:" after it and the program
+// directory for the boot and loader files, "BR=" and "ADP=". A key whose
+// value matches no list item leaves the setting unchanged and adds a line to
+// `warnings`.
+void ApplyLaunchKeys(const std::string& command_line, DownloaderSettings& settings,
+                     std::vector<std::string>* warnings);
+
+}  // namespace kld58

@@ -1,0 +1,15 @@
+# The serial link on POSIX, the dialog KLD58_Downloader and the command line
+# tool kld58-download, with their tests.
+add_library(downloader_link STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/serial_port.cc
+  ${CMAKE_CURRENT_LIST_DIR}/serial_link.cc
+  ${CMAKE_CURRENT_LIST_DIR}/downloader_settings.cc
+  ${CMAKE_CURRENT_LIST_DIR}/download_session.cc)
+target_include_directories(downloader_link PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(downloader_link PUBLIC downloader_core Threads::Threads)
+dt_warnings(downloader_link)
+
+add_executable(kld58-download ${CMAKE_CURRENT_LIST_DIR}/kld58_download_main.cc
+                              ${CMAKE_CURRENT_LIST_DIR}/download_tool.cc)
+target_link_libraries(kld58-download PRIVATE downloader_link)
+dt_warnings(kld58-download)
