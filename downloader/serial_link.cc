@@ -117,6 +117,7 @@ class SerialLink::Worker {
   void WriteMore();
   void LinkFailed(const std::string& why);
   void EndLink();
+  void CloseLine();
   int PollTimeoutTarget(Clock::time_point now, timespec* timeout) const;
 
   LinkObserver& observer_;
@@ -235,7 +236,7 @@ void SerialLink::Worker::HandleCommands() {
         quit_ = true;
         return;
       case Command::Kind::Arm: {
-        EndLink();
+        CloseLine();  // whatever an earlier download left; `active` stays set
         port_ = std::move(command.port);
         port_usable_ = port_.is_open();
         line_error_.clear();
@@ -414,6 +415,11 @@ void SerialLink::Worker::LinkFailed(const std::string& why) {
 }
 
 void SerialLink::Worker::EndLink() {
+  CloseLine();
+  active = false;
+}
+
+void SerialLink::Worker::CloseLine() {
   port_.Close();
   port_usable_ = false;
   queue_.clear();
@@ -423,7 +429,6 @@ void SerialLink::Worker::EndLink() {
   write_pending_ = false;
   drain_check_.reset();
   countdown_end_.reset();
-  active = false;
 }
 
 SerialLink::SerialLink(LinkObserver& observer) : observer_(observer) {}

@@ -1,0 +1,92 @@
+#include "serial_port.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "pty_drive.h"
+
+namespace kld58 {
+namespace {
+
+TEST(SerialPortTest, PortNamesMapToDevices) {
+  const struct {
+    const char* name;
+    const char* device;
+  } cases[] = {
+      {"COM1", "/dev/ttyS0"},
+      {"COM12", "/dev/ttyS11"},
+      {"COM0", "COM0"},
+      {"COM", "COM"},
+      {"COM1x", "COM1x"},
+      {"com1", "com1"},
+      {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+      {"COM99999999999", "COM99999999999"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DevicePathForPortName(c.name), c.device) << c.name;
+}
+
+TEST(SerialPortTest, BaudTableByIndex) {
+  const int rates[] = {9600, 19200, 38400, 57600, 115200};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(BaudRateForIndex(i), rates[i]);
+  EXPECT_EQ(BaudRateForIndex(-1), 0);
+  EXPECT_EQ(BaudRateForIndex(5), 0);
+}
+
+TEST(SerialPortTest, OpenFailuresSayWhatAndWhere) {
+  const std::string regular =
+      (std::filesystem::temp_directory_path() / "kld58_not_a_port.txt").string();
+  std::FILE* f = std::fopen(regular.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  const struct {
+    std::string name;
+    int baud_index;
+    const char* message;
+    std::string detail;
+  } cases[] = {
+      {"/dev/kld58-no-such-port", 0, "Error opening serial line",
+       "/dev/kld58-no-such-port: No such file or directory"},
+      {regular, 0, "Error getting serial port conf", regular + ": Inappropriate ioctl for device"},
+      {"/dev/null", 7, "Error opening serial line", "baud index 7 is not one of the five rates"},
+  };
+  for (const auto& c : cases) {
+    SerialPort port;
+    const PortResult result = port.Open(c.name, c.baud_index);
+    EXPECT_FALSE(result.ok) << c.name;
+    EXPECT_EQ(result.message, c.message);
+    EXPECT_EQ(result.detail, c.detail);
+    EXPECT_FALSE(port.is_open());
+  }
+  std::filesystem::remove(regular);
+}
+
+TEST(SerialPortTest, PortInUseIsRefusedUntilReleased) {
+  PtyDrive drive;
+  ASSERT_FALSE(drive.device().empty());
+  SerialPort first;
+  ASSERT_TRUE(first.Open(drive.device(), 4).ok);
+  SerialPort second;
+  const PortResult busy = second.Open(drive.device(), 4);
+  EXPECT_FALSE(busy.ok);
+  EXPECT_EQ(busy.message, "Error opening serial line");
+  EXPECT_EQ(busy.detail, drive.device() + ": port is in use by another program");
+  first.Close();
+  first.Close();  // closing twice is harmless
+  EXPECT_TRUE(second.Open(drive.device(), 0).ok);
+}
+
+TEST(SerialPortTest, MovingHandsTheOpenPortOver) {
+  PtyDrive drive;
+  SerialPort first;
+  ASSERT_TRUE(first.Open(drive.device(), 0).ok);
+  SerialPort second = std::move(first);
+  EXPECT_FALSE(first.is_open());
+  EXPECT_TRUE(second.is_open());
+}
+
+}  // namespace
+}  // namespace kld58
