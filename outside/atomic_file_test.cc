@@ -1,0 +1,202 @@
+#include "outside/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "outside/atomic_file_test.h"
+
+namespace fs = std::filesystem;
+using support_test::ChildLimits;
+using support_test::Names;
+using support_test::ReadText;
+using support_test::RunInChild;
+using support_test::ScratchDir;
+using support_test::WriteText;
+
+namespace {
+
+mode_t ModeOf(const fs::path& file) {
+  struct stat info {};
+  stat(file.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+TEST(WriteFileAtomically, CreatesFileWithPermissionsOfTheUmask) {
+  ScratchDir dir;
+  std::string error;
+  mode_t mask = umask(022);
+  ASSERT_TRUE(WriteFileAtomically(dir / "a.ztt", "<a/>\n", &error)) << error;
+  umask(mask);
+  EXPECT_EQ(ReadText(dir / "a.ztt"), "<a/>\n");
+  EXPECT_EQ(ModeOf(dir / "a.ztt"), 0644u);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.ztt"});
+}
+
+TEST(WriteFileAtomically, ReplacesFileAndKeepsItsPermissions) {
+  ScratchDir dir;
+  WriteText(dir / "a.ztt", "old content that is longer than the new one");
+  chmod((dir / "a.ztt").c_str(), 0640);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(dir / "a.ztt", "new", &error)) << error;
+  EXPECT_EQ(ReadText(dir / "a.ztt"), "new");
+  EXPECT_EQ(ModeOf(dir / "a.ztt"), 0640u);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.ztt"});
+}
+
+TEST(WriteFileAtomically, ReplacesTheTargetOfALinkAndKeepsTheLink) {
+  ScratchDir dir;
+  fs::create_directory(dir / "real");
+  WriteText(dir / "real" / "a.xml", "old");
+  fs::create_symlink("real/a.xml", dir / "link.xml");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(dir / "link.xml", "new", &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir / "link.xml"));
+  EXPECT_EQ(ReadText(dir / "real" / "a.xml"), "new");
+  EXPECT_EQ(Names(dir / "real"), std::vector<std::string>{"a.xml"});
+}
+
+TEST(WriteFileAtomically, EmptyContentGivesEmptyFile) {
+  ScratchDir dir;
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(dir / "empty", "", &error)) << error;
+  EXPECT_TRUE(fs::is_regular_file(dir / "empty"));
+  EXPECT_EQ(fs::file_size(dir / "empty"), 0u);
+}
+
+// Each case prepares the scratch folder; the write must fail with the given
+// text, leave an existing file as it was and leave no temporary file.
+struct FailureCase {
+  const char* what;
+  const char* dest;  // relative to the scratch folder
+  std::function<void(const fs::path&)> prepare;
+  ChildLimits limits;
+  const char* error;  // "DIR" stands for the scratch folder
+};
+
+std::string ExpandDir(const std::string& text, const fs::path& dir) {
+  std::string out = text;
+  for (size_t at; (at = out.find("DIR")) != std::string::npos;) out.replace(at, 3, dir.string());
+  return out;
+}
+
+TEST(WriteFileAtomically, FailuresChangeNothing) {
+  const std::vector<FailureCase> cases = {
+      {"missing folder",
+       "missing/a.ztt",
+       [](const fs::path&) {},
+       {},
+       "DIR/missing/a.ztt: folder DIR/missing does not exist"},
+      {"folder in the way of the file",
+       "sub",
+       [](const fs::path& d) { fs::create_directory(d / "sub"); },
+       {},
+       "DIR/sub: is a folder"},
+      {"file where the folder should be",
+       "plain/a.ztt",
+       [](const fs::path& d) { WriteText(d / "plain", "x"); },
+       {},
+       "DIR/plain/a.ztt: DIR/plain is not a folder"},
+      {"read-only folder, new file",
+       "ro/a.ztt",
+       [](const fs::path& d) {
+         fs::create_directory(d / "ro");
+         chmod((d / "ro").c_str(), 0555);
+       },
+       {.unprivileged = true},
+       "DIR/ro/a.ztt: cannot create a file in folder DIR/ro: Permission denied"},
+      {"read-only folder, existing file",
+       "ro/a.ztt",
+       [](const fs::path& d) {
+         fs::create_directory(d / "ro");
+         WriteText(d / "ro" / "a.ztt", "previous");
+         chmod((d / "ro" / "a.ztt").c_str(), 0666);
+         chmod((d / "ro").c_str(), 0555);
+       },
+       {.unprivileged = true},
+       "DIR/ro/a.ztt: cannot create a file in folder DIR/ro: Permission denied"},
+      {"read-only file in a writable folder",
+       "rw/a.ztt",
+       [](const fs::path& d) {
+         fs::create_directory(d / "rw");
+         chmod((d / "rw").c_str(), 0777);
+         WriteText(d / "rw" / "a.ztt", "previous");
+         chmod((d / "rw" / "a.ztt").c_str(), 0444);
+       },
+       {.unprivileged = true},
+       "DIR/rw/a.ztt: file is not writable: Permission denied"},
+      {"disk full half-way",
+       "a.ztt",
+       [](const fs::path& d) { WriteText(d / "a.ztt", "previous"); },
+       {.maxFileSize = 100},
+       "DIR/a.ztt: cannot write: File too large"},
+  };
+  const std::string bytes(4096, 'x');
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    c.prepare(dir.path());
+    const fs::path dest = dir / c.dest;
+    const bool existed = fs::is_regular_file(dest);
+    const bool folderExists = fs::is_directory(dest.parent_path());
+    const auto before = folderExists ? Names(dest.parent_path()) : std::vector<std::string>{};
+    std::string error = RunInChild(c.limits, [&] {
+      std::string text;
+      return WriteFileAtomically(dest, bytes, &text) ? std::string("written") : text;
+    });
+    EXPECT_EQ(error, ExpandDir(c.error, dir.path()));
+    if (existed) {
+      EXPECT_EQ(ReadText(dest), "previous");
+    }
+    if (folderExists) {
+      EXPECT_EQ(Names(dest.parent_path()), before);
+    }
+  }
+}
+
+TEST(CanWriteFile, AnswersWithoutTouchingAnExistingFile) {
+  ScratchDir dir;
+  WriteText(dir / "keep.orx", "previous");
+  chmod((dir / "keep.orx").c_str(), 0644);
+  const auto timeBefore = fs::last_write_time(dir / "keep.orx");
+  std::string error;
+  EXPECT_TRUE(CanWriteFile(dir / "keep.orx", &error)) << error;
+  EXPECT_TRUE(CanWriteFile(dir / "new.orx", &error)) << error;
+  EXPECT_EQ(ReadText(dir / "keep.orx"), "previous");
+  EXPECT_EQ(fs::last_write_time(dir / "keep.orx"), timeBefore);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"keep.orx"});
+}
+
+TEST(CanWriteFile, RefusesWhatWriteWouldRefuse) {
+  ScratchDir dir;
+  fs::create_directory(dir / "ro");
+  WriteText(dir / "ro" / "a.orx", "previous");
+  chmod((dir / "ro").c_str(), 0555);
+  WriteText(dir / "locked.orx", "previous");
+  chmod((dir / "locked.orx").c_str(), 0444);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"missing/a.orx", "DIR/missing/a.orx: folder DIR/missing does not exist"},
+      {"ro/a.orx", "DIR/ro/a.orx: file is not writable: Permission denied"},
+      {"ro/b.orx", "DIR/ro/b.orx: cannot create a file in folder DIR/ro: Permission denied"},
+      {"locked.orx", "DIR/locked.orx: file is not writable: Permission denied"},
+      {"ro", "DIR/ro: is a folder"},
+  };
+  for (const auto& [dest, expected] : cases) {
+    SCOPED_TRACE(dest);
+    std::string error = RunInChild({.unprivileged = true}, [&] {
+      std::string text;
+      return CanWriteFile(dir / dest, &text) ? std::string("writable") : text;
+    });
+    EXPECT_EQ(error, ExpandDir(expected, dir.path()));
+  }
+  EXPECT_EQ(ReadText(dir / "ro" / "a.orx"), "previous");
+  EXPECT_EQ(Names(dir / "ro"), std::vector<std::string>{"a.orx"});
+}
+
+TEST(CanWriteFile, EmptyNameIsAnError) {
+  std::string error;
+  EXPECT_FALSE(CanWriteFile("", &error));
+  EXPECT_EQ(error, "cannot write a file without a name");
+  EXPECT_FALSE(WriteFileAtomically("", "x", nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,410 @@
+#include "outside/ko_xml.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+#include <system_error>
+
+#include "outside/atomic_file.h"
+
+namespace {
+
+// What XML allows as an element or attribute name (ASCII rules; every byte
+// of a multi-byte UTF-8 character counts as a name character).
+bool IsXmlName(std::string_view name) {
+  auto isStart = [](unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+  };
+  if (name.empty() || !isStart(static_cast<unsigned char>(name.front()))) return false;
+  for (unsigned char c : name) {
+    if (!isStart(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
+  }
+  return true;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// "line:column" (both from 1) of byte `offset` in `text`.
+std::string Position(std::string_view text, ptrdiff_t offset) {
+  if (offset < 0) offset = 0;
+  size_t end = std::min(static_cast<size_t>(offset), text.size());
+  int line = 1;
+  size_t lineStart = 0;
+  for (size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  return std::to_string(line) + ":" + std::to_string(end - lineStart + 1);
+}
+
+// Parses "version='1.0' encoding='UTF-8'" into name/value pairs. Values are
+// limited to what a declaration can hold, so they are written back as given.
+bool ParseDeclaration(std::string_view text,
+                      std::vector<std::pair<std::string, std::string>>* out) {
+  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  auto isValueChar = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
+  };
+  size_t i = 0;
+  while (true) {
+    while (i < text.size() && isSpace(text[i])) ++i;
+    if (i == text.size()) return true;
+    size_t nameStart = i;
+    while (i < text.size() && text[i] != '=' && !isSpace(text[i])) ++i;
+    std::string name(text.substr(nameStart, i - nameStart));
+    while (i < text.size() && isSpace(text[i])) ++i;
+    if (!IsXmlName(name) || i == text.size() || text[i] != '=') return false;
+    ++i;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    if (i == text.size() || (text[i] != '\'' && text[i] != '"')) return false;
+    const char quote = text[i++];
+    size_t valueStart = i;
+    while (i < text.size() && isValueChar(text[i])) ++i;
+    if (i == text.size() || text[i] != quote) return false;
+    out->emplace_back(std::move(name), std::string(text.substr(valueStart, i - valueStart)));
+    ++i;
+  }
+}
+
+bool IsUtf8Name(std::string_view encoding) {
+  if (encoding.size() != 5) return false;
+  const char* utf8 = "utf-8";
+  for (size_t i = 0; i < 5; ++i) {
+    char c = encoding[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != utf8[i]) return false;
+  }
+  return true;
+}
+
+class StringWriter : public pugi::xml_writer {
+ public:
+  explicit StringWriter(std::string* out) : m_out(out) {}
+  void write(const void* data, size_t size) override {
+    m_out->append(static_cast<const char*>(data), size);
+  }
+
+ private:
+  std::string* m_out;
+};
+
+bool ReadWholeFile(const std::filesystem::path& file, std::string* bytes, std::string* error) {
+  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = file.string() + ": cannot open: " + std::generic_category().message(errno);
+    return false;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    close(fd);
+    *error = file.string() + ": is a folder, not an XML file";
+    return false;
+  }
+  char buffer[65536];
+  while (true) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = file.string() + ": cannot read: " + std::generic_category().message(errno);
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    bytes->append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return true;
+}
+
+bool IsElement(pugi::xml_node node) { return node.type() == pugi::node_element; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CKoXmlNode
+
+KoXmlRetc CKoXmlNode::Fail(KoXmlRetc code, std::string message) {
+  m_strLastError = std::move(message);
+  return code;
+}
+
+KoXmlRetc CKoXmlNode::CreateChildNode(std::string_view name, CKoXmlNode* child) {
+  if (!m_node) return Fail(kKoXmlNotReady, "cannot create element " + Quoted(name) + ": no node");
+  if (!IsXmlName(name)) return Fail(kKoXmlNotReady, "invalid element name " + Quoted(name));
+  pugi::xml_node created = m_node.append_child(std::string(name).c_str());
+  if (!created) {
+    return Fail(kKoXmlNotReady, "cannot create element " + Quoted(name) + " under " +
+                                    Quoted(NodeName()) + ": it cannot hold elements");
+  }
+  if (child) child->Set(created);
+  return kKoXmlOk;
+}
+
+KoXmlRetc CKoXmlNode::SetNodeAttribute(std::string_view name, std::string_view value) {
+  if (!IsElement(m_node)) {
+    return Fail(kKoXmlNotReady, "cannot set attribute " + Quoted(name) + ": not on an element");
+  }
+  if (!IsXmlName(name)) return Fail(kKoXmlNotReady, "invalid attribute name " + Quoted(name));
+  const std::string key(name);
+  pugi::xml_attribute attribute = m_node.attribute(key.c_str());
+  if (!attribute) attribute = m_node.append_attribute(key.c_str());
+  if (!attribute || !attribute.set_value(value.data(), value.size())) {
+    return Fail(kKoXmlNotReady, "cannot set attribute " + Quoted(name) + ": out of memory");
+  }
+  return kKoXmlOk;
+}
+
+KoXmlRetc CKoXmlNode::SetNodeValue(std::string_view text) {
+  if (!m_node) return Fail(kKoXmlNotReady, "cannot set a text: no node");
+  if (IsElement(m_node)) {
+    m_node.remove_children();
+    if (text.empty()) return kKoXmlOk;
+    pugi::xml_node textNode = m_node.append_child(pugi::node_pcdata);
+    if (textNode && textNode.set_value(text.data(), text.size())) return kKoXmlOk;
+  } else if (m_node.set_value(text.data(), text.size())) {
+    return kKoXmlOk;
+  }
+  return Fail(kKoXmlNotReady, "cannot set the text of " + Quoted(NodeName()));
+}
+
+std::string CKoXmlNode::NodeName() const { return m_node.name(); }
+
+std::string CKoXmlNode::NodeValue() const {
+  const pugi::xml_node_type type = m_node.type();
+  if (type != pugi::node_element && type != pugi::node_document) return m_node.value();
+  // Walk the subtree without recursion: documents may nest deeply.
+  std::string text;
+  pugi::xml_node node = m_node.first_child();
+  while (node) {
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node != m_node && !node.next_sibling()) node = node.parent();
+    if (node == m_node) break;
+    node = node.next_sibling();
+  }
+  return text;
+}
+
+std::string CKoXmlNode::NodeAttribute(std::string_view name) const {
+  return m_node.attribute(std::string(name).c_str()).value();
+}
+
+std::string CKoXmlNode::NodeAttribute(int index, std::string* name) const {
+  if (name) name->clear();
+  if (index < 0) return {};
+  int i = 0;
+  for (pugi::xml_attribute attribute : m_node.attributes()) {
+    if (i++ == index) {
+      if (name) *name = attribute.name();
+      return attribute.value();
+    }
+  }
+  return {};
+}
+
+KoXmlRetc CKoXmlNode::MoveIn() {
+  if (!m_node) return kKoXmlNotReady;
+  for (pugi::xml_node child = m_node.first_child(); child; child = child.next_sibling()) {
+    if (IsElement(child)) {
+      m_node = child;
+      return kKoXmlOk;
+    }
+  }
+  return kKoXmlNoNode;
+}
+
+KoXmlRetc CKoXmlNode::MoveOut() {
+  if (!m_node) return kKoXmlNotReady;
+  // The document itself is no element: the document element has no parent.
+  if (!IsElement(m_node.parent())) return kKoXmlNoNode;
+  m_node = m_node.parent();
+  return kKoXmlOk;
+}
+
+KoXmlRetc CKoXmlNode::MoveNext() {
+  if (!m_node) return kKoXmlNotReady;
+  for (pugi::xml_node next = m_node.next_sibling(); next; next = next.next_sibling()) {
+    if (IsElement(next)) {
+      m_node = next;
+      return kKoXmlOk;
+    }
+  }
+  return kKoXmlNoNode;
+}
+
+KoXmlRetc CKoXmlNode::SelectNodes(std::string_view xpath, const XPathVars& vars,
+                                  std::vector<CKoXmlNode>* nodes) {
+  if (nodes) nodes->clear();
+  if (!m_node) return Fail(kKoXmlNotReady, "xpath " + Quoted(xpath) + ": no node to start from");
+  const std::string expression(xpath);
+  try {
+    pugi::xpath_variable_set variables;
+    for (const auto& [name, value] : vars) {
+      if (!variables.set(name.c_str(), value.c_str())) {
+        return Fail(kKoXmlNoNode, "xpath " + Quoted(xpath) + ": cannot bind $" + name);
+      }
+    }
+    pugi::xpath_query query(expression.c_str(), &variables);
+    if (query.return_type() != pugi::xpath_type_node_set) {
+      return Fail(kKoXmlNoNode, "xpath " + Quoted(xpath) + ": does not select nodes");
+    }
+    pugi::xpath_node_set found = query.evaluate_node_set(m_node);
+    found.sort();
+    size_t count = 0;
+    for (const pugi::xpath_node& hit : found) {
+      if (!hit.node()) continue;
+      ++count;
+      if (nodes) nodes->emplace_back(hit.node());
+    }
+    if (count == 0) return Fail(kKoXmlNoNode, "xpath " + Quoted(xpath) + ": no matching node");
+  } catch (const pugi::xpath_exception& e) {
+    return Fail(kKoXmlNoNode, "xpath " + Quoted(xpath) + ", column " +
+                                  std::to_string(e.result().offset + 1) + ": " +
+                                  e.result().description());
+  } catch (const std::bad_alloc&) {
+    return Fail(kKoXmlNoNode, "xpath " + Quoted(xpath) + ": out of memory");
+  }
+  return kKoXmlOk;
+}
+
+KoXmlRetc CKoXmlNode::GoToXPath(std::string_view xpath, const XPathVars& vars) {
+  std::vector<CKoXmlNode> found;
+  KoXmlRetc result = SelectNodes(xpath, vars, &found);
+  if (result == kKoXmlOk) m_node = found.front().m_node;
+  return result;
+}
+
+KoXmlRetc CKoXmlNode::AppendNode(const CKoXmlNode& node) {
+  if (!m_node || !node.m_node) return Fail(kKoXmlNotReady, "cannot append: no node");
+  // A copy also works across documents; a node copied into its own subtree
+  // is copied as it was before.
+  if (!m_node.append_copy(node.m_node)) {
+    return Fail(kKoXmlNotReady,
+                "cannot append " + Quoted(node.NodeName()) + " under " + Quoted(NodeName()));
+  }
+  return kKoXmlOk;
+}
+
+// ---------------------------------------------------------------------------
+// CKoXml
+
+CKoXml::CKoXml(std::string_view declaration) {
+  if (!ParseDeclaration(declaration, &m_declaration)) {
+    m_bReady = false;
+    m_strLastError = "invalid XML declaration " + Quoted(declaration);
+    return;
+  }
+  // The file is always written as UTF-8; the declaration must not claim
+  // otherwise.
+  for (auto& [name, value] : m_declaration) {
+    if (name == "encoding" && !IsUtf8Name(value)) value = "UTF-8";
+  }
+}
+
+KoXmlRetc CKoXml::Fail(KoXmlRetc code, std::string message) {
+  m_strLastError = std::move(message);
+  return code;
+}
+
+KoXmlRetc CKoXml::Load(const std::filesystem::path& file) {
+  if (!m_bReady) return kKoXmlNotReady;
+  std::string bytes;
+  std::string error;
+  if (!ReadWholeFile(file, &bytes, &error)) return Fail(kKoXmlNotLoaded, error);
+  return LoadString(bytes, file.string());
+}
+
+KoXmlRetc CKoXml::LoadString(std::string_view xml, std::string_view source) {
+  if (!m_bReady) return kKoXmlNotReady;
+  const std::string where(source);
+  pugi::xml_document parsed;
+  const pugi::xml_parse_result result = parsed.load_buffer(
+      xml.data(), xml.size(), pugi::parse_default | pugi::parse_comments | pugi::parse_pi);
+  if (!result) {
+    return Fail(kKoXmlNotLoaded,
+                where + ":" + Position(xml, result.offset) + ": " + result.description());
+  }
+  // pugixml accepts several top-level elements; a document has exactly one.
+  pugi::xml_node first = parsed.document_element();
+  for (pugi::xml_node other = first.next_sibling(); other; other = other.next_sibling()) {
+    if (IsElement(other)) {
+      return Fail(kKoXmlNotLoaded, where + ":" + Position(xml, other.offset_debug() - 1) +
+                                       ": second document element " + Quoted(other.name()));
+    }
+  }
+  m_doc = std::move(parsed);
+  m_detached.reset();
+  m_strLastError.clear();
+  return kKoXmlOk;
+}
+
+std::string CKoXml::ToString() const {
+  std::string out;
+  if (!m_declaration.empty()) {
+    out += "<?xml";
+    for (const auto& [name, value] : m_declaration) out += " " + name + "=\"" + value + "\"";
+    out += "?>\n";
+  }
+  StringWriter writer(&out);
+  m_doc.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+  return out;
+}
+
+KoXmlRetc CKoXml::Store(const std::filesystem::path& file) {
+  if (!m_bReady) return kKoXmlNotReady;
+  std::string error;
+  if (!WriteFileAtomically(file, ToString(), &error)) return Fail(kKoXmlNotWritable, error);
+  m_strLastError.clear();
+  return kKoXmlOk;
+}
+
+KoXmlRetc CKoXml::CreateNode(std::string_view name, CKoXmlNode* node, bool asRoot) {
+  if (!m_bReady) return kKoXmlNotReady;
+  if (!IsXmlName(name)) return Fail(kKoXmlNotReady, "invalid element name " + Quoted(name));
+  const std::string key(name);
+  pugi::xml_node created = asRoot && !m_doc.document_element()
+                               ? m_doc.append_child(key.c_str())
+                               : m_detached.append_child(key.c_str());
+  if (!created) return Fail(kKoXmlNotReady, "cannot create element " + Quoted(name));
+  if (node) node->Set(created);
+  return kKoXmlOk;
+}
+
+KoXmlRetc CKoXml::SetRootNode(CKoXmlNode& node) {
+  if (!m_bReady) return kKoXmlNotReady;
+  const pugi::xml_node source = node.Node();
+  if (!IsElement(source)) return Fail(kKoXmlNotReady, "the document element must be an element");
+  const pugi::xml_node old = m_doc.document_element();
+  if (source == old) return kKoXmlOk;
+  const bool unplaced = source.parent() == m_detached;
+  // Copy first: the new element may lie inside the old document element.
+  pugi::xml_node placed = old ? m_doc.insert_copy_after(source, old) : m_doc.append_copy(source);
+  if (!placed) return Fail(kKoXmlNotReady, "cannot place " + Quoted(node.NodeName()));
+  if (old) m_doc.remove_child(old);
+  // A detached element has now found its place; drop the unplaced original.
+  if (unplaced) m_detached.remove_child(source);
+  node.Set(placed);
+  return kKoXmlOk;
+}
+
+CKoXmlNode CKoXml::GetRootNode() const { return CKoXmlNode(m_doc.document_element()); }
+
+KoXmlRetc CKoXml::InsertCommentBeforeRoot(std::string_view text) {
+  if (!m_bReady) return kKoXmlNotReady;
+  const pugi::xml_node root = m_doc.document_element();
+  pugi::xml_node comment = root ? m_doc.insert_child_before(pugi::node_comment, root)
+                                : m_doc.append_child(pugi::node_comment);
+  if (!comment || !comment.set_value(text.data(), text.size())) {
+    return Fail(kKoXmlNotReady, "cannot insert a comment");
+  }
+  return kKoXmlOk;
+}
