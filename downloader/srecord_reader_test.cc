@@ -1,0 +1,260 @@
+#include "srecord_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "srecord_writer.h"
+#include "wire.h"
+
+namespace kld58 {
+namespace {
+
+struct Record {
+  std::uint32_t address;
+  std::vector<std::uint8_t> data;
+  bool operator==(const Record&) const = default;
+};
+
+// Reads every data record; `result` is the last ReadRecord value (0 or -1).
+std::vector<Record> ReadAll(const std::string& text, int* result, std::string* error = nullptr) {
+  const DownloadFile file = DownloadFileFromText("f.sre", text);
+  SRecordReader reader(file);
+  std::vector<Record> records;
+  int count;
+  while ((count = reader.ReadRecord()) > 0)
+    records.push_back({reader.address(), {reader.data(), reader.data() + count}});
+  *result = count;
+  if (error) *error = reader.error();
+  return records;
+}
+
+TEST(SRecordReaderTest, AcceptsTheRecordsDrivesUse) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<Record> expected;
+  };
+  const std::vector<Case> cases = {
+      {"sample S1", "S10601001234565C\n", {{0x0100, {0x12, 0x34, 0x56}}}},
+      {"lower case", "s10601001234565c\n", {{0x0100, {0x12, 0x34, 0x56}}}},
+      {"S2 and S3 addresses",
+       FormatSRecord('2', 0x123456, {0x01}) + "\n" + FormatSRecord('3', 0x89ABCDEF, {0x02, 0x03}) +
+           "\n",
+       {{0x123456, {0x01}}, {0x89ABCDEF, {0x02, 0x03}}}},
+      {"S0, S8 and S9 skipped, blank lines tolerated",
+       "S00600004844521B\n\nS10601001234565C\n\n" + FormatSRecord('8', 0, {}) + "\n" +
+           "S9030000FC\n",
+       {{0x0100, {0x12, 0x34, 0x56}}}},
+      {"no termination, no final line feed", "S10601001234565C", {{0x0100, {0x12, 0x34, 0x56}}}},
+      {"a record without data bytes is skipped, not the end",
+       "S1030100FB\nS10601001234565C\n",
+       {{0x0100, {0x12, 0x34, 0x56}}}},
+      {"a lone last character outside the pairs is ignored",
+       "S10601001234565C \n",
+       {{0x0100, {0x12, 0x34, 0x56}}}},
+      {"empty file", "", {}},
+      {"only blank lines", "\n\n\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int result = 1;
+    std::string error;
+    EXPECT_EQ(ReadAll(c.text, &result, &error), c.expected);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(error, "");
+  }
+}
+
+TEST(SRecordReaderTest, LongestRecordsFitTheLineLimit) {
+  std::vector<std::uint8_t> data(35, 0xAB);
+  const std::string s1 = FormatSRecord('1', 0x1000, data);
+  const std::string s3 = FormatSRecord('3', 0x1000, {data.begin(), data.begin() + 33});
+  ASSERT_EQ(s1.size(), 80u);
+  ASSERT_EQ(s3.size(), 80u);
+  int result;
+  EXPECT_EQ(ReadAll(s1 + "\n" + s3 + "\n", &result).size(), 2u);
+  EXPECT_EQ(result, 0);
+}
+
+TEST(SRecordReaderTest, MalformedLinesFailWithWhereAndWhat) {
+  const std::string too_long =
+      FormatSRecord('1', 0x1000, std::vector<std::uint8_t>(36, 0xAB));  // 82 characters
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"not an S-record", "X10601001234565C\n",
+       "f.sre:1: expected 'S' at the start of a record, got 'X'"},
+      {"binary",
+       std::string("\x7F"
+                   "ELF\x02\x01\x01\0\0\0",
+                   10),
+       "f.sre:1: expected 'S' at the start of a record, got 0x7F"},
+      {"S5 count record", "S5030001FB\n", "f.sre:1: record kind S5 not accepted"},
+      {"S7 termination", "S70500000000FA\n", "f.sre:1: record kind S7 not accepted"},
+      {"S4", "S4030000FC\n", "f.sre:1: record kind S4 not accepted"},
+      {"unknown kind", "SX030000FC\n", "f.sre:1: record kind SX not accepted"},
+      {"too short", "S1\n", "f.sre:1: record too short"},
+      {"three characters", "S10\n", "f.sre:1: record too short"},
+      {"longer than 80", too_long + "\n", "f.sre:1: line of 82 characters, more than 80"},
+      {"not hex", "S10601001G34565C\n", "f.sre:1: 'G' at column 10 is not a hexadecimal digit"},
+      {"blank inside", "S106010012 4565C\n",
+       "f.sre:1: ' ' at column 11 is not a hexadecimal digit"},
+      {"checksum", "S10601001234565D\n", "f.sre:1: checksum mismatch"},
+      {"S0 checksum", "S00600004844521C\n", "f.sre:1: checksum mismatch"},
+      {"count longer than line", "S10701001234565B\n",
+       "f.sre:1: count 7 does not match the line's length (6)"},
+      {"count too small for the address", "S10200FD\n",
+       "f.sre:1: count 2 leaves no room for the address"},
+      {"error after good records", "S10601001234565C\n\nS10601001234565D\n",
+       "f.sre:3: checksum mismatch"},
+      {"S7 ends a file", "S10601001234565C\nS70500000000FA\n",
+       "f.sre:2: record kind S7 not accepted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int result = 0;
+    std::string error;
+    ReadAll(c.text, &result, &error);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(SRecordReaderTest, StaysFailedAfterAnError) {
+  const DownloadFile file = DownloadFileFromText("f.sre", "S5030001FB\nS10601001234565C\n");
+  SRecordReader reader(file);
+  EXPECT_EQ(reader.ReadRecord(), -1);
+  EXPECT_EQ(reader.ReadRecord(), -1);
+}
+
+TEST(SRecordReaderTest, CountsEachLineWithItsLineFeed) {
+  // Progress compares this count with the size on disk; carriage returns are
+  // gone by then, so a Windows file ends a little below 100 %.
+  const DownloadFile file =
+      DownloadFileFromText("f.sre", "S00600004844521B\n\nS10601001234565C\nS9030000FC");
+  SRecordReader reader(file);
+  ASSERT_EQ(reader.ReadRecord(), 3);
+  EXPECT_EQ(reader.consumed_count(), 17u + 1u + 17u);
+  ASSERT_EQ(reader.ReadRecord(), 0);
+  EXPECT_EQ(reader.consumed_count(), 17u + 1u + 17u + 11u);
+}
+
+TEST(BootImageTest, RecordsMustStayInsideTheBootArea) {
+  std::vector<std::uint8_t> bytes(16, 0x5A);
+  struct Case {
+    const char* name;
+    std::uint32_t address;
+    std::size_t count;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"first byte", 0xFA40, 1, true},
+      {"15 bytes end at 0xFDFE", 0xFDF0, 15, true},
+      {"16 bytes reach 0xFDFF", 0xFDF0, 16, false},
+      {"below the area", 0xFA3F, 1, false},
+      {"above the area", 0xFE00, 1, false},
+      {"address near 2^32 does not wrap", 0xFFFFFFF8, 16, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DownloadFile file = DownloadFileFromText(
+        "boot.sre", FormatSRecord('3', c.address, {bytes.begin(), bytes.begin() + c.count}) + "\n");
+    SRecordReader reader(file);
+    BootImage image;
+    image.fill(0xEE);
+    std::string error;
+    EXPECT_EQ(LoadBootImage(reader, &image, &error), c.ok) << error;
+    if (c.ok) {
+      const std::size_t offset = c.address - kBootImageStart;
+      EXPECT_EQ(image[offset], 0x5A);
+      EXPECT_EQ(image[offset + c.count - 1], 0x5A);
+      EXPECT_EQ(image[kBootImageSize - 1], 0x00);
+      EXPECT_EQ(std::count(image.begin(), image.end(), 0x5A), static_cast<long>(c.count));
+    }
+  }
+}
+
+TEST(BootImageTest, ErrorsSayWhere) {
+  std::string error;
+  BootImage image;
+  const DownloadFile outside = DownloadFileFromText("boot.sre", "S10601001234565C\n");
+  SRecordReader outside_reader(outside);
+  EXPECT_FALSE(LoadBootImage(outside_reader, &image, &error));
+  EXPECT_EQ(error, "boot.sre:1: record of 3 bytes at 0x100 is outside the boot area 0xFA40-0xFDFE");
+
+  const DownloadFile malformed = DownloadFileFromText("boot.sre", "\nS1\n");
+  SRecordReader malformed_reader(malformed);
+  EXPECT_FALSE(LoadBootImage(malformed_reader, &image, &error));
+  EXPECT_EQ(error, "boot.sre:2: record too short");
+}
+
+TEST(BootImageTest, FileWithoutDataGivesZeros) {
+  const DownloadFile file = DownloadFileFromText("boot.sre", "S00600004844521B\nS9030000FC\n");
+  SRecordReader reader(file);
+  BootImage image;
+  image.fill(0xEE);
+  std::string error;
+  ASSERT_TRUE(LoadBootImage(reader, &image, &error));
+  EXPECT_EQ(std::count(image.begin(), image.end(), 0), static_cast<long>(kBootImageSize));
+}
+
+TEST(RecordPacketTest, CarriesAddressCountDataAndCheckByte) {
+  const std::uint8_t data[] = {0x12, 0x34, 0x56};
+  EXPECT_EQ(
+      BuildRecordPacket(kLoaderOpcode, 0x0100, data, 3),
+      (std::vector<std::uint8_t>{0x01, 0x00, 0x01, 0x00, 0x03, 0x00, 0x12, 0x34, 0x56, 0x73}));
+  EXPECT_EQ(
+      BuildRecordPacket(kApplicationOpcode, 0x0100, data, 3),
+      (std::vector<std::uint8_t>{0x51, 0x00, 0x01, 0x00, 0x03, 0x00, 0x12, 0x34, 0x56, 0x23}));
+  // Address bits above 23 do not reach the drive.
+  const auto packet = BuildRecordPacket(kApplicationOpcode, 0xAB123456, data, 1);
+  EXPECT_EQ(packet[1], 0x56);
+  EXPECT_EQ(packet[2], 0x34);
+  EXPECT_EQ(packet[3], 0x12);
+}
+
+class DownloadFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        std::filesystem::temp_directory_path() / ("kld58_file_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const auto path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(DownloadFileTest, ReadsLikeATextModeOpen) {
+  const std::string path = Write("a.sre", "S10601001234565C\r\n\r\nS9030000FC\r\rX");
+  DownloadFile file;
+  std::string error;
+  ASSERT_TRUE(LoadDownloadFile(path, &file, &error)) << error;
+  EXPECT_EQ(file.text, "S10601001234565C\n\nS9030000FC\r\rX");
+  EXPECT_EQ(file.size_on_disk, 33u);
+  EXPECT_EQ(file.name, path);
+}
+
+TEST_F(DownloadFileTest, MissingFileOrFolderFailsAndLeavesTheFileAlone) {
+  DownloadFile file = DownloadFileFromText("kept", "S9030000FC\n");
+  std::string error;
+  const std::string missing = (dir_ / "missing.sre").string();
+  EXPECT_FALSE(LoadDownloadFile(missing, &file, &error));
+  EXPECT_EQ(error, missing + ": No such file or directory");
+  EXPECT_FALSE(LoadDownloadFile(dir_.string(), &file, &error));
+  EXPECT_EQ(error, dir_.string() + ": is a directory");
+  EXPECT_EQ(file.name, "kept");
+}
+
+}  // namespace
+}  // namespace kld58
