@@ -1,0 +1,93 @@
+#include "par2ztt/conversion_config.h"
+
+#include <gtest/gtest.h>
+
+#include "par2ztt/test_support.h"
+
+namespace par2ztt {
+namespace {
+
+using testing::ScratchDir;
+
+constexpr const char* kConfig = R"(<?xml version="1.0"?>
+<root>
+  <drives>
+    <drive deviceName="abc" deviceVer="2.3">
+      <auxdir> Aux\Abc </auxdir>
+      <outputdir>
+        Drives\Servo
+      </outputdir>
+      <createEDS>Tools/make-eds</createEDS>
+    </drive>
+    <drive deviceName="ABC" deviceVer="2.3">
+      <auxdir>Second</auxdir><outputdir>Second</outputdir>
+    </drive>
+    <drive deviceName="noeds" deviceVer="1.0">
+      <auxdir>AuxN</auxdir><outputdir>OutN</outputdir>
+    </drive>
+    <drive deviceName="partial" deviceVer="1.0"/>
+  </drives>
+  <defauxdir>DefAux</defauxdir>
+  <defoutputdir> Drives </defoutputdir>
+</root>
+)";
+
+TEST(ReadConversionConfig, FirstMatchingEntryOrDefaults) {
+  ScratchDir dir;
+  const std::string file = dir.Write("cfg.xml", kConfig);
+  struct Case {
+    std::string name, version;
+    ConversionConfig expected;
+  };
+  const Case cases[] = {
+      // Name without regard to case, trimmed texts, "\" as separator.
+      {"ABC", "2.3", {"Aux/Abc", "Drives/Servo", "Tools/make-eds"}},
+      {"abc", "2.3", {"Aux/Abc", "Drives/Servo", "Tools/make-eds"}},
+      // Versions are compared as texts.
+      {"abc", "2.03", {"DefAux", "Drives", ""}},
+      {"noeds", "1.0", {"AuxN", "OutN", ""}},
+      {"partial", "1.0", {"", "", ""}},
+      {"unknown", "1.0", {"DefAux", "Drives", ""}},
+  };
+  for (const Case& c : cases) {
+    const ConversionConfigResult result = ReadConversionConfig(file, c.name, c.version);
+    ASSERT_TRUE(result.loaded) << result.error;
+    EXPECT_EQ(result.config.auxDir, c.expected.auxDir) << c.name << " " << c.version;
+    EXPECT_EQ(result.config.outputDir, c.expected.outputDir) << c.name << " " << c.version;
+    EXPECT_EQ(result.config.edsTool, c.expected.edsTool) << c.name << " " << c.version;
+  }
+}
+
+TEST(ReadConversionConfig, NoDrivesAndNoDefaultsGiveEmptyTexts) {
+  ScratchDir dir;
+  const std::string file = dir.Write("cfg.xml", "<root/>");
+  const ConversionConfigResult result = ReadConversionConfig(file, "a", "1.0");
+  ASSERT_TRUE(result.loaded);
+  EXPECT_EQ(result.config.auxDir, "");
+  EXPECT_EQ(result.config.outputDir, "");
+}
+
+TEST(ReadConversionConfig, UnloadableFilesSayWhatAndWhere) {
+  ScratchDir dir;
+  const std::string malformed = dir.Write("bad.xml", "<root>\n<drives>\n</root>\n");
+  const std::string wrongRoot = dir.Write("other.xml", "<config/>");
+  const std::string empty = dir.Write("empty.xml", "");
+  const std::string missing = (dir.path() / "missing.xml").string();
+  struct Case {
+    std::string file, error;
+  };
+  const Case cases[] = {
+      {malformed, malformed + ":3: Start-end tags mismatch"},
+      {wrongRoot, wrongRoot + ": document element is <config>, expected <root>"},
+      {empty, empty + ":1: No document element found"},
+      {missing, missing + ": cannot read: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const ConversionConfigResult result = ReadConversionConfig(c.file, "a", "1.0");
+    EXPECT_FALSE(result.loaded) << c.file;
+    EXPECT_EQ(result.error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace par2ztt
