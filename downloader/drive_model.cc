@@ -84,9 +84,10 @@ void DriveModel::Answer(ProtocolState state, std::uint8_t right, std::vector<Dri
 void DriveModel::TakeByte(std::uint8_t byte, std::vector<DriveReply>* replies) {
   switch (phase_) {
     case ProtocolState::Idle:
-      // A new download after the last one ended: the user power-cycled the
-      // drive as the prompt asks, so its boot code waits for the sync byte.
-      if (byte != kSyncByte) return;
+      // A new download after a finished one: the user power-cycled the drive
+      // as the prompt asks, so its boot code waits for the sync byte again.
+      // A drive that failed a check stays silent until it is power-cycled.
+      if (!finished_ || byte != kSyncByte) return;
       PowerCycle();
       [[fallthrough]];
     case ProtocolState::Sync:

@@ -13,6 +13,7 @@ dt_warnings(downloader_core)
 dt_add_test(downloader_protocol_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/srecord_reader_test.cc
           ${CMAKE_CURRENT_LIST_DIR}/protocol_test.cc
+          ${CMAKE_CURRENT_LIST_DIR}/drive_model_test.cc
           ${CMAKE_CURRENT_LIST_DIR}/loopback_test_link.cc
           ${CMAKE_CURRENT_LIST_DIR}/srecord_writer.cc
   LIBS downloader_core)
