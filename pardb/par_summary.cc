@@ -58,6 +58,9 @@ void WriteParSummary(const ParDatabase& db, std::ostream& out) {
   WriteVersion(db, out);
   std::string firmware = db.GetFirmware();
   if (!firmware.empty()) out << "firmware: " << db.ToUtf8(firmware) << '\n';
+  int variables = 0;
+  for (int i = 0; i < db.NumPars(); ++i) variables += db.GetPar(i)->readOnly ? 1 : 0;
+  out << "parameters: " << db.NumPars() << " (" << variables << " variables)\n";
   out << "sections:\n";
   if (const CParTextDb* tdb = db.Database()) {
     for (int i = 0; i < tdb->RecTypes(); ++i) {
