@@ -34,7 +34,7 @@ class CCatalog {
 
   // Loads the cache at `cachePath` when the cache is in use, else (or when it
   // fails to load) builds from `root` (empty: the current directory) and
-  // saves the cache there unless `cachePath` is empty. Progress and errors go
+  // saves the cache there unless the cache is off or `cachePath` is empty. Progress and errors go
   // to the catalog log. False when the build failed (no main category file,
   // or a category could not take a child); the document then holds nothing
   // or a partial catalog.

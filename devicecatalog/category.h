@@ -59,7 +59,7 @@ class CCategory : public CElement {
  private:
   // Directories (device and inode) on the current scan path, so that a
   // symbolic link back to one of them is not followed again.
-  using DirectoryTrail = std::vector<std::pair<unsigned long, unsigned long>>;
+  using DirectoryTrail = std::vector<std::pair<unsigned long, unsigned long>>;  // DirectoryKey
   bool ScanDirectory(const std::string& dir, DirectoryTrail& trail);
 };
 

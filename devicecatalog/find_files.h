@@ -3,6 +3,7 @@
 // with a dot hidden, patterns ("*.ztc", "*.*") matched without regard to case.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace devicecatalog {
@@ -30,6 +31,12 @@ bool MatchesPattern(const std::string& name, const std::string& pattern);
 // equals its file name without regard to case, or `path` when there is none.
 // The cache name "ZTCatalog.XML" is matched this way.
 std::string ResolveNameNoCase(const std::string& path);
+
+// Identifies a directory (device and inode) so that a symbolic link back to
+// one already on the current scan path is recognised. False when `path`
+// cannot be examined.
+using DirectoryKey = std::pair<unsigned long, unsigned long>;
+bool GetDirectoryKey(const std::string& path, DirectoryKey& key);
 
 // `directory` and `name` joined by one separator.
 std::string JoinPath(const std::string& directory, const std::string& name);

@@ -1,0 +1,157 @@
+#include "devicecatalog/catalog.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <string_view>
+
+#include "devicecatalog/catalog_cache.h"
+#include "devicecatalog/catalog_services.h"
+#include "devicecatalog/device.h"
+#include "devicecatalog/xml_attribute.h"
+
+namespace devicecatalog {
+
+namespace {
+
+// The root as an absolute path with "." and ".." resolved; a trailing
+// separator stays, so the log shows the root as the caller wrote it.
+std::string FullRootPath(const std::string& root) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path full = root.empty() ? fs::current_path(ec) : fs::absolute(root, ec);
+  if (ec) return root;
+  return full.lexically_normal().string();
+}
+
+void WriteDevice(CDevice& device, pugi::xml_node categoryElement, std::size_t prefixLength) {
+  pugi::xml_node element = categoryElement.append_child("device");
+  element.append_attribute("name") = device.m_strName.c_str();
+  element.append_attribute("caption") = device.m_strCaption.c_str();
+  element.append_attribute("id") = device.m_nId;
+  element.append_attribute("defaultVersion") = device.m_strDefaultVersion.c_str();
+  for (auto& version : device.m_versions) {
+    if (!version->m_pDeviceInfo) continue;
+    pugi::xml_node info = version->ReleaseDeviceInfo();
+    const std::string& path = version->m_strPath;
+    SetAttribute(info, "template", path.c_str() + std::min(prefixLength, path.size()));
+    if (version->m_strVersion == device.m_strDefaultVersion) {
+      SetAttribute(info, "isDefaultVersion", "1");
+    }
+    // The clone normally waits in the same document; a move costs nothing then.
+    if (!element.append_move(info)) {
+      element.append_copy(info);
+      info.parent().remove_child(info);
+    }
+  }
+}
+
+// Counts the elements of a catalog document without recursion, so a deeply
+// nested cache file cannot exhaust the stack.
+class CatalogCounter : public pugi::xml_tree_walker {
+ public:
+  bool for_each(pugi::xml_node& node) override {
+    std::string_view name = node.name();
+    if (name == "category") {
+      ++summary.categories;
+    } else if (name == "device") {
+      ++summary.devices;
+    } else if (name == "deviceinfo" && std::string_view(node.parent().name()) == "device") {
+      ++summary.versions;
+    }
+    return true;
+  }
+  CatalogSummary summary;
+};
+
+}  // namespace
+
+CCatalog::~CCatalog() {
+  // The versions' clones live in the document: drop the model first.
+  m_root.Clear();
+}
+
+bool CCatalog::Build(const std::string& root, const std::string& cachePath) {
+  CatalogServices& services = GetCatalogServices();
+  m_root.Clear();
+  m_lastSource = CatalogSummary::Source::Failed;
+  try {
+    m_pDocument = std::make_shared<pugi::xml_document>();
+    if (m_bUseCache && !cachePath.empty()) {
+      if (LoadCache(cachePath, *m_pDocument)) {
+        services.Log("\nCatalog reloaded from cache: %s\n", cachePath.c_str());
+        m_lastSource = CatalogSummary::Source::Cache;
+        return true;
+      }
+      services.Log("\nWARNING: can not reload catalog from cache: %s\n", cachePath.c_str());
+    }
+    bool built = BuildFromDirectory(FullRootPath(root), cachePath);
+    if (built) m_lastSource = CatalogSummary::Source::Built;
+    return built;
+  } catch (const std::exception& e) {
+    // Only memory exhaustion is expected here; the host must never see it.
+    m_root.Clear();
+    if (m_pDocument) m_pDocument->reset();
+    services.Log("\n ! SYSTEM ERR: %s", e.what());
+    return false;
+  }
+}
+
+bool CCatalog::BuildFromDirectory(const std::string& fullRoot, const std::string& cachePath) {
+  GetCatalogServices().SetNextElementId(1);
+  // The root keeps an id no build hands out, so "//category[@id=N]" stays unique
+  // however many catalog objects the process has created.
+  m_root.m_nId = 0;
+  pugi::xml_document& document = *m_pDocument;
+  // Deviceinfo clones wait here until they are written into their device.
+  pugi::xml_node waiting = document.append_child("waiting");
+  auto dropModel = [&]() {
+    m_root.Clear();
+    document.remove_child(waiting);
+  };
+
+  if (!m_root.SetRootDirectory(fullRoot) || !m_root.LoadDevices(waiting)) {
+    dropModel();
+    return false;
+  }
+  pugi::xml_node declaration = document.prepend_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  pugi::xml_node catalog = document.append_child("catalog");
+  std::size_t prefixLength = fullRoot.size() + (fullRoot.ends_with('/') ? 0 : 1);
+  bool written = WriteCategory(m_root, catalog, prefixLength);
+  dropModel();
+  if (!written) return false;
+  // A cache that cannot be saved only costs the next load a rebuild.
+  if (m_bUseCache && !cachePath.empty()) SaveCache(document, cachePath);
+  return true;
+}
+
+bool CCatalog::WriteCategory(CCategory& category, pugi::xml_node parent, std::size_t prefixLength) {
+  if (category.m_children.empty()) return true;
+  pugi::xml_node element = parent.append_child("category");
+  if (!element) return false;
+  element.append_attribute("id") = category.m_nId;
+  element.append_attribute("name") = category.m_strName.c_str();
+  element.append_attribute("caption") = category.m_strCaption.c_str();
+  element.append_attribute("icon") = category.m_strIcon.c_str();
+  element.append_attribute("image") = category.m_strImage.c_str();
+  for (int i = 0; i < category.GetCount(); ++i) {
+    CElement* child = category.GetElementAt(i);
+    if (child->m_nType == ELEMENT_CATEGORY) {
+      if (!WriteCategory(static_cast<CCategory&>(*child), element, prefixLength)) return false;
+    } else if (child->m_nType == ELEMENT_DEVICE) {
+      WriteDevice(static_cast<CDevice&>(*child), element, prefixLength);
+    }
+  }
+  return true;
+}
+
+CatalogSummary CCatalog::Summary() const {
+  CatalogCounter counter;
+  counter.summary.source = m_lastSource;
+  if (m_pDocument) m_pDocument->traverse(counter);
+  return counter.summary;
+}
+
+}  // namespace devicecatalog

@@ -1,0 +1,60 @@
+#include "devicecatalog/catalog_cache.h"
+
+#include <sys/stat.h>
+
+#include <string_view>
+
+#include "devicecatalog/find_files.h"
+#include "outside/atomic_file.h"
+
+namespace devicecatalog {
+
+namespace {
+
+class StringWriter : public pugi::xml_writer {
+ public:
+  explicit StringWriter(std::string& out) : out_(out) {}
+  void write(const void* data, size_t size) override {
+    out_.append(static_cast<const char*>(data), size);
+  }
+
+ private:
+  std::string& out_;
+};
+
+bool Fail(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+  return false;
+}
+
+}  // namespace
+
+bool LoadCache(const std::string& path, pugi::xml_document& document, std::string* error) {
+  document.reset();
+  std::string file = ResolveNameNoCase(path);
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return Fail(error, file + ": no such file");
+  // Only a plain file: reading a pipe or a device could block the host.
+  if (!S_ISREG(info.st_mode)) return Fail(error, file + ": not a regular file");
+  pugi::xml_parse_result parsed = document.load_file(
+      file.c_str(), pugi::parse_default | pugi::parse_declaration | pugi::parse_comments);
+  if (!parsed) {
+    document.reset();
+    return Fail(error,
+                file + ": offset " + std::to_string(parsed.offset) + ": " + parsed.description());
+  }
+  if (std::string_view(document.document_element().name()) != "catalog") {
+    document.reset();
+    return Fail(error, file + ": not a catalog (no <catalog> document element)");
+  }
+  return true;
+}
+
+bool SaveCache(const pugi::xml_document& document, const std::string& path) {
+  std::string bytes;
+  StringWriter writer(bytes);
+  document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return WriteFileAtomically(ResolveNameNoCase(path), bytes, nullptr);
+}
+
+}  // namespace devicecatalog

@@ -1,0 +1,54 @@
+#include "devicecatalog/catalog_log.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "devicecatalog/core_test_support.h"
+
+namespace devicecatalog {
+namespace {
+
+using testing::ReadFileText;
+using testing::ScratchDir;
+
+TEST(CatalogLog, FirstLineNamesTheTimeInEnglish) {
+  std::string line = LogFirstLine();
+  EXPECT_TRUE(std::regex_match(
+      line,
+      std::regex("Catalog logfile created: (Sun|Mon|Tues|Wednes|Thurs|Fri|Satur)day, "
+                 "(January|February|March|April|May|June|July|August|September|October|"
+                 "November|December) [0-3][0-9], [0-9]{4} - [0-2][0-9]:[0-5][0-9]:[0-6][0-9]\n")))
+      << line;
+}
+
+TEST(CatalogLog, WritesOnlyWhileOpenAndTruncatesOnReopen) {
+  ScratchDir dir;
+  std::string path = dir / kLogFileName;
+  CatalogLog log;
+  log.Write("dropped");
+  ASSERT_TRUE(log.Open(path));
+  log.Write("\n> first");
+  log.Close();
+  log.Write("\n> dropped too");
+  std::string text = ReadFileText(path);
+  EXPECT_TRUE(text.starts_with("Catalog logfile created: "));
+  EXPECT_TRUE(text.ends_with("\n\n> first")) << text;
+
+  ASSERT_TRUE(log.Open(path));
+  log.Close();
+  EXPECT_EQ(ReadFileText(path), LogFirstLine().substr(0, 25) + ReadFileText(path).substr(25));
+  EXPECT_EQ(ReadFileText(path).find("first"), std::string::npos);
+}
+
+TEST(CatalogLog, UncreatableFileLeavesTheLogClosed) {
+  ScratchDir dir;
+  CatalogLog log;
+  EXPECT_FALSE(log.Open(dir / "missing/folder/ZTCatalog.LOG"));
+  EXPECT_FALSE(log.IsOpen());
+  log.Write("ignored");
+  EXPECT_FALSE(log.Open(""));
+}
+
+}  // namespace
+}  // namespace devicecatalog

@@ -1,0 +1,438 @@
+// The builder end to end on small catalog directories: what the document
+// holds, what the log says and how the cache behaves.
+
+#include "devicecatalog/catalog.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "devicecatalog/catalog_cache.h"
+#include "devicecatalog/core_test_support.h"
+#include "devicecatalog/device.h"
+
+namespace devicecatalog {
+namespace {
+
+using testing::ReadFileText;
+using testing::RecordingServices;
+using testing::ScratchDir;
+
+std::string CategoryFile(const std::string& name, const std::string& extra = "",
+                         bool description = true) {
+  return "<?xml version=\"1.0\"?>\n<devicecategory name=\"" + name + "\" " + extra + ">" +
+         (description ? "<description>About " + name + "</description>" : "") +
+         "</devicecategory>\n";
+}
+
+// A template as the converter writes it, with the _PREFIX_ directive.
+std::string TemplateFile(const std::string& name, const std::string& version,
+                         const std::string& extra = "",
+                         const std::string& sections = "<deviceconfig/><networkconfig/>") {
+  return "<?xml version='1.0' encoding='UTF-8'?>\n<!-- #DEFINE _PREFIX_ " + name +
+         "_id -->\n<devicetemplate><deviceinfo name=\"" + name + "\" caption=\"" + name +
+         " caption\" version=\"" + version + "\" deviceid=\"_PREFIX_\" " + extra +
+         "><description>d</description></deviceinfo>" + sections + "</devicetemplate>\n";
+}
+
+class CatalogBuild : public ::testing::Test {
+ protected:
+  bool Build(const std::string& root = {}, const std::string& cache = {}) {
+    return catalog_.Build(root.empty() ? dir_.path() : root, cache);
+  }
+  std::string CachePath() const { return dir_ / kCacheFileName; }
+
+  // Values of an attribute on every node the XPath selects, in document order.
+  std::vector<std::string> Values(const std::string& xpath, const char* attribute) const {
+    std::vector<std::string> values;
+    if (!catalog_.Document()) return values;
+    for (const pugi::xpath_node& n : catalog_.Document()->select_nodes(xpath.c_str())) {
+      values.push_back(n.node().attribute(attribute).value());
+    }
+    return values;
+  }
+  std::string Value(const std::string& xpath, const char* attribute) const {
+    std::vector<std::string> values = Values(xpath, attribute);
+    return values.size() == 1 ? values[0] : "<" + std::to_string(values.size()) + " nodes>";
+  }
+
+  ScratchDir dir_;
+  RecordingServices services_;
+  CCatalog catalog_;
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(CatalogBuild, VersionsAreOrderedNumericallyWithTheHighestAsDefault) {
+  const Strings orders[] = {{"1.2", "1.10", "1.9"}, {"1.10", "1.9", "1.2"}, {"1.9", "1.2", "1.10"}};
+  for (const Strings& order : orders) {
+    ScratchDir dir;
+    dir.Write("main.ztc", CategoryFile("Main"));
+    for (size_t i = 0; i < order.size(); ++i) {
+      dir.Write(std::string(1, static_cast<char>('a' + i)) + ".ztt", TemplateFile("dev", order[i]));
+    }
+    ASSERT_TRUE(catalog_.Build(dir.path(), {}));
+    EXPECT_EQ(Values("//device/deviceinfo", "version"), (Strings{"1.2", "1.9", "1.10"}));
+    EXPECT_EQ(Value("//device", "defaultVersion"), "1.10");
+    EXPECT_EQ(Values("//deviceinfo[@isDefaultVersion]", "version"), Strings{"1.10"});
+    EXPECT_EQ(Value("//deviceinfo[@isDefaultVersion]", "isDefaultVersion"), "1");
+  }
+}
+
+TEST_F(CatalogBuild, EqualNumericVersionsPutTheLaterReadFirst) {
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  dir_.Write("A/a.ztc", CategoryFile("A"));
+  dir_.Write("A/1.ztt", TemplateFile("dev", "2.0"));
+  dir_.Write("A/2.ztt", TemplateFile("dev", "2.00"));
+  dir_.Write("A/3.ztt", TemplateFile("dev", "1.0", "numericver=\"1.5\""));
+  dir_.Write("B/b.ztc", CategoryFile("B"));
+  dir_.Write("B/1.ztt", TemplateFile("same", "3.1"));
+  dir_.Write("B/2.ztt", TemplateFile("same", "3.1"));
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Values("//category[@name='A']//deviceinfo", "version"),
+            (Strings{"1.0", "2.00", "2.0"}));
+  EXPECT_EQ(Value("//category[@name='A']/device", "defaultVersion"), "2.0");
+  EXPECT_EQ(Values("//category[@name='A']//deviceinfo[@isDefaultVersion]", "template"),
+            Strings{"A/1.ztt"});
+  EXPECT_EQ(Values("//category[@name='B']//deviceinfo[@isDefaultVersion]", "template"),
+            (Strings{"B/2.ztt", "B/1.ztt"}));
+}
+
+TEST(NumericVersion, TakesUpToFourLeadingIntegers) {
+  struct Case {
+    const char* text;
+    std::array<std::int32_t, 4> parts;
+  } cases[] = {
+      {"1.10", {1, 10, 0, 0}},       {"1..2", {1, 2, 0, 0}}, {"a.5", {0, 5, 0, 0}},
+      {"1.2.3.4.5", {1, 2, 3, 4}},   {"", {0, 0, 0, 0}},     {"7b.-3", {7, -3, 0, 0}},
+      {"99999999999", {2147483647}}, {".4.", {4, 0, 0, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseNumericVersion(c.text), c.parts) << c.text;
+}
+
+TEST_F(CatalogBuild, IdsFollowCreationOrderAndFailedItemsLeaveGaps) {
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  dir_.Write("A/a.ztc", CategoryFile("A"));                        // 1
+  dir_.Write("A/1.ztt", TemplateFile("dev", "1.0"));               // version 2, device 3
+  dir_.Write("A/2.ztt", "not xml");                                // 4, discarded
+  dir_.Write("A/3.ztt", TemplateFile("dev", "2.0", "id=\"77\""));  // 5
+  dir_.Write("A/4.ztt", TemplateFile("other", "1.0"));             // version 6, device 7
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Value("/catalog/category", "id"), "0");
+  EXPECT_EQ(Value("//category[@name='A']", "id"), "1");
+  EXPECT_EQ(Values("//device", "id"), (Strings{"3", "7"}));
+  EXPECT_EQ(Values("//deviceinfo", "id"), (Strings{"2", "5", "6"}));
+  // A second build numbers the same way.
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Values("//deviceinfo", "id"), (Strings{"2", "5", "6"}));
+}
+
+TEST_F(CatalogBuild, DirectoriesWithoutCategoryFileAreTransparent) {
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  dir_.Write("root.ztt", TemplateFile("atroot", "1"));
+  dir_.Write("A/a.ztc", CategoryFile("A"));
+  dir_.Write("A/x.ztt", TemplateFile("inA", "1"));
+  dir_.Write("A/B/y.ztt", TemplateFile("inB", "1"));
+  dir_.Write("A/B/C/c.ztc", CategoryFile("C"));
+  dir_.Write("A/B/C/z.ztt", TemplateFile("z", "1"));
+  dir_.Write("A/B/C/deep/w.ztt", TemplateFile("w", "1"));
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Values("/catalog/category/category", "name"), Strings{"A"});
+  EXPECT_EQ(Values("//category[@name='A']/category", "name"), Strings{"C"});
+  EXPECT_EQ(Values("//device", "name"), (Strings{"z", "w"}));
+}
+
+TEST_F(CatalogBuild, RootWithoutSubCategoriesTakesEveryTemplateButHiddenOnes) {
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  dir_.Write("r.ztt", TemplateFile("r", "1"));
+  dir_.Write("s/t/u.ZTT", TemplateFile("u", "1"));
+  dir_.Write(".hidden/h.ztt", TemplateFile("h", "1"));
+  dir_.Write("s/.h.ztt", TemplateFile("h2", "1"));
+  dir_.Write("s/x.ztc/inside.ztt", TemplateFile("dirnamedztc", "1"));
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Values("/catalog/category/device", "name"), (Strings{"r", "u", "dirnamedztc"}));
+}
+
+TEST_F(CatalogBuild, UnusableCategoryFileDropsItsDirectoryFromTheTree) {
+  struct Case {
+    const char* content;
+    const char* message;
+  } cases[] = {
+      {"<devicecategory caption=\"c\"/>", "\n ! ERR: category name undefined in "},
+      {"<devicecategory name=\"\"/>", "\n ! ERR: category name undefined in "},
+      {"<other name=\"x\"/>", "\n ! ERR: missing <devicecategory> tag in "},
+      {"<devicecategory name=\"x\">", "\n ! ERR: failed to load "},
+      {"", "\n ! ERR: failed to load "},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    dir.Write("main.ztc", CategoryFile("Main"));
+    std::string bad = dir.Write("Bad/bad.ztc", c.content);
+    dir.Write("Bad/Sub/s.ztc", CategoryFile("Sub"));
+    dir.Write("Bad/Sub/t.ztt", TemplateFile("t", "1"));
+    ASSERT_TRUE(catalog_.Build(dir.path(), {}));
+    EXPECT_NE(services_.log.find(c.message + bad), std::string::npos) << services_.log;
+    // The root is innermost now and reads the templates below the dropped folder.
+    EXPECT_EQ(Values("/catalog/category/device", "name"), Strings{"t"}) << c.content;
+    EXPECT_EQ(Values("//category", "name"), Strings{"Main"});
+  }
+}
+
+TEST_F(CatalogBuild, TemplatePathsAreRelativeToTheRootWithOrWithoutTrailingSeparator) {
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  dir_.Write("sub/dev.ztt", TemplateFile("dev", "1"));
+  for (const std::string& root : {dir_.path(), dir_.path() + "/", dir_.path() + "/sub/.."}) {
+    ASSERT_TRUE(Build(root));
+    EXPECT_EQ(Value("//deviceinfo", "template"), "sub/dev.ztt") << root;
+  }
+}
+
+TEST_F(CatalogBuild, ImageAndIconPathsAreCompleted) {
+  services_.root = "Cat/Root";
+  dir_.Write("main.ztc", CategoryFile("Main", "icon=\"main.ico\" image=\"\""));
+  dir_.Write("Drives/Servo/s.ztc", CategoryFile("Servo", "image=\"servo.bmp\""));
+  dir_.Write("Drives/Servo/Mixed/a.ztt",
+             TemplateFile("a", "1", "image=\"%CATALOG%/img/a.bmp\" icon=\"a.ico\""));
+  dir_.Write("Drives/Servo/b.ztt",
+             TemplateFile("b", "1", "image=\"\" icon=\"x%CATALOG%y%CATALOG%\""));
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Value("/catalog/category", "icon"), dir_ / "main.ico");
+  EXPECT_EQ(Value("/catalog/category", "image"), "");
+  EXPECT_EQ(Value("//category[@name='Servo']", "image"), dir_ / "Drives/Servo/servo.bmp");
+  EXPECT_EQ(Value("//category[@name='Servo']", "icon"), "");
+  EXPECT_EQ(Value("//deviceinfo[@name='a']", "image"), "Cat/Root/img/a.bmp");
+  EXPECT_EQ(Value("//deviceinfo[@name='a']", "icon"), dir_ / "Drives/Servo/Mixed/a.ico");
+  EXPECT_EQ(Value("//deviceinfo[@name='b']", "image"), "");
+  EXPECT_EQ(Value("//deviceinfo[@name='b']", "icon"), "xCat/RootyCat/Root");
+}
+
+TEST_F(CatalogBuild, DeviceinfoIsCompletedWithIdAndSections) {
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  dir_.Write("t.ztt", TemplateFile("t", "1", "id=\"x\"",
+                                   "<deviceconfig/><!-- c --><custom/><deviceconfig/>"
+                                   "<deviceinfo/><networkconfig/>"));
+  ASSERT_TRUE(Build());
+  pugi::xml_node info = catalog_.Document()->select_node("//deviceinfo").node();
+  EXPECT_STREQ(info.attribute("id").value(), "1");
+  EXPECT_STREQ(info.attribute("deviceid").value(), "t_id");  // preprocessed
+  EXPECT_STREQ(info.first_child().name(), "description");
+  pugi::xml_node sections = info.last_child();
+  ASSERT_STREQ(sections.name(), "sections");
+  Strings names;
+  for (pugi::xml_attribute a : sections.attributes()) {
+    names.push_back(std::string(a.name()) + "=" + a.value());
+  }
+  EXPECT_EQ(names, (Strings{"deviceconfig=1", "custom=1", "networkconfig=1"}));
+  // Attribute order of the element as the host sees it.
+  Strings order;
+  for (pugi::xml_attribute a : info.attributes()) order.push_back(a.name());
+  EXPECT_EQ(order, (Strings{"name", "caption", "version", "deviceid", "id", "template",
+                            "isDefaultVersion"}));
+}
+
+TEST_F(CatalogBuild, LogTellsEveryStep) {
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  dir_.Write("A/a.ztc", CategoryFile("A", "", false));
+  dir_.Write("A/bad.ztt", "<devicetemplate>");
+  dir_.Write("A/dev1.ztt", TemplateFile("dev1", "1"));
+  dir_.Write("A/noinfo.ztt", "<devicetemplate><x/></devicetemplate>");
+  ASSERT_TRUE(Build({}, CachePath()));
+  const std::string& d = dir_.path();
+  EXPECT_EQ(services_.log, "\nWARNING: can not reload catalog from cache: " + CachePath() + "\n" +
+                               "\n> Root catalog directory set to " + d + "\n> Processing " + d +
+                               "/main.ztc" + "\n> Processing " + d + "/A/a.ztc" +
+                               "\n ! Warn: missing category description tag in " + d + "/A/a.ztc" +
+                               "\n + Added \"A\" to category \"Main\"" +
+                               "\n ! ERR: failed to load " + d + "/A/bad.ztt" + "\n> Processing " +
+                               d + "/A/dev1.ztt" + "\n + Added \"dev1\" to category \"A\"" +
+                               "\n> Processing " + d + "/A/noinfo.ztt" +
+                               "\n ! ERR: missing <deviceinfo> tag in " + d + "/A/noinfo.ztt");
+  services_.log.clear();
+  ASSERT_TRUE(Build({}, CachePath()));
+  EXPECT_EQ(services_.log, "\nCatalog reloaded from cache: " + CachePath() + "\n");
+}
+
+TEST_F(CatalogBuild, BrokenTemplatesAreSkippedAndTheRestIsBuilt) {
+  const char* broken[] = {
+      "",
+      "\xEF\xBB\xBF",
+      "not xml at all",
+      "<devicetemplate><deviceinfo name=\"x\"></devicetemplate>",
+      "<devicetemplate/>",
+      "<other><deviceinfo name=\"x\"/></other>",
+      "<!-- #INCLUDE self.ztt -->\n",
+      "<!-- #INCLUDE missing.xml -->\n<devicetemplate/>\n",
+      "<!-- #DEFINE A 1 -->\n",
+      "<!-- #IFDEF X",
+  };
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  dir_.Write("good.ztt", TemplateFile("good", "1"));
+  for (const char* content : broken) {
+    dir_.Write("self.ztt", content);
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(Values("//device", "name"), Strings{"good"}) << content;
+  }
+  // A directory named like a template is not one.
+  std::filesystem::remove(dir_ / "self.ztt");
+  std::filesystem::create_directories(dir_ / "folder.ztt");
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Values("//device", "name"), Strings{"good"});
+}
+
+TEST_F(CatalogBuild, NoMainCategoryFileFailsWithAnEmptyDocument) {
+  for (const std::string& root : {dir_.path(), dir_ / "does-not-exist"}) {
+    services_.log.clear();
+    EXPECT_FALSE(Build(root, root + "/" + kCacheFileName));
+    EXPECT_EQ(services_.log, "\nWARNING: can not reload catalog from cache: " + root + "/" +
+                                 kCacheFileName + "\n\n> Root catalog directory set to " + root +
+                                 "\nERR: No main category file found in " + root);
+    ASSERT_TRUE(catalog_.Document());
+    EXPECT_FALSE(catalog_.Document()->first_child());
+    EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Failed);
+    EXPECT_FALSE(std::filesystem::exists(root + "/" + kCacheFileName));
+  }
+}
+
+TEST_F(CatalogBuild, CategoriesWithoutChildrenAreNotWritten) {
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  ASSERT_TRUE(Build());
+  EXPECT_STREQ(catalog_.Document()->document_element().name(), "catalog");
+  EXPECT_FALSE(catalog_.Document()->document_element().first_child());
+
+  dir_.Write("A/a.ztc", CategoryFile("A"));
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Values("//category", "name"), Strings{"Main"});
+  EXPECT_FALSE(catalog_.Document()->select_node("//category").node().first_child());
+}
+
+TEST_F(CatalogBuild, DevicesAreDistinctByExactNameWithinOneCategory) {
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  dir_.Write("A/a.ztc", CategoryFile("A"));
+  dir_.Write("A/1.ztt", TemplateFile("Dev", "1"));
+  dir_.Write("A/2.ztt", TemplateFile("dev", "1"));
+  dir_.Write("B/b.ztc", CategoryFile("B"));
+  dir_.Write("B/1.ztt", TemplateFile("Dev", "2"));
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Values("//device", "name"), (Strings{"Dev", "dev", "Dev"}));
+  CatalogSummary summary = catalog_.Summary();
+  EXPECT_EQ(summary.source, CatalogSummary::Source::Built);
+  EXPECT_EQ(summary.categories, 3);
+  EXPECT_EQ(summary.devices, 3);
+  EXPECT_EQ(summary.versions, 3);
+}
+
+TEST_F(CatalogBuild, CaptionsAndDescriptionsAreTranslated) {
+  services_.translate = true;
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  dir_.Write("A/a.ztc", CategoryFile("A", "caption=\"Alpha\""));
+  dir_.Write("A/t.ztt", TemplateFile("t", "1"));
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Value("/catalog/category", "caption"), "[Main]");
+  EXPECT_EQ(Value("//category[@name='A']", "caption"), "[Alpha]");
+  EXPECT_EQ(Value("//device", "caption"), "[t caption]");
+  // The clone keeps the template's own text; the host translates what it shows.
+  EXPECT_EQ(Value("//deviceinfo", "caption"), "t caption");
+}
+
+TEST_F(CatalogBuild, SymbolicLinkLoopsAreNotFollowedForever) {
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  dir_.Write("A/t.ztt", TemplateFile("t", "1"));
+  std::filesystem::create_directory_symlink(dir_.path(), dir_ / "A/up");
+  std::filesystem::create_directory_symlink(dir_ / "A", dir_ / "A/again");
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Values("//device", "name"), Strings{"t"});
+}
+
+TEST_F(CatalogBuild, OldDocumentStaysAliveForItsHolders) {
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  dir_.Write("t.ztt", TemplateFile("t", "1"));
+  ASSERT_TRUE(Build());
+  std::shared_ptr<pugi::xml_document> old = catalog_.Document();
+  ASSERT_TRUE(Build());
+  EXPECT_NE(old, catalog_.Document());
+  EXPECT_STREQ(old->select_node("//deviceinfo").node().attribute("name").value(), "t");
+}
+
+TEST(Category, RefusesChildrenOfAnotherKind) {
+  RecordingServices services;
+  CCategory category;
+  category.m_strName = "Cat";
+  auto version = std::make_unique<CDeviceVersion>("/x/v.ztt");
+  version->m_strName = "v";
+  EXPECT_TRUE(category.AddElement(std::make_unique<CDevice>(std::move(version))));
+  EXPECT_FALSE(category.AddElement(std::make_unique<CCategory>()));
+  EXPECT_EQ(category.GetCount(), 1);
+  EXPECT_EQ(category.GetElementAt(1), nullptr);
+  EXPECT_EQ(services.log,
+            "\n + Added \"v\" to category \"Cat\"\n ! ERR: non homogeneus element type in "
+            "category \"Cat\"");
+}
+
+class CatalogCache : public CatalogBuild {
+ protected:
+  void SetUp() override {
+    dir_.Write("main.ztc", CategoryFile("Main"));
+    dir_.Write("a.ztt", TemplateFile("a", "1"));
+  }
+};
+
+TEST_F(CatalogCache, ReloadGivesTheSameDocumentAndHidesNewTemplates) {
+  ASSERT_TRUE(Build({}, CachePath()));
+  std::string saved = ReadFileText(CachePath());
+  EXPECT_TRUE(saved.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?><catalog><category"))
+      << saved;
+  dir_.Write("b.ztt", TemplateFile("b", "1"));
+  ASSERT_TRUE(Build({}, CachePath()));
+  EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Cache);
+  EXPECT_EQ(Values("//device", "name"), Strings{"a"});
+  std::ostringstream reloaded;
+  catalog_.Document()->save(reloaded, "", pugi::format_raw | pugi::format_no_declaration);
+  EXPECT_EQ(reloaded.str(), saved);
+
+  catalog_.m_bUseCache = false;
+  ASSERT_TRUE(Build({}, CachePath()));
+  EXPECT_EQ(Values("//device", "name"), (Strings{"a", "b"}));
+  EXPECT_EQ(ReadFileText(CachePath()), saved) << "a disabled cache is not written";
+}
+
+TEST_F(CatalogCache, UnusableCacheIsRebuiltAndReplaced) {
+  const char* bad[] = {"", "<catalog><category", "garbage", "<other/>"};
+  for (const char* content : bad) {
+    dir_.Write(kCacheFileName, content);
+    services_.log.clear();
+    ASSERT_TRUE(Build({}, CachePath()));
+    EXPECT_TRUE(services_.log.starts_with("\nWARNING: can not reload catalog from cache: "))
+        << content;
+    EXPECT_EQ(Values("//device", "name"), Strings{"a"});
+    pugi::xml_document again;
+    EXPECT_TRUE(LoadCache(CachePath(), again)) << content;
+  }
+}
+
+TEST_F(CatalogCache, NameIsMatchedWithoutRegardToCase) {
+  ASSERT_TRUE(Build({}, CachePath()));
+  std::filesystem::rename(CachePath(), dir_ / "ztcatalog.xml");
+  ASSERT_TRUE(Build({}, CachePath()));
+  EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Cache);
+  catalog_.m_bUseCache = false;
+  ASSERT_TRUE(catalog_.Build(dir_.path(), {}));
+  pugi::xml_document document;
+  ASSERT_TRUE(SaveCache(document, CachePath()));
+  EXPECT_FALSE(std::filesystem::exists(CachePath())) << "the existing file is replaced";
+  EXPECT_EQ(ReadFileText(dir_ / "ztcatalog.xml"), "");
+}
+
+TEST_F(CatalogCache, UnwritableFolderStillBuilds) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  EXPECT_TRUE(Build({}, CachePath()));
+  EXPECT_EQ(Values("//device", "name"), Strings{"a"});
+  EXPECT_FALSE(std::filesystem::exists(CachePath()));
+}
+
+}  // namespace
+}  // namespace devicecatalog

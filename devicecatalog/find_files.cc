@@ -1,0 +1,128 @@
+#include "devicecatalog/find_files.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <utility>
+
+namespace devicecatalog {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Entry {
+  std::string name;
+  bool directory = false;
+};
+
+// The entries of `directory` sorted by name; nothing when it cannot be read.
+std::vector<Entry> ListDirectory(const std::string& directory) {
+  std::vector<Entry> entries;
+  std::error_code ec;
+  fs::directory_iterator it(directory, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code typeError;
+    entries.push_back({it->path().filename().string(), it->is_directory(typeError)});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  return entries;
+}
+
+bool IsHidden(const std::string& name) { return !name.empty() && name.front() == '.'; }
+
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+void Find(const std::string& directory, const std::string& pattern, unsigned flags,
+          std::vector<DirectoryKey>& trail, std::vector<std::string>& out) {
+  std::vector<Entry> entries = ListDirectory(directory);
+  bool withHidden = flags & kFindHidden;
+  bool onlyDirectories = flags & kFindOnlyDirectories;
+  bool withDirectories = onlyDirectories || (flags & kFindDirectories);
+  for (const Entry& e : entries) {
+    if (IsHidden(e.name) && !withHidden) continue;
+    if (e.directory ? !withDirectories : onlyDirectories) continue;
+    if (MatchesPattern(e.name, pattern)) out.push_back(JoinPath(directory, e.name));
+  }
+  if (!(flags & kFindRecursive)) return;
+  for (const Entry& e : entries) {
+    if (!e.directory || (IsHidden(e.name) && !withHidden)) continue;
+    std::string sub = JoinPath(directory, e.name);
+    DirectoryKey key;
+    if (!GetDirectoryKey(sub, key)) continue;
+    // A symbolic link back to a directory on the current path would repeat forever.
+    if (std::find(trail.begin(), trail.end(), key) != trail.end()) continue;
+    trail.push_back(key);
+    Find(sub, pattern, flags, trail, out);
+    trail.pop_back();
+  }
+}
+
+}  // namespace
+
+bool MatchesPattern(const std::string& name, const std::string& pattern) {
+  if (pattern == "*.*" || pattern == "*") return true;
+  // Iterative wildcard match with one backtracking point for the last '*'.
+  size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern,
+                                   unsigned flags) {
+  std::vector<std::string> out;
+  std::vector<DirectoryKey> trail;
+  DirectoryKey key;
+  if (GetDirectoryKey(directory.empty() ? "." : directory, key)) trail.push_back(key);
+  Find(directory, pattern, flags, trail, out);
+  return out;
+}
+
+bool GetDirectoryKey(const std::string& path, DirectoryKey& key) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  key = {static_cast<unsigned long>(info.st_dev), static_cast<unsigned long>(info.st_ino)};
+  return true;
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  if (directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+std::string ResolveNameNoCase(const std::string& path) {
+  std::error_code ec;
+  if (fs::exists(path, ec)) return path;
+  fs::path full(path);
+  std::string wanted = full.filename().string();
+  fs::path parent = full.parent_path();
+  std::string folder = parent.empty() ? "." : parent.string();
+  for (const Entry& e : ListDirectory(folder)) {
+    if (e.name.size() == wanted.size() &&
+        std::equal(e.name.begin(), e.name.end(), wanted.begin(),
+                   [](char a, char b) { return Lower(a) == Lower(b); })) {
+      return (parent / e.name).string();
+    }
+  }
+  return path;
+}
+
+}  // namespace devicecatalog

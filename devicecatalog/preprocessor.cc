@@ -1,0 +1,357 @@
+#include "devicecatalog/preprocessor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+#include <utility>
+
+#include "devicecatalog/file_reader.h"
+
+namespace devicecatalog {
+
+namespace {
+
+constexpr std::string_view kDirectiveStart = "<!-- #";
+constexpr std::string_view kDirectiveEnd = " -->\n";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// Lines of a buffer, each with its newline; a carriage return before the
+// newline is dropped, as a text-mode read does.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view data) : data_(data) {}
+
+  bool Next(std::string_view& line, bool& droppedCr) {
+    if (pos_ >= data_.size()) return false;
+    size_t end = data_.find('\n', pos_);
+    end = end == std::string_view::npos ? data_.size() : end + 1;
+    line = data_.substr(pos_, end - pos_);
+    pos_ = end;
+    ++number_;
+    droppedCr = line.size() >= 2 && line[line.size() - 1] == '\n' && line[line.size() - 2] == '\r';
+    return true;
+  }
+  int number() const { return number_; }
+
+ private:
+  std::string_view data_;
+  size_t pos_ = 0;
+  int number_ = 0;
+};
+
+void AppendLine(std::string& out, std::string_view line, bool droppedCr) {
+  if (droppedCr) {
+    out.append(line.data(), line.size() - 2);
+    out.push_back('\n');
+  } else {
+    out.append(line);
+  }
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\n'; }
+
+struct Directive {
+  std::string keyword;  // upper case
+  std::string argument;
+  std::string rest;
+};
+
+// keyword and argument are the first two tokens (blanks and newlines
+// separate them); rest is everything after the character that ended the
+// argument.
+Directive SplitDirective(std::string_view content) {
+  Directive d;
+  size_t i = 0;
+  auto token = [&]() {
+    while (i < content.size() && IsBlank(content[i])) ++i;
+    size_t start = i;
+    while (i < content.size() && !IsBlank(content[i])) ++i;
+    return std::string(content.substr(start, i - start));
+  };
+  d.keyword = token();
+  std::transform(d.keyword.begin(), d.keyword.end(), d.keyword.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  d.argument = token();
+  if (i < content.size()) d.rest = std::string(content.substr(i + 1));
+  return d;
+}
+
+const Definition* FindDefinition(const DefinitionList& list, std::string_view name) {
+  for (const Definition& d : list) {
+    if (d.name == name) return &d;
+  }
+  return nullptr;
+}
+
+// IFDEF is taken when the argument or any further name of the rest is
+// defined; "||" between names is decoration.
+bool AnyDefined(const DefinitionList& list, const Directive& d) {
+  if (FindDefinition(list, d.argument)) return true;
+  std::string_view rest = d.rest;
+  size_t i = 0;
+  while (i < rest.size()) {
+    while (i < rest.size() && rest[i] == ' ') ++i;
+    size_t start = i;
+    while (i < rest.size() && rest[i] != ' ') ++i;
+    std::string_view name = rest.substr(start, i - start);
+    if (!name.empty() && name != "||" && FindDefinition(list, name)) return true;
+  }
+  return false;
+}
+
+std::string ResolveInclude(const std::string& baseDir, std::string written) {
+  // Templates written on other systems separate folders with backslashes.
+  std::replace(written.begin(), written.end(), '\\', '/');
+  if (!written.empty() && written.front() == '/') return written;
+  return (std::filesystem::path(baseDir) / written).string();
+}
+
+std::string Where(const std::string& path, int line) {
+  return path + ":" + std::to_string(line) + ": ";
+}
+
+class Expander {
+ public:
+  Expander(std::string baseDir, DefinitionList& definitions, DefinitionList* globals)
+      : baseDir_(std::move(baseDir)), definitions_(definitions), globals_(globals) {}
+
+  PreprocessResult ExpandFile(const std::string& path) {
+    PreprocessResult result;
+    std::string data;
+    FileIdentity identity;
+    if (!ReadWholeFile(path, data, result.error, &identity)) return result;
+    return ExpandBuffer(path, data, identity);
+  }
+
+  PreprocessResult ExpandBuffer(const std::string& path, std::string_view data,
+                                FileIdentity identity) {
+    PreprocessResult result;
+    if (std::find(open_.begin(), open_.end(), identity) != open_.end()) {
+      result.error = path + ": is already being expanded (an include cycle)";
+      return result;
+    }
+    if (static_cast<int>(open_.size()) >= kMaxIncludeDepth) {
+      result.error = path + ": includes nested deeper than " + std::to_string(kMaxIncludeDepth);
+      return result;
+    }
+    open_.push_back(identity);
+    result = Expand(path, data);
+    open_.pop_back();
+    return result;
+  }
+
+ private:
+  PreprocessResult Expand(const std::string& path, std::string_view data) {
+    PreprocessResult result;
+    if (data.starts_with(kUtf8Bom)) data.remove_prefix(kUtf8Bom.size());
+    if (data.empty()) {
+      result.error = path + ": file is empty";
+      return result;
+    }
+    result.text.reserve(data.size());
+    std::string block;  // text lines since the last directive
+    int skipDepth = 0;
+    LineReader lines(data);
+    std::string_view line;
+    bool droppedCr = false;
+    while (lines.Next(line, droppedCr)) {
+      if (!line.starts_with(kDirectiveStart)) {
+        if (skipDepth == 0) AppendLine(block, line, droppedCr);
+        continue;
+      }
+      // Definitions only change at directives, so a run of text lines can be
+      // substituted in one pass; no name spans a newline.
+      Flush(block, result.text);
+      int start = lines.number();
+      std::string directive;
+      AppendLine(directive, line, droppedCr);
+      while (!std::string_view(directive).ends_with(kDirectiveEnd)) {
+        if (!lines.Next(line, droppedCr)) {
+          result.error = Where(path, start) + "directive not closed by \" -->\" at a line end";
+          result.text.clear();
+          return result;
+        }
+        AppendLine(directive, line, droppedCr);
+      }
+      std::string_view content(directive);
+      content = content.substr(kDirectiveStart.size(),
+                               content.size() - kDirectiveStart.size() - kDirectiveEnd.size());
+      if (!Execute(SplitDirective(content), path, start, skipDepth, result)) {
+        result.text.clear();
+        return result;
+      }
+    }
+    Flush(block, result.text);
+    result.ok = true;
+    return result;
+  }
+
+  void Flush(std::string& block, std::string& out) {
+    if (block.empty()) return;
+    ApplyDefinitions(block, definitions_);
+    out += block;
+    block.clear();
+  }
+
+  bool Execute(const Directive& d, const std::string& path, int line, int& skipDepth,
+               PreprocessResult& result) {
+    auto fail = [&](const std::string& why) {
+      result.error = Where(path, line) + why;
+      return false;
+    };
+    auto needArgument = [&]() {
+      return d.argument.empty() ? fail("#" + d.keyword + " without argument") : true;
+    };
+    if (d.keyword.empty()) return fail("directive without keyword");
+
+    if (d.keyword == "IFDEF" || d.keyword == "IFNDEF" || d.keyword == "IF") {
+      if (!needArgument()) return false;
+      if (skipDepth > 0) {
+        ++skipDepth;
+        return true;
+      }
+      bool taken;
+      if (d.keyword == "IFDEF") {
+        taken = AnyDefined(definitions_, d);
+      } else if (d.keyword == "IFNDEF") {
+        taken = FindDefinition(definitions_, d.argument) == nullptr;
+      } else {
+        const Definition* def = FindDefinition(definitions_, d.argument);
+        taken = def && def->value == d.rest;
+      }
+      if (!taken) skipDepth = 1;
+      return true;
+    }
+    if (d.keyword == "ELSE") {
+      if (skipDepth <= 1) skipDepth = 1 - skipDepth;
+      return true;
+    }
+    if (d.keyword == "ENDIF") {
+      if (skipDepth > 0) --skipDepth;
+      return true;
+    }
+    if (skipDepth > 0) return true;  // the rest is ignored inside a skipped block
+
+    if (d.keyword == "DEFINE" || d.keyword == "DEFINEGLOBAL") {
+      if (!needArgument()) return false;
+      Definition def{d.argument, d.rest};
+      ApplyDefinitions(def.value, definitions_);
+      if (d.keyword == "DEFINEGLOBAL" && globals_) globals_->push_back(def);
+      definitions_.push_back(std::move(def));
+      return true;
+    }
+    if (d.keyword == "INCLUDE" || d.keyword == "INCLUDE_IFEXIST") {
+      if (!needArgument()) return false;
+      bool optional = d.keyword == "INCLUDE_IFEXIST";
+      PreprocessResult included = ExpandFile(ResolveInclude(baseDir_, d.argument));
+      std::string what = "#" + d.keyword + " \"" + d.argument + "\"";
+      if (!included.ok) return optional || fail(what + " failed: " + included.error);
+      if (included.text.empty()) return optional || fail(what + " expands to nothing");
+      result.text += included.text;
+      return true;
+    }
+    return true;  // unknown keywords are left for other tools
+  }
+
+  std::string baseDir_;
+  DefinitionList& definitions_;
+  DefinitionList* globals_;
+  std::vector<FileIdentity> open_;  // files being expanded, outermost first
+};
+
+std::string TopLevelDirectory(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(path, ec);
+  if (ec) full = path;
+  return full.parent_path().string();
+}
+
+PreprocessResult RequireText(PreprocessResult result, const std::string& path) {
+  if (result.ok && result.text.empty()) {
+    result.ok = false;
+    result.error = path + ": expands to nothing";
+  }
+  return result;
+}
+
+// Line and column of byte `offset` in `text`, both from 1.
+std::string TextPosition(std::string_view text, ptrdiff_t offset) {
+  size_t end = std::min(text.size(), static_cast<size_t>(std::max<ptrdiff_t>(offset, 0)));
+  std::string_view before = text.substr(0, end);
+  size_t line = static_cast<size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+  size_t lastNewline = before.rfind('\n');
+  size_t column = lastNewline == std::string_view::npos ? end + 1 : end - lastNewline;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+constexpr unsigned kTemplateParseOptions = pugi::parse_default | pugi::parse_comments;
+
+}  // namespace
+
+void ApplyDefinitions(std::string& text, const DefinitionList& definitions) {
+  std::string replaced;
+  for (const Definition& d : definitions) {
+    if (d.value == kNoValue || d.name.empty()) continue;
+    size_t hit = text.find(d.name);
+    if (hit == std::string::npos) continue;
+    replaced.clear();
+    replaced.reserve(text.size());
+    size_t from = 0;
+    while (hit != std::string::npos) {
+      replaced.append(text, from, hit - from);
+      replaced += d.value;
+      from = hit + d.name.size();
+      hit = text.find(d.name, from);
+    }
+    replaced.append(text, from, std::string::npos);
+    text.swap(replaced);
+  }
+}
+
+PreprocessResult Preprocess(const std::string& path, DefinitionList& definitions,
+                            DefinitionList* globals) {
+  Expander expander(TopLevelDirectory(path), definitions, globals);
+  return RequireText(expander.ExpandFile(path), path);
+}
+
+LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& document,
+                            DefinitionList* globals) {
+  LoadResult result;
+  document.reset();
+  std::string data;
+  FileIdentity identity;
+  if (!ReadWholeFile(path, data, result.error, &identity)) return result;
+
+  std::string_view xml;
+  pugi::xml_encoding encoding = pugi::encoding_utf8;
+  PreprocessResult expanded;
+  if (data.size() >= 2 && static_cast<unsigned char>(data[0]) == 0xFF &&
+      static_cast<unsigned char>(data[1]) == 0xFE) {
+    // UTF-16 templates carry no directives: parse them as they are.
+    xml = data;
+    encoding = pugi::encoding_utf16_le;
+  } else {
+    DefinitionList definitions = globals ? *globals : DefinitionList{};
+    Expander expander(TopLevelDirectory(path), definitions, globals);
+    expanded = RequireText(expander.ExpandBuffer(path, data, identity), path);
+    if (!expanded.ok) {
+      result.error = expanded.error;
+      return result;
+    }
+    xml = expanded.text;
+  }
+  pugi::xml_parse_result parsed =
+      document.load_buffer(xml.data(), xml.size(), kTemplateParseOptions, encoding);
+  if (!parsed) {
+    std::string where = encoding == pugi::encoding_utf8
+                            ? TextPosition(xml, parsed.offset) + " of the expanded text"
+                            : "offset " + std::to_string(parsed.offset);
+    result.error = path + ": " + where + ": " + parsed.description();
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace devicecatalog

@@ -1,0 +1,261 @@
+#include "devicecatalog/preprocessor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "devicecatalog/core_test_support.h"
+
+namespace devicecatalog {
+namespace {
+
+using testing::ScratchDir;
+
+// "{dir}" in expected texts stands for the scratch directory.
+std::string Expand(std::string text, const std::string& dir) {
+  for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at)) {
+    text.replace(at, 5, dir);
+  }
+  return text;
+}
+
+struct ExpandCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // the first one is expanded
+  std::string text;                                        // expected output when ok
+  std::string error = {};                                  // expected error otherwise
+};
+
+class PreprocessTable : public ::testing::TestWithParam<ExpandCase> {};
+
+TEST_P(PreprocessTable, ExpandsOrFailsWithItsReason) {
+  const ExpandCase& c = GetParam();
+  ScratchDir dir;
+  for (const auto& [name, content] : c.files) dir.Write(name, content);
+  DefinitionList definitions;
+  PreprocessResult result = Preprocess(dir / c.files.front().first, definitions);
+  if (c.error.empty()) {
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.text, c.text);
+  } else {
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, Expand(c.error, dir.path()));
+    EXPECT_EQ(result.text, "");
+  }
+}
+
+const ExpandCase kExpandCases[] = {
+    {"PlainSubstringReplacement",
+     {{"t.ztt", "<!-- #DEFINE NAME v -->\nNAME NAMESPACE\n"}},
+     "v vSPACE\n"},
+    {"NoValueIsDefinedButNotSubstituted",
+     {{"t.ztt", "<!-- #DEFINE X &novalue& -->\n<!-- #IFDEF X -->\nX\n<!-- #ENDIF -->\n"}},
+     "X\n"},
+    {"DefinitionsAreSubstitutedIntoLaterValues",
+     {{"t.ztt", "<!-- #DEFINE A 1 -->\n<!-- #DEFINE B A2 -->\nB\n"}},
+     "12\n"},
+    {"FirstDefinitionWinsForTextAndIf",
+     {{"t.ztt",
+       "<!-- #DEFINE N one -->\n<!-- #DEFINE N two -->\nN\n<!-- #IF N one -->\nfirst\n"
+       "<!-- #ELSE -->\nsecond\n<!-- #ENDIF -->\n"}},
+     "one\nfirst\n"},
+    {"TwoBlanksKeepOneInTheValue", {{"t.ztt", "<!-- #DEFINE N  v -->\n[N]\n"}}, "[ v]\n"},
+    {"EmptyValueRemovesTheName", {{"t.ztt", "<!-- #DEFINE N -->\naNb\n"}}, "ab\n"},
+    {"NestedConditionalInsideSkippedBlock",
+     {{"t.ztt",
+       "<!-- #IFDEF NOPE -->\n<!-- #IFDEF ALSO -->\na\n<!-- #ELSE -->\nb\n<!-- #ENDIF -->\n"
+       "c\n<!-- #ELSE -->\nd\n<!-- #ENDIF -->\ne\n"}},
+     "d\ne\n"},
+    {"IfdefTakesAnyOfSeveralNames",
+     {{"t.ztt", "<!-- #DEFINE B 1 -->\n<!-- #IFDEF A || B -->\nyes\n<!-- #ENDIF -->\n"}},
+     "yes\n"},
+    {"IfndefAndIf",
+     {{"t.ztt",
+       "<!-- #DEFINE M x y -->\n<!-- #IFNDEF M -->\nno\n<!-- #ENDIF -->\n"
+       "<!-- #IF M x y -->\nexact\n<!-- #ENDIF -->\n<!-- #IF M x -->\nprefix\n<!-- #ENDIF -->\n"
+       "<!-- #IF UNSET x -->\nunset\n<!-- #ENDIF -->\n"}},
+     "exact\n"},
+    {"KeywordsIgnoreCaseAndUnknownOnesAreDropped",
+     {{"t.ztt", "<!-- #define K v -->\n<!-- #PRAGMA whatever -->\nK\n"}},
+     "v\n"},
+    {"UnbalancedElseEndifAndOpenConditionalAreTolerated",
+     {{"t.ztt",
+       "<!-- #ENDIF -->\na\n<!-- #ELSE -->\nb\n<!-- #ELSE -->\nc\n<!-- #IFDEF Z -->\nd\n"}},
+     "a\nc\n"},
+    {"DirectiveWithoutBlankBeforeEndSwallowsLines",
+     {{"t.ztt", "<!-- #DEFINE A 1-->\nA\nmore -->\nA\n"}},
+     "1-->\nA\nmore\n"},
+    {"DirectiveNeverClosed",
+     {{"t.ztt", "x\n<!-- #DEFINE A 1-->\nA\n"}},
+     "",
+     "{dir}/t.ztt:2: directive not closed by \" -->\" at a line end"},
+    {"DirectiveOnLastLineWithoutNewline",
+     {{"t.ztt", "x\n<!-- #DEFINE A 1 -->"}},
+     "",
+     "{dir}/t.ztt:2: directive not closed by \" -->\" at a line end"},
+    {"CarriageReturnsAreDropped", {{"t.ztt", "<!-- #DEFINE A 1 -->\r\nA\r\nB\r\n"}}, "1\nB\n"},
+    {"ByteOrderMarkIsSkipped", {{"t.ztt", "\xEF\xBB\xBF<!-- #DEFINE A 1 -->\nA\n"}}, "1\n"},
+    {"EmptyFile", {{"t.ztt", ""}}, "", "{dir}/t.ztt: file is empty"},
+    {"OnlyDirectives",
+     {{"t.ztt", "<!-- #DEFINE A 1 -->\n"}},
+     "",
+     "{dir}/t.ztt: expands to nothing"},
+    {"EmptyKeyword",
+     {{"t.ztt", "a\n<!-- #  -->\n"}},
+     "",
+     "{dir}/t.ztt:2: directive without keyword"},
+    {"MissingArgument",
+     {{"t.ztt", "<!-- #INCLUDE -->\n"}},
+     "",
+     "{dir}/t.ztt:1: #INCLUDE without argument"},
+    {"MissingConditionArgumentFailsEvenWhileSkipping",
+     {{"t.ztt", "<!-- #IFDEF X -->\n<!-- #IFNDEF -->\n<!-- #ENDIF -->\n"}},
+     "",
+     "{dir}/t.ztt:2: #IFNDEF without argument"},
+    {"SkippedDefineNeedsNoArgument",
+     {{"t.ztt", "<!-- #IFDEF X -->\n<!-- #DEFINE -->\n<!-- #ENDIF -->\nok\n"}},
+     "ok\n"},
+    {"IncludeInsertsTextAndSharesDefinitions",
+     {{"t.ztt", "<!-- #DEFINE A 1 -->\n<!-- #INCLUDE inc.xml -->\nA B\n"},
+      {"inc.xml", "<!-- #DEFINE B 2 -->\ninc A\n"}},
+     "inc 1\n1 2\n"},
+    {"IncludeOfMissingFile",
+     {{"t.ztt", "a\n<!-- #INCLUDE nope.xml -->\n"}},
+     "",
+     "{dir}/t.ztt:2: #INCLUDE \"nope.xml\" failed: {dir}/nope.xml: No such file or directory"},
+    {"IncludeIfExistSkipsMissingFile",
+     {{"t.ztt", "a\n<!-- #INCLUDE_IFEXIST nope.xml -->\nb\n"}},
+     "a\nb\n"},
+    {"IncludeOfFileWithOnlyDirectives",
+     {{"t.ztt", "a\n<!-- #INCLUDE d.xml -->\n"}, {"d.xml", "<!-- #DEFINE A 1 -->\n"}},
+     "",
+     "{dir}/t.ztt:2: #INCLUDE \"d.xml\" expands to nothing"},
+    {"IncludeOfItself",
+     {{"t.ztt", "a\n<!-- #INCLUDE t.ztt -->\n"}},
+     "",
+     "{dir}/t.ztt:2: #INCLUDE \"t.ztt\" failed: {dir}/t.ztt: is already being expanded "
+     "(an include cycle)"},
+    {"IncludeCycleThroughAnotherFile",
+     {{"t.ztt", "a\n<!-- #INCLUDE b.xml -->\n"}, {"b.xml", "b\n<!-- #INCLUDE_IFEXIST t.ztt -->\n"}},
+     "a\nb\n"},
+    {"NestedIncludesResolveAgainstTheTopLevelFolder",
+     {{"t.ztt", "<!-- #INCLUDE sub\\one.xml -->\n"},
+      {"sub/one.xml", "one\n<!-- #INCLUDE sub/two.xml -->\n"},
+      {"sub/two.xml", "two\n"}},
+     "one\ntwo\n"},
+    {"IncludedFailureNamesBothPlaces",
+     {{"t.ztt", "<!-- #INCLUDE b.xml -->\n"}, {"b.xml", "b\n<!-- #IF -->\n"}},
+     "",
+     "{dir}/t.ztt:1: #INCLUDE \"b.xml\" failed: {dir}/b.xml:2: #IF without argument"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreprocessTable, ::testing::ValuesIn(kExpandCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Preprocess, LongLineWithMultiByteCharactersComesOutUnchanged) {
+  ScratchDir dir;
+  std::string line;
+  for (int i = 0; i < 20000; ++i) line += "\xC3\xA4\xE2\x82\xAC x";
+  dir.Write("t.ztt", "<!-- #DEFINE Q 1 -->\n" + line + "\n");
+  DefinitionList definitions;
+  PreprocessResult result = Preprocess(dir / "t.ztt", definitions);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.text, line + "\n");
+}
+
+TEST(Preprocess, IncludesNestedTooDeepFail) {
+  ScratchDir dir;
+  for (int i = 0; i <= kMaxIncludeDepth; ++i) {
+    dir.Write("f" + std::to_string(i) + ".xml",
+              "<!-- #INCLUDE f" + std::to_string(i + 1) + ".xml -->\n");
+  }
+  dir.Write("f" + std::to_string(kMaxIncludeDepth + 1) + ".xml", "end\n");
+  DefinitionList definitions;
+  PreprocessResult result = Preprocess(dir / "f0.xml", definitions);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("includes nested deeper than 64"), std::string::npos) << result.error;
+}
+
+TEST(Preprocess, DefineGlobalAlsoFillsTheGlobalList) {
+  ScratchDir dir;
+  dir.Write("t.ztt", "<!-- #DEFINEGLOBAL G g -->\n<!-- #DEFINE L l -->\nG L\n");
+  DefinitionList definitions, globals;
+  PreprocessResult result = Preprocess(dir / "t.ztt", definitions, &globals);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.text, "g l\n");
+  ASSERT_EQ(globals.size(), 1u);
+  EXPECT_EQ(globals[0].name, "G");
+  EXPECT_EQ(globals[0].value, "g");
+}
+
+TEST(ApplyDefinitions, ReplacesInListOrderAndSearchesEarlierResults) {
+  struct Case {
+    DefinitionList definitions;
+    std::string in, out;
+  } cases[] = {
+      {{{"A", "B"}, {"B", "c"}}, "A B", "c c"},
+      {{{"B", "c"}, {"A", "B"}}, "A B", "B c"},
+      {{{"AA", "x"}}, "AAA", "xA"},
+      {{{"N", kNoValue}}, "N", "N"},
+      {{{"N", "NN"}}, "N.N", "NN.NN"},
+      {{}, "same", "same"},
+  };
+  for (auto& c : cases) {
+    std::string text = c.in;
+    ApplyDefinitions(text, c.definitions);
+    EXPECT_EQ(text, c.out) << c.in;
+  }
+}
+
+TEST(LoadPreprocessed, ParsesTheExpandedTextAndReplacesTheDocument) {
+  ScratchDir dir;
+  dir.Write("a.ztt", "<!-- #DEFINE _PREFIX_ dev -->\n<devicetemplate id=\"_PREFIX_\"/>\n");
+  dir.Write("b.ztt", "<other/>\n");
+  pugi::xml_document document;
+  ASSERT_TRUE(LoadPreprocessed(dir / "a.ztt", document));
+  EXPECT_STREQ(document.document_element().attribute("id").value(), "dev");
+  ASSERT_TRUE(LoadPreprocessed(dir / "b.ztt", document));
+  EXPECT_STREQ(document.document_element().name(), "other");
+  EXPECT_FALSE(document.document_element().next_sibling());
+}
+
+TEST(LoadPreprocessed, ReportsWhereTheExpandedTextIsNotXml) {
+  ScratchDir dir;
+  dir.Write("a.ztt", "<!-- #DEFINE X 1 -->\n<a>\n<b></a>\n");
+  pugi::xml_document document;
+  LoadResult result = LoadPreprocessed(dir / "a.ztt", document);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error,
+            dir / "a.ztt" + ": line 2, column 6 of the expanded text: Start-end tags mismatch");
+}
+
+TEST(LoadPreprocessed, Utf16FileIsParsedWithoutPreprocessing) {
+  ScratchDir dir;
+  std::string utf16 = "\xFF\xFE";
+  for (unsigned char c : std::string("<!-- #DEFINE X 1 -->\n<t v=\"X\xE4\"/>\n")) {
+    utf16 += static_cast<char>(c);
+    utf16 += '\0';
+  }
+  dir.Write("u.ztt", utf16);
+  pugi::xml_document document;
+  LoadResult result = LoadPreprocessed(dir / "u.ztt", document);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_STREQ(document.document_element().attribute("v").value(), "X\xC3\xA4");
+}
+
+TEST(LoadPreprocessed, FailsOnMissingFileAndPreprocessingErrors) {
+  ScratchDir dir;
+  dir.Write("bad.ztt", "<!-- #INCLUDE nope -->\n");
+  pugi::xml_document document;
+  EXPECT_EQ(LoadPreprocessed(dir / "gone.ztt", document).error,
+            dir / "gone.ztt" + ": No such file or directory");
+  EXPECT_EQ(LoadPreprocessed(dir / "bad.ztt", document).error,
+            dir / "bad.ztt" + ":1: #INCLUDE \"nope\" failed: " + dir / "nope" +
+                ": No such file or directory");
+  EXPECT_EQ(LoadPreprocessed(dir.path(), document).error, dir.path() + ": not a regular file");
+}
+
+}  // namespace
+}  // namespace devicecatalog
