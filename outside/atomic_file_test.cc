@@ -7,6 +7,7 @@
 
 namespace fs = std::filesystem;
 using support_test::ChildLimits;
+using support_test::ExpandDir;
 using support_test::Names;
 using support_test::ReadText;
 using support_test::RunInChild;
@@ -72,12 +73,6 @@ struct FailureCase {
   ChildLimits limits;
   const char* error;  // "DIR" stands for the scratch folder
 };
-
-std::string ExpandDir(const std::string& text, const fs::path& dir) {
-  std::string out = text;
-  for (size_t at; (at = out.find("DIR")) != std::string::npos;) out.replace(at, 3, dir.string());
-  return out;
-}
 
 TEST(WriteFileAtomically, FailuresChangeNothing) {
   const std::vector<FailureCase> cases = {

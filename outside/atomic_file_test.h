@@ -67,6 +67,13 @@ inline std::vector<std::string> Names(const std::filesystem::path& folder) {
   return names;
 }
 
+// `text` with every "DIR" replaced by `dir`: expected messages name the
+// scratch folder.
+inline std::string ExpandDir(std::string text, const std::filesystem::path& dir) {
+  for (size_t at; (at = text.find("DIR")) != std::string::npos;) text.replace(at, 3, dir.string());
+  return text;
+}
+
 struct ChildLimits {
   bool unprivileged = false;  // run as "nobody" when we are root
   long maxFileSize = -1;      // RLIMIT_FSIZE in bytes, -1 for none

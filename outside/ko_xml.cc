@@ -124,6 +124,13 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string* bytes, std::s
 
 bool IsElement(pugi::xml_node node) { return node.type() == pugi::node_element; }
 
+// `node` or its first following sibling that is an element: moves skip text,
+// comments and processing instructions.
+pugi::xml_node FirstElementFrom(pugi::xml_node node) {
+  while (node && !IsElement(node)) node = node.next_sibling();
+  return node;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -213,32 +220,24 @@ std::string CKoXmlNode::NodeAttribute(int index, std::string* name) const {
 
 KoXmlRetc CKoXmlNode::MoveIn() {
   if (!m_node) return kKoXmlNotReady;
-  for (pugi::xml_node child = m_node.first_child(); child; child = child.next_sibling()) {
-    if (IsElement(child)) {
-      m_node = child;
-      return kKoXmlOk;
-    }
-  }
-  return kKoXmlNoNode;
+  return MoveTo(FirstElementFrom(m_node.first_child()));
 }
 
 KoXmlRetc CKoXmlNode::MoveOut() {
   if (!m_node) return kKoXmlNotReady;
   // The document itself is no element: the document element has no parent.
-  if (!IsElement(m_node.parent())) return kKoXmlNoNode;
-  m_node = m_node.parent();
-  return kKoXmlOk;
+  return IsElement(m_node.parent()) ? MoveTo(m_node.parent()) : kKoXmlNoNode;
 }
 
 KoXmlRetc CKoXmlNode::MoveNext() {
   if (!m_node) return kKoXmlNotReady;
-  for (pugi::xml_node next = m_node.next_sibling(); next; next = next.next_sibling()) {
-    if (IsElement(next)) {
-      m_node = next;
-      return kKoXmlOk;
-    }
-  }
-  return kKoXmlNoNode;
+  return MoveTo(FirstElementFrom(m_node.next_sibling()));
+}
+
+KoXmlRetc CKoXmlNode::MoveTo(pugi::xml_node node) {
+  if (!node) return kKoXmlNoNode;
+  m_node = node;
+  return kKoXmlOk;
 }
 
 KoXmlRetc CKoXmlNode::SelectNodes(std::string_view xpath, const XPathVars& vars,

@@ -99,6 +99,7 @@ class CKoXmlNode {
 
  private:
   KoXmlRetc Fail(KoXmlRetc code, std::string message);
+  KoXmlRetc MoveTo(pugi::xml_node node);
 
   pugi::xml_node m_node;
   std::string m_strLastError;
@@ -117,7 +118,7 @@ class CKoXml {
 
   // Replaces the content by the document in `file`. kKoXmlNotLoaded when the
   // file cannot be read, is empty or is not well-formed; LastError() then
-  // says where ("a.xml:3:7: start-end tags mismatch"). On failure the
+  // says where ("a.xml:3:7: Start-end tags mismatch"). On failure the
   // previous content is kept. The declaration stays the one given to the
   // constructor; comments and processing instructions are kept.
   KoXmlRetc Load(const std::filesystem::path& file);

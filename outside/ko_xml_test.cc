@@ -6,7 +6,7 @@
 #include "outside/atomic_file_test.h"
 
 namespace fs = std::filesystem;
-using support_test::ChildLimits;
+using support_test::ExpandDir;
 using support_test::Names;
 using support_test::ReadText;
 using support_test::RunInChild;
@@ -231,9 +231,7 @@ TEST(CKoXml, LoadErrorsSayWhatAndWhere) {
     CKoXml doc;
     ASSERT_EQ(doc.LoadString("<previous/>"), kKoXmlOk);
     EXPECT_EQ(doc.Load(dir / name), kKoXmlNotLoaded);
-    std::string message = expected;
-    message.replace(0, 3, dir.path().string());
-    EXPECT_EQ(doc.LastError(), message);
+    EXPECT_EQ(doc.LastError(), ExpandDir(expected, dir.path()));
     EXPECT_EQ(doc.GetRootNode().NodeName(), "previous");  // content kept
   }
 }
@@ -482,11 +480,7 @@ TEST(CKoXml, StoreFailuresKeepTheOldFile) {
       doc.CreateNode("devicetemplate", nullptr, true);
       return std::to_string(doc.Store(dest)) + " " + doc.LastError();
     });
-    std::string message = std::string("-11 ") + expected;
-    for (size_t at; (at = message.find("DIR")) != std::string::npos;) {
-      message.replace(at, 3, dir.path().string());
-    }
-    EXPECT_EQ(result, message);
+    EXPECT_EQ(result, ExpandDir(std::string("-11 ") + expected, dir.path()));
   }
   EXPECT_EQ(ReadText(dir / "ro" / "old.ztt"), "previous");
   EXPECT_EQ(Names(dir / "ro"), std::vector<std::string>{"old.ztt"});
