@@ -95,15 +95,18 @@ class StringWriter : public pugi::xml_writer {
 };
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string* bytes, std::string* error) {
-  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking so that a named pipe without a writer cannot stall us; it is
+  // refused below like every other file that is no regular file.
+  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     *error = file.string() + ": cannot open: " + std::generic_category().message(errno);
     return false;
   }
   struct stat info {};
-  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
-    *error = file.string() + ": is a folder, not an XML file";
+    *error = file.string() +
+             (S_ISDIR(info.st_mode) ? ": is a folder, not an XML file" : ": is no regular file");
     return false;
   }
   char buffer[65536];
