@@ -5,7 +5,8 @@ add_library(downloader_link STATIC
   ${CMAKE_CURRENT_LIST_DIR}/serial_link.cc
   ${CMAKE_CURRENT_LIST_DIR}/downloader_settings.cc
   ${CMAKE_CURRENT_LIST_DIR}/download_session.cc
-  ${CMAKE_CURRENT_LIST_DIR}/srecord_writer.cc)
+  ${CMAKE_CURRENT_LIST_DIR}/srecord_writer.cc
+  ${CMAKE_CURRENT_LIST_DIR}/port_list.cc)
 target_include_directories(downloader_link PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(downloader_link PUBLIC downloader_core Threads::Threads)
 dt_warnings(downloader_link)
@@ -20,5 +21,26 @@ dt_add_test(downloader_link_test
           ${CMAKE_CURRENT_LIST_DIR}/serial_link_test.cc
           ${CMAKE_CURRENT_LIST_DIR}/downloader_settings_test.cc
           ${CMAKE_CURRENT_LIST_DIR}/srecord_writer_test.cc
+          ${CMAKE_CURRENT_LIST_DIR}/port_list_test.cc
           ${CMAKE_CURRENT_LIST_DIR}/pty_drive.cc
   LIBS downloader_link)
+
+if(DT_GUI)
+  # The dialog: its form and logic in a library that the program and the
+  # widget test share.
+  add_library(downloader_ui STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/ui/kld58_downloader_dlg.cc
+    ${CMAKE_CURRENT_LIST_DIR}/ui/kld58_downloader_dlg.h
+    ${CMAKE_CURRENT_LIST_DIR}/ui/kld58_downloader_dlg.ui
+    ${CMAKE_CURRENT_LIST_DIR}/ui/downloader_prompts.cc
+    ${CMAKE_CURRENT_LIST_DIR}/ui/downloader_prompts.h)
+  target_include_directories(downloader_ui PUBLIC ${CMAKE_CURRENT_LIST_DIR}/ui)
+  target_link_libraries(downloader_ui PUBLIC downloader_link Qt6::Widgets)
+  dt_qt_target(downloader_ui)
+  dt_warnings(downloader_ui)
+
+  add_executable(KLD58_Downloader ${CMAKE_CURRENT_LIST_DIR}/ui/kld58_downloader_main.cc)
+  target_link_libraries(KLD58_Downloader PRIVATE downloader_ui)
+  dt_qt_target(KLD58_Downloader)
+  dt_warnings(KLD58_Downloader)
+endif()
