@@ -1,3 +1,4 @@
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,9 +7,16 @@
 #include "par2ztt/tools_root.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  const int exitCode =
-      par2ztt::ConvertParFile(args, par2ztt::ToolsRootFromEnvironment(), std::cout);
-  std::cout.flush();
-  return exitCode;
+  try {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const int exitCode =
+        par2ztt::ConvertParFile(args, par2ztt::ToolsRootFromEnvironment(), std::cout);
+    std::cout.flush();
+    return exitCode;
+  } catch (const std::exception& e) {
+    // Out of memory and the like: a message and the conversion's failure
+    // code, never an abort. Templates are only ever replaced whole.
+    std::cout << "\nFatal Error: " << e.what() << "\n\n";
+    return 3;
+  }
 }

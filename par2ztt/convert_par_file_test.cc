@@ -1,0 +1,275 @@
+#include "par2ztt/convert_par_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "par2ztt/arguments.h"
+#include "par2ztt/test_support.h"
+
+namespace par2ztt {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::ScratchDir;
+
+constexpr const char* kPar = "[VER]\nDEMO 4 12\n[PAR]\n1 0 Speed 2 0 2 1 0 rpm Speed\n";
+
+// A tools root with a catalog, a conversion configuration and stand-ins for
+// the programs par2ztt starts; each stand-in records its arguments.
+class ConvertParFileTest : public ::testing::Test {
+ protected:
+  ConvertParFileTest()
+      : root(dir.path().string() + "/tools"),
+        catalog(root + "/Catalog/"),
+        par(dir.Write("in/drive.par", kPar)),
+        config(dir.Write("tools/Catalog/convert.xml", R"(<root>
+  <drives>
+    <drive deviceName="demo" deviceVer="4.12">
+      <auxdir>Aux</auxdir><outputdir>Drives\Servo</outputdir><createEDS>Tools/make-eds</createEDS>
+    </drive>
+  </drives>
+  <defauxdir>Aux</defauxdir><defoutputdir>Drives</defoutputdir>
+</root>)")) {
+    fs::create_directories(catalog + "Drives/Servo");
+    fs::create_directories(dir.path() / "out");
+    dir.Write("tools/Catalog/ZTCatalog.XML", "<catalog/>");
+    dir.Write("tools/Catalog/Aux/DEMO_4.12.xml",
+              "<devicetemplate><networkconfig protocol=\"tcp\"/></devicetemplate>");
+    edsTool = dir.WriteStandIn("tools/Catalog/Tools/make-eds", 0, "printf eds > \"$2\"");
+    ztNet = dir.WriteStandIn("tools/ZT_Net/ZT_Net", 0);
+    par2zte = dir.WriteStandIn("tools/ConversionTools/par2zte", 0);
+  }
+
+  int Run(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    const int exitCode = ConvertParFile(args, root, out);
+    output = out.str();
+    return exitCode;
+  }
+
+  bool CacheExists() const { return fs::exists(catalog + "ZTCatalog.XML"); }
+  std::string Out(const std::string& relative) const { return dir.path().string() + relative; }
+
+  ScratchDir dir;
+  std::string root, catalog, par, config;
+  std::string edsTool, ztNet, par2zte;
+  std::string output;
+};
+
+TEST_F(ConvertParFileTest, CommandLineErrors) {
+  dir.Write("in/upper.PAR", kPar);
+  dir.Write("in/broken.par", "[VER]\nDEMO 4\n[NOPE]\n");
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string output;
+  };
+  const Case cases[] = {
+      {{}, 1, "Not enough parameters.\n\n" + std::string(kUsageLine) + "\n\n"},
+      {{par}, 1, "Not enough parameters.\n\n" + std::string(kUsageLine) + "\n\n"},
+      {{Out("/in/upper.PAR"), Out("/out")}, 1, "Argument 1 must be a par file\n\n"},
+      {{Out("/in/missing.par"), Out("/out")},
+       2,
+       "Open error 1\n\n" + Out("/in/missing.par") + ": cannot open: No such file or directory\n"},
+      {{Out("/in/broken.par"), Out("/out")},
+       2,
+       "Open error 1\n\n" + Out("/in/broken.par") + ":2: VER: 2 fields, at least 3\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), c.exitCode);
+    EXPECT_EQ(output, Banner() + "\n" + c.output);
+  }
+  EXPECT_TRUE(CacheExists());
+}
+
+TEST_F(ConvertParFileTest, FolderDestinationStoresAndDeletesTheCache) {
+  EXPECT_EQ(Run({par, Out("/out")}), 0);
+  EXPECT_EQ(output, Banner() +
+                        "\n\npar2ztt - Conversion started\n"
+                        "Output dir is " +
+                        Out("/out/") +
+                        "\n"
+                        "ZTT saved as  " +
+                        Out("/out/drive.ztt") +
+                        "\n"
+                        "\npar2ztt - Conversion completed.\n\n");
+  pugi::xml_document doc;
+  EXPECT_TRUE(doc.load_file(Out("/out/drive.ztt").c_str()));
+  EXPECT_STREQ(doc.document_element().child("deviceinfo").attribute("deviceid").value(),
+               "CustomApp_drive_4p12");
+  EXPECT_FALSE(CacheExists());
+  EXPECT_FALSE(fs::exists(edsTool + ".args"));
+  EXPECT_FALSE(fs::exists(par2zte + ".args"));
+}
+
+TEST_F(ConvertParFileTest, TemplateFileDestinationAndCacheSwitch) {
+  EXPECT_EQ(Run({par, Out("/out/dev.ZTT"), "/NODELETECACHE"}), 0);
+  EXPECT_NE(output.find("Output dir is " + Out("/out/") + "\nZTT saved as  " + Out("/out/dev.ZTT") +
+                        "\n"),
+            std::string::npos)
+      << output;
+  EXPECT_TRUE(fs::exists(Out("/out/dev.ZTT")));
+  EXPECT_TRUE(CacheExists());
+}
+
+TEST_F(ConvertParFileTest, ZteFolderRunsPar2zteWithTheStoredTemplate) {
+  EXPECT_EQ(Run({par, Out("/out"), Out("/zte"), "/nodeletecache"}), 0);
+  EXPECT_EQ(output, Banner() +
+                        "\n\npar2ztt - Conversion started\n"
+                        "Output dir is " +
+                        Out("/out/") +
+                        "\n"
+                        "ZTT saved as  " +
+                        Out("/out/drive.ztt") +
+                        "\n"
+                        "\nExecuting par2zte to create " +
+                        Out("/zte/drive.orx") +
+                        "\n"
+                        "\npar2ztt - Conversion completed.\n\n");
+  EXPECT_EQ(ReadFile(par2zte + ".args"),
+            Out("/out/drive.ztt") + "\n" + par + "\n" + Out("/zte/drive.orx") + "\n");
+  EXPECT_TRUE(CacheExists());
+}
+
+TEST_F(ConvertParFileTest, ConfigurationPlacesMergesAndRunsTheFollowUpTools) {
+  EXPECT_EQ(Run({par, config, Out("/zte")}), 0);
+  const std::string folder = catalog + "Drives/Servo/";
+  const std::string ztt = folder + "drive.ztt";
+  const std::string eds = folder + "drive.eds";
+  EXPECT_EQ(output, Banner() +
+                        "\n\npar2ztt - Conversion started\n"
+                        "Using XML config file " +
+                        config +
+                        "\n"
+                        "Output dir is " +
+                        folder +
+                        "\n"
+                        "ZTT saved as  " +
+                        ztt +
+                        "\n"
+                        "\nCreating EDS file " +
+                        eds +
+                        "\n"
+                        "\nExecuting ZT_Net to import EDS file ...\n"
+                        "\nExecuting par2zte to create " +
+                        Out("/zte/drive.orx") +
+                        "\n"
+                        "\npar2ztt - Conversion completed.\n\n");
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(ztt.c_str()));
+  EXPECT_STREQ(doc.document_element().child("networkconfig").attribute("protocol").value(), "tcp");
+  EXPECT_EQ(ReadFile(edsTool + ".args"), par + "\n" + eds + "\n");
+  EXPECT_EQ(ReadFile(ztNet + ".args"), "/importeds:" + eds + "|" + ztt + "|DEMO\n");
+  EXPECT_EQ(ReadFile(par2zte + ".args"), ztt + "\n" + par + "\n" + Out("/zte/drive.orx") + "\n");
+  EXPECT_FALSE(CacheExists());
+}
+
+TEST_F(ConvertParFileTest, NetworkToolOnlyAfterASuccessfulEdsTool) {
+  struct Case {
+    int exitCode;
+    std::string extra;
+    bool ztNetRuns;
+  };
+  const Case cases[] = {
+      {0, "printf eds > \"$2\"", true},
+      {1, "printf eds > \"$2\"", false},
+      {0, "", false},  // returned 0 but left no EDS file
+  };
+  for (const Case& c : cases) {
+    fs::remove(ztNet + ".args");
+    fs::remove(catalog + "Drives/Servo/drive.eds");
+    dir.WriteStandIn("tools/Catalog/Tools/make-eds", c.exitCode, c.extra);
+    EXPECT_EQ(Run({par, config}), 0);
+    EXPECT_EQ(fs::exists(ztNet + ".args"), c.ztNetRuns) << c.exitCode << " " << c.extra;
+  }
+}
+
+TEST_F(ConvertParFileTest, AuxiliaryFileNamesAndMissingAuxiliaryFile) {
+  dir.Write("tools/Catalog/convert.xml",
+            "<root><defauxdir>Aux</defauxdir><defoutputdir>Drives</defoutputdir></root>");
+  struct Case {
+    std::string file, content;
+    bool merged;
+  };
+  const Case cases[] = {
+      {"DEMO_4.12.xml", "<devicetemplate><networkconfig a=\"1\"/></devicetemplate>", true},
+      {"DEMO.xml", "<devicetemplate><networkconfig a=\"1\"/></devicetemplate>", true},
+      {"DEMO_4.12.xml", "this is not XML", false},
+      {"other.xml", "<devicetemplate><networkconfig a=\"1\"/></devicetemplate>", false},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(catalog + "Aux");
+    dir.Write("tools/Catalog/Aux/" + c.file, c.content);
+    EXPECT_EQ(Run({par, config}), 0);
+    EXPECT_EQ(output.find("\nAuxiliar file not found.\n") == std::string::npos, c.merged)
+        << c.file << "\n"
+        << output;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((catalog + "Drives/drive.ztt").c_str()));
+    EXPECT_EQ(!!doc.document_element().child("networkconfig").attribute("a"), c.merged);
+  }
+}
+
+TEST_F(ConvertParFileTest, FailuresStoreNothingAndKeepTheCache) {
+  const std::string old = dir.Write("out/drive.ztt", "previous");
+  const std::string badConfig = dir.Write("bad.xml", "<root>\n<drives>\n");
+  const std::string wrongRoot = dir.Write("wrong.xml", "<config/>");
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string tail;
+  };
+  const Case cases[] = {
+      {{par, Out("/out/cfg.txt"), Out("/zte")},
+       3,
+       "\nInvalid destination specified\nconversion error.-2\n\n"},
+      {{par, badConfig, Out("/zte")},
+       -2,
+       "Using XML config file " + badConfig + "\nFatal Error: can not load XML config file !\n" +
+           badConfig + ":2: Start-end tags mismatch\n"},
+      {{par, wrongRoot},
+       -2,
+       "Using XML config file " + wrongRoot + "\nFatal Error: can not load XML config file !\n" +
+           wrongRoot + ": document element is <config>, expected <root>\n"},
+      {{par, Out("/in/missing/dev.ztt"), Out("/zte")},
+       3,
+       "Output dir is " + Out("/in/missing/") + "\n" + Out("/in/missing/dev.ztt") + ": folder " +
+           Out("/in/missing") + " does not exist\noutput not saved.\n\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), c.exitCode);
+    const std::string head = Banner() + "\n\npar2ztt - Conversion started\n";
+    EXPECT_EQ(output, head + c.tail);
+    EXPECT_TRUE(CacheExists());
+    EXPECT_FALSE(fs::exists(par2zte + ".args"));
+    EXPECT_FALSE(fs::exists(edsTool + ".args"));
+  }
+  EXPECT_EQ(ReadFile(old), "previous");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "out"), fs::directory_iterator()), 1);
+}
+
+TEST_F(ConvertParFileTest, VanishedOrBlockedOutputFolderIsNotSaved) {
+  // The configured output folder is gone.
+  fs::remove_all(catalog + "Drives");
+  EXPECT_EQ(Run({par, config}), 3);
+  EXPECT_NE(output.find("Servo does not exist\noutput not saved.\n\n"), std::string::npos)
+      << output;
+  EXPECT_FALSE(fs::exists(edsTool + ".args"));
+  EXPECT_TRUE(CacheExists());
+
+  // The template's name is taken by a folder: nothing is replaced and no
+  // temporary file is left behind.
+  fs::create_directories(dir.path() / "out" / "drive.ztt" / "keep");
+  EXPECT_EQ(Run({par, Out("/out")}), 3);
+  EXPECT_NE(output.find("output not saved.\n\n"), std::string::npos) << output;
+  EXPECT_TRUE(fs::exists(dir.path() / "out" / "drive.ztt" / "keep"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "out"), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace par2ztt
