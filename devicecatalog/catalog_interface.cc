@@ -1,0 +1,202 @@
+#include "devicecatalog/catalog_interface.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "devicecatalog/catalog_cache.h"
+#include "devicecatalog/catalog_log.h"
+
+namespace devicecatalog {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kNoDialog = "the catalog dialog is not part of this build";
+constexpr const char* kNoView = "the catalog views are not part of this build";
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+LoadReport::Outcome OutcomeOf(CatalogSummary::Source source) {
+  switch (source) {
+    case CatalogSummary::Source::Built:
+      return LoadReport::Outcome::Built;
+    case CatalogSummary::Source::Cache:
+      return LoadReport::Outcome::Reloaded;
+    case CatalogSummary::Source::Failed:
+      return LoadReport::Outcome::Failed;
+    case CatalogSummary::Source::None:
+      break;
+  }
+  return LoadReport::Outcome::NotLoaded;
+}
+
+}  // namespace
+
+std::string CatalogFilePath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  // A separator is added only where the directory lacks one, so that a
+  // printed path reads well; the file is the same either way.
+  return IsSeparator(dir.back()) ? dir + name : dir + "/" + name;
+}
+
+const automation::DispatchTable<CCatalogInterface>& CCatalogInterface::Table() {
+  using T = CCatalogInterface;
+  static const auto table = automation::DispatchTable<T>()
+                                .Method(1, "Query", &T::QueryByName)
+                                .Unavailable(2, "Select", kNoDialog)
+                                .Method(3, "Load", &T::Load)
+                                .Method(4, "SetBehaviour", &T::SetBehaviour)
+                                .Method(5, "Init", &T::Init)
+                                .Method(7, "GetCatalogPath", &T::GetCatalogPath)
+                                .Unavailable(8, "GetCatalogListCtrl", kNoView)
+                                .Method(9, "Terminate", &T::Terminate)
+                                .Unavailable(10, "UpdateCatalogListCtrl", kNoView)
+                                .Method(11, "ResetCache", &T::ResetCache)
+                                .Method(12, "SetTranslateFunction", &T::SetTranslateFunctionAddress)
+                                .Method(13, "SetPopupMenuName", &T::SetPopupMenuName)
+                                .Method(14, "GetSelectedItemID", &T::GetSelectedItemID)
+                                .Unavailable(15, "GetCatalogListCtrl2", kNoView)
+                                .Method(16, "SetCommonImgPath", &T::SetCommonImgPath)
+                                .Property(17, "Behaviour", &T::GetBehaviour, &T::SetBehaviour)
+                                .Method(18, "SetDarkTheme", &T::SetDarkTheme)
+                                .Unavailable(19, "Refresh", kNoView);
+  return table;
+}
+
+CCatalogInterface::CCatalogInterface() = default;
+
+CCatalogInterface::~CCatalogInterface() {
+  m_catalog.m_root.Clear();
+  m_catalog.m_pDocument.reset();
+}
+
+automation::NodeList CCatalogInterface::Query(const std::string& xpath) {
+  return Query(xpath, nullptr);
+}
+
+automation::NodeList CCatalogInterface::Query(const std::string& xpath, std::string* error) {
+  auto fail = [&](const std::string& text) {
+    if (error) *error = text;
+    return automation::NodeList();
+  };
+  const auto& document = m_catalog.Document();
+  if (!document || !document->document_element()) return fail("no catalog loaded");
+  try {
+    pugi::xpath_query query(xpath.c_str());
+    if (!query) {
+      return fail("invalid XPath '" + xpath + "': " + query.result().description() + " at offset " +
+                  std::to_string(query.result().offset));
+    }
+    if (query.return_type() != pugi::xpath_type_node_set) {
+      return fail("XPath '" + xpath + "' does not select nodes");
+    }
+    return automation::NodeList(document, query.evaluate_node_set(document->document_element()));
+  } catch (const pugi::xpath_exception& e) {
+    return fail("invalid XPath '" + xpath + "': " + e.result().description() + " at offset " +
+                std::to_string(e.result().offset));
+  } catch (const std::exception& e) {
+    return fail("XPath '" + xpath + "' failed: " + e.what());
+  }
+}
+
+bool CCatalogInterface::Load(const std::string& path) {
+  m_lastLoad = LoadReport();
+  m_lastLoad.logPath = CatalogFilePath(path, kLogFileName);
+  m_lastLoad.cachePath = CatalogFilePath(path, kCacheFileName);
+  m_strCatalogPath = path;
+  m_app.SetCatalogRoot(path);
+
+  m_app.OpenLog(m_lastLoad.logPath);
+  m_lastLoad.logWritten = m_app.LogOpened();
+  try {
+    m_catalog.Build(path, m_lastLoad.cachePath);
+    CatalogSummary summary = m_catalog.Summary();
+    m_lastLoad.outcome = OutcomeOf(summary.source);
+    m_lastLoad.categories = summary.categories;
+    m_lastLoad.devices = summary.devices;
+    m_lastLoad.versions = summary.versions;
+  } catch (const std::exception& e) {
+    // Nothing escapes to the host; the log says what stopped the build.
+    m_app.Log("\n ! SYSTEM ERR: %s", e.what());
+    m_catalog.m_root.Clear();
+    m_lastLoad.outcome = LoadReport::Outcome::Failed;
+  }
+  m_app.CloseLog();
+  return true;
+}
+
+void CCatalogInterface::SetBehaviour(std::int32_t mask) {
+  m_nBehaviour = mask;
+  m_catalog.m_bUseCache = (mask & CAT_DISABLECACHE) == 0;
+}
+
+std::int32_t CCatalogInterface::Init(automation::DispatchPtr host) {
+  if (!host) return 0;
+  m_app.SetHostDispatch(host);
+  if (!m_strCatalogPath.empty()) return 1;
+
+  automation::CallResult setting =
+      host->Call("ReadINIString", {"Debug", "Disable catalog cache", "0"});
+  const std::string* disable = setting ? setting.value.Get<std::string>() : nullptr;
+  if (disable && *disable == "1") SetBehaviour(CAT_DISABLECACHE);
+
+  automation::CallResult path = host->Get("CatalogPath");
+  if (!path) return 0;
+  if (const std::string* text = path.value.Get<std::string>()) {
+    Load(*text);
+  } else if (path.value.IsEmpty()) {
+    Load(std::string());  // an empty answer, like a null string
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+bool CCatalogInterface::ResetCache(const std::string& path) {
+  const std::string& dir = path.empty() ? m_strCatalogPath : path;
+  // An empty directory means the current one, as for Load; never the root of
+  // the file system. The cache may have been written under another letter
+  // case ("ZTCatalog.xml"), and every such file would be reloaded, so all of
+  // them go.
+  std::error_code ec;
+  fs::path folder = dir.empty() ? fs::path(".") : fs::path(dir);
+  std::vector<fs::path> caches;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (automation::EqualsIgnoringCase(it->path().filename().string(), kCacheFileName) &&
+        !it->is_directory(typeError)) {
+      caches.push_back(it->path());
+    }
+  }
+  bool deleted = false;
+  for (const fs::path& cache : caches) {
+    std::error_code removeError;
+    if (fs::remove(cache, removeError)) deleted = true;
+  }
+  return deleted;
+}
+
+void CCatalogInterface::SetTranslateFunction(TranslateFunction function) {
+  m_app.SetTranslateFunction(function);
+}
+
+void CCatalogInterface::SetTranslateFunctionAddress(automation::Address address) {
+  // The host passes the address of a function in its own process.
+  SetTranslateFunction(reinterpret_cast<TranslateFunction>(address.value));
+}
+
+void CCatalogInterface::SetPopupMenuName(const std::string& menuName) {
+  m_app.SetPopupMenuName(menuName);
+}
+
+void CCatalogInterface::SetCommonImgPath(const std::string& path) {
+  m_strCommonImgPath = path;
+  if (!path.empty() && !IsSeparator(path.back())) {
+    m_strCommonImgPath += fs::path::preferred_separator;
+  }
+}
+
+}  // namespace devicecatalog

@@ -1,0 +1,372 @@
+#include "devicecatalog/catalog_interface.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "automation/dispatch_table.h"
+#include "automation/object_factory.h"
+#include "devicecatalog/catalog_fixture.h"
+
+namespace devicecatalog {
+namespace {
+
+namespace fs = std::filesystem;
+using automation::CallStatus;
+using automation::Variant;
+using testing::TempDir;
+
+// A host object whose answers a test scripts: each member either returns a
+// value or fails; every call is recorded.
+class ScriptedHost : public automation::Dispatch {
+ public:
+  std::map<std::string, std::optional<Variant>> answers;  // nullopt: the call fails
+  std::vector<std::string> calls;
+
+  automation::DispId GetIdOfName(std::string_view name) const override {
+    for (std::size_t i = 0; i < kMembers.size(); ++i) {
+      if (kMembers[i] == name) return static_cast<automation::DispId>(i + 1);
+    }
+    return automation::kUnknownDispId;
+  }
+  automation::CallResult Invoke(automation::DispId id, automation::CallKind kind,
+                                std::span<const Variant> args) override {
+    std::string name(kMembers.at(static_cast<std::size_t>(id - 1)));
+    std::string call = name;
+    for (const Variant& arg : args) call += " " + automation::Describe(arg);
+    calls.push_back(call);
+    auto answer = answers.find(name);
+    if (answer == answers.end() || !answer->second) {
+      return automation::CallResult::Error(CallStatus::Failed, name + " failed");
+    }
+    return automation::CallResult::Success(*answer->second);
+  }
+
+ private:
+  static constexpr std::array<std::string_view, 3> kMembers{"ReadINIString", "CatalogPath",
+                                                            "Translate"};
+};
+
+struct InitCase {
+  const char* label;
+  std::optional<Variant> iniAnswer;
+  bool giveCatalogPath;  // else "CatalogPath" fails
+  std::int32_t expectedResult;
+  std::int32_t expectedMask;
+};
+
+TEST(CatalogInterfaceInit, ReadsCacheSettingAndCatalogPathFromHost) {
+  const InitCase cases[] = {
+      {"cache disabled by exactly 1", Variant("1"), true, 1, CAT_DISABLECACHE},
+      {"1 with a blank does not disable", Variant("1 "), true, 1, 0x400},
+      {"true does not disable", Variant("true"), true, 1, 0x400},
+      {"a non-string answer is ignored", Variant(1), true, 1, 0x400},
+      {"failing ReadINIString keeps the mask", std::nullopt, true, 1, 0x400},
+      {"no CatalogPath", Variant("1"), false, 0, CAT_DISABLECACHE},
+  };
+  for (const InitCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    testing::WriteSmallCatalog(dir.path());
+    auto host = std::make_shared<ScriptedHost>();
+    host->answers["ReadINIString"] = c.iniAnswer;
+    if (c.giveCatalogPath) host->answers["CatalogPath"] = Variant(dir.str());
+    CCatalogInterface catalog;
+    catalog.SetBehaviour(0x400);
+    EXPECT_EQ(catalog.Init(host), c.expectedResult);
+    EXPECT_EQ(catalog.GetBehaviour(), c.expectedMask);
+    EXPECT_EQ(host->calls.at(0),
+              "ReadINIString string \"Debug\" string \"Disable catalog cache\" string \"0\"");
+    EXPECT_EQ(catalog.GetCatalogPath(), c.giveCatalogPath ? dir.str() : "");
+    EXPECT_EQ(fs::exists(dir.path() / "ZTCatalog.XML"),
+              c.giveCatalogPath && c.expectedMask != CAT_DISABLECACHE);
+    EXPECT_EQ(CDeviceCatalogApp::Instance().HostDispatch(), host);
+  }
+  CDeviceCatalogApp::Instance().SetHostDispatch(nullptr);
+}
+
+TEST(CatalogInterfaceInit, NullHostAndInitAfterLoad) {
+  TempDir dir;
+  testing::WriteSmallCatalog(dir.path());
+  CCatalogInterface catalog;
+  EXPECT_EQ(catalog.Init(nullptr), 0);
+
+  catalog.Load(dir.str());
+  auto host = std::make_shared<ScriptedHost>();
+  host->answers["ReadINIString"] = Variant("1");
+  EXPECT_EQ(catalog.Init(host), 1);
+  EXPECT_TRUE(host->calls.empty());  // settings are not read again
+  EXPECT_EQ(catalog.GetBehaviour(), 0);
+  EXPECT_EQ(CDeviceCatalogApp::Instance().HostDispatch(), host);
+  CDeviceCatalogApp::Instance().SetHostDispatch(nullptr);
+}
+
+// Translate callbacks for the table below.
+bool Upper(const char* text, char* buffer, std::int32_t size) {
+  std::snprintf(buffer, static_cast<std::size_t>(size), "CB:%s", text);
+  return true;
+}
+bool Decline(const char*, char* buffer, std::int32_t) {
+  std::strcpy(buffer, "ignored");
+  return false;
+}
+bool FillWithoutTerminator(const char*, char* buffer, std::int32_t size) {
+  std::memset(buffer, 'x', static_cast<std::size_t>(size));
+  return true;
+}
+
+TEST(CatalogApp, TranslateAsksCallbackFirstThenHost) {
+  struct Case {
+    const char* label;
+    TranslateFunction callback;
+    std::optional<Variant> hostAnswer;
+    bool withHost;
+    std::string expected;
+    bool hostAsked;
+  } const cases[] = {
+      {"callback wins", Upper, Variant("host"), true, "CB:Motor", false},
+      {"declining callback keeps the text", Decline, Variant("host"), true, "Motor", false},
+      {"host without callback", nullptr, Variant("Moteur"), true, "Moteur", true},
+      {"failing host keeps the text", nullptr, std::nullopt, true, "Motor", true},
+      {"non-string host answer keeps the text", nullptr, Variant(3), true, "Motor", true},
+      {"neither", nullptr, std::nullopt, false, "Motor", false},
+      {"unterminated buffer is cut at its end", FillWithoutTerminator, std::nullopt, false,
+       std::string(kTranslateBufferSize, 'x'), false},
+  };
+  CDeviceCatalogApp& app = CDeviceCatalogApp::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto host = std::make_shared<ScriptedHost>();
+    host->answers["Translate"] = c.hostAnswer;
+    app.SetHostDispatch(c.withHost ? host : nullptr);
+    CCatalogInterface catalog;
+    catalog.SetTranslateFunction(c.callback);
+    EXPECT_EQ(app.Translate("Motor"), c.expected);
+    EXPECT_EQ(!host->calls.empty(), c.hostAsked);
+    if (c.hostAsked) {
+      EXPECT_EQ(host->calls[0], "Translate string \"Motor\"");
+    }
+  }
+  app.SetHostDispatch(nullptr);
+  app.SetTranslateFunction(nullptr);
+}
+
+TEST(CatalogApp, CaptionsOfALoadGoThroughTranslation) {
+  TempDir dir;
+  testing::WriteSmallCatalog(dir.path());
+  CCatalogInterface catalog;
+  catalog.SetTranslateFunction(Upper);
+  catalog.SetBehaviour(CAT_DISABLECACHE);
+  catalog.Load(dir.str());
+  catalog.SetTranslateFunction(nullptr);
+  automation::NodeList devices = catalog.Query("//device/@caption");
+  ASSERT_EQ(devices.size(), 2u);
+  EXPECT_STREQ(devices.Item(0).get().attribute().value(), "CB:Servo drive");
+}
+
+TEST(CatalogInterface, LoadBuildsThenReloadsAndWritesLogAndCache) {
+  TempDir dir;
+  testing::WriteSmallCatalog(dir.path());
+  CCatalogInterface catalog;
+  EXPECT_TRUE(catalog.Load(dir.str()));
+  LoadReport first = catalog.LastLoad();
+  EXPECT_EQ(first.outcome, LoadReport::Outcome::Built);
+  EXPECT_EQ(first.categories, 2);
+  EXPECT_EQ(first.devices, 2);
+  EXPECT_EQ(first.versions, 3);
+  EXPECT_EQ(first.logPath, dir.str() + "/ZTCatalog.LOG");
+  EXPECT_TRUE(first.logWritten);
+  EXPECT_EQ(testing::ReadFile(first.logPath).rfind("Catalog logfile created: ", 0), 0u);
+  EXPECT_TRUE(fs::exists(dir.path() / "ZTCatalog.XML"));
+  EXPECT_EQ(CDeviceCatalogApp::Instance().CatalogRoot(), dir.str());
+
+  // A template added later stays unseen while the cache exists.
+  testing::WriteFile(dir.path() / "Drives" / "extra.ztt", testing::TemplateFile("Extra", "1"));
+  CCatalogInterface again;
+  again.Load(dir.str() + "/");
+  EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::Reloaded);
+  EXPECT_EQ(again.LastLoad().devices, 2);
+  EXPECT_EQ(again.LastLoad().logPath, dir.str() + "/ZTCatalog.LOG");
+  EXPECT_NE(testing::ReadFile(first.logPath).find("\nCatalog reloaded from cache: "),
+            std::string::npos);
+
+  // Without the cache every load rebuilds and no cache is written.
+  ASSERT_TRUE(again.ResetCache(""));
+  again.SetBehaviour(CAT_DISABLECACHE);
+  again.Load(dir.str());
+  EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::Built);
+  EXPECT_EQ(again.LastLoad().devices, 3);
+  EXPECT_FALSE(fs::exists(dir.path() / "ZTCatalog.XML"));
+}
+
+TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
+  TempDir dir;
+  CCatalogInterface catalog;
+  // No main category file.
+  EXPECT_TRUE(catalog.Load(dir.str()));
+  EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Failed);
+  EXPECT_NE(testing::ReadFile(dir.path() / "ZTCatalog.LOG")
+                .find("\nERR: No main category file found in "),
+            std::string::npos);
+  EXPECT_FALSE(catalog.Query("//deviceinfo"));
+
+  // A directory that does not exist: no log, no crash.
+  EXPECT_TRUE(catalog.Load((dir.path() / "missing").string()));
+  EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Failed);
+  EXPECT_FALSE(catalog.LastLoad().logWritten);
+
+  // A directory that cannot be written still loads; only log and cache are lost.
+  TempDir readOnly;
+  testing::WriteSmallCatalog(readOnly.path());
+  fs::permissions(readOnly.path(), fs::perms::owner_write, fs::perm_options::remove);
+  if (access(readOnly.str().c_str(), W_OK) != 0) {  // root may write anyway
+    catalog.Load(readOnly.str());
+    EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Built);
+    EXPECT_FALSE(catalog.LastLoad().logWritten);
+    EXPECT_EQ(catalog.Query("//deviceinfo").size(), 3u);
+  }
+}
+
+TEST(CatalogInterface, LoadWithEmptyPathUsesTheCurrentDirectory) {
+  TempDir dir;
+  testing::WriteSmallCatalog(dir.path());
+  fs::path previous = fs::current_path();
+  fs::current_path(dir.path());
+  CCatalogInterface catalog;
+  EXPECT_TRUE(catalog.Load(""));
+  EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Built);
+  EXPECT_TRUE(fs::exists("ZTCatalog.LOG"));
+  EXPECT_TRUE(fs::exists("ZTCatalog.XML"));
+  // An empty path for ResetCache means the current directory too.
+  EXPECT_TRUE(catalog.ResetCache(""));
+  EXPECT_FALSE(fs::exists("ZTCatalog.XML"));
+  fs::current_path(previous);
+}
+
+TEST(CatalogInterface, ResetCacheDeletesEveryLetterCaseOfTheCacheName) {
+  TempDir dir;
+  CCatalogInterface catalog;
+  EXPECT_FALSE(catalog.ResetCache(dir.str()));
+  testing::WriteFile(dir.path() / "ZTCatalog.xml", "<catalog/>");
+  testing::WriteFile(dir.path() / "ZTCATALOG.XML", "<catalog/>");
+  testing::WriteFile(dir.path() / "ZTCatalog.XML.bak", "keep");
+  EXPECT_TRUE(catalog.ResetCache(dir.str()));
+  EXPECT_FALSE(fs::exists(dir.path() / "ZTCatalog.xml"));
+  EXPECT_FALSE(fs::exists(dir.path() / "ZTCATALOG.XML"));
+  EXPECT_TRUE(fs::exists(dir.path() / "ZTCatalog.XML.bak"));
+  EXPECT_FALSE(catalog.ResetCache((dir.path() / "missing").string()));
+}
+
+TEST(CatalogInterface, QueryAnswersNullForBadXPathAndNodesOutliveTheCatalog) {
+  TempDir dir;
+  testing::WriteSmallCatalog(dir.path());
+  automation::NodeList kept;
+  {
+    CCatalogInterface catalog;
+    std::string error;
+    EXPECT_FALSE(catalog.Query("//deviceinfo", &error));
+    EXPECT_EQ(error, "no catalog loaded");
+    catalog.Load(dir.str());
+    EXPECT_FALSE(catalog.Query("//deviceinfo[", &error));
+    EXPECT_EQ(error.rfind("invalid XPath '//deviceinfo[': ", 0), 0u) << error;
+    EXPECT_FALSE(catalog.Query("count(//device)", &error));
+    EXPECT_EQ(error, "XPath 'count(//device)' does not select nodes");
+    EXPECT_EQ(catalog.Query("category").size(), 1u);  // relative to <catalog>
+    kept = catalog.Query("//device[@name='Servo']/deviceinfo");
+    catalog.Load(dir.str());  // replaces the document
+  }
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_STREQ(kept.Item(1).get().node().attribute("version").value(), "1.1");
+  EXPECT_STREQ(kept.Item(1).get().node().attribute("isDefaultVersion").value(), "1");
+}
+
+TEST(CatalogInterface, SetCommonImgPathEndsInASeparator) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""}, {"/img", "/img/"}, {"/img/", "/img/"}, {"C:\\img\\", "C:\\img\\"}};
+  for (const auto& [given, stored] : cases) {
+    CCatalogInterface catalog;
+    catalog.SetCommonImgPath(given);
+    EXPECT_EQ(catalog.CommonImgPath(), stored) << given;
+  }
+}
+
+TEST(CatalogInterfaceDispatch, MembersAnswerByNameWithTheirDispids) {
+  TempDir dir;
+  testing::WriteSmallCatalog(dir.path());
+  CCatalogInterface catalog;
+  const std::pair<const char*, automation::DispId> ids[] = {{"Query", 1},
+                                                            {"Select", 2},
+                                                            {"Load", 3},
+                                                            {"SetBehaviour", 4},
+                                                            {"Init", 5},
+                                                            {"GetCatalogPath", 7},
+                                                            {"GetCatalogListCtrl", 8},
+                                                            {"Terminate", 9},
+                                                            {"UpdateCatalogListCtrl", 10},
+                                                            {"ResetCache", 11},
+                                                            {"SetTranslateFunction", 12},
+                                                            {"SetPopupMenuName", 13},
+                                                            {"GetSelectedItemID", 14},
+                                                            {"GetCatalogListCtrl2", 15},
+                                                            {"SetCommonImgPath", 16},
+                                                            {"Behaviour", 17},
+                                                            {"SetDarkTheme", 18},
+                                                            {"Refresh", 19}};
+  for (const auto& [name, id] : ids) EXPECT_EQ(catalog.GetIdOfName(name), id) << name;
+  EXPECT_EQ(catalog.Invoke(6, automation::CallKind::Method, {}).status, CallStatus::UnknownId);
+
+  EXPECT_EQ(catalog.Call("Load", {dir.str()}).value, Variant(true));
+  EXPECT_EQ(catalog.Call("GetCatalogPath").value, Variant(dir.str()));
+  automation::CallResult nodes = catalog.Call("query", {"//deviceinfo"});
+  ASSERT_TRUE(nodes);
+  EXPECT_EQ(nodes.value.Get<automation::NodeList>()->size(), 3u);
+  EXPECT_TRUE(catalog.Call("Query", {"//["}).value.IsEmpty());
+  ASSERT_TRUE(catalog.Put("Behaviour", 0x18));
+  EXPECT_EQ(catalog.Get("Behaviour").value, Variant(0x18));
+  EXPECT_EQ(catalog.Call("GetSelectedItemID").value, Variant(0));
+  EXPECT_TRUE(catalog.Call("SetPopupMenuName", {"Catalog"}));
+  EXPECT_EQ(CDeviceCatalogApp::Instance().PopupMenuName(), "Catalog");
+  EXPECT_TRUE(catalog.Call("SetDarkTheme", {true}));
+  EXPECT_TRUE(catalog.DarkTheme());
+  EXPECT_TRUE(catalog.Call("Terminate"));
+
+  automation::CallResult select = catalog.Call("Select", {"//deviceinfo"});
+  EXPECT_EQ(select.status, CallStatus::NotAvailable);
+  EXPECT_EQ(select.description,
+            "'Select' is not available: the catalog dialog is not part of this build");
+  EXPECT_EQ(catalog.Call("Load", {5}).description, "'Load' argument 1: expected string, got int32");
+
+  // The translate callback crosses as an address; 0 removes it.
+  auto address = automation::Address{reinterpret_cast<std::uintptr_t>(&Upper)};
+  ASSERT_TRUE(catalog.Call("SetTranslateFunction", {address}));
+  EXPECT_EQ(CDeviceCatalogApp::Instance().GetTranslateFunction(), &Upper);
+  ASSERT_TRUE(catalog.Call("SetTranslateFunction", {0}));
+  EXPECT_EQ(CDeviceCatalogApp::Instance().GetTranslateFunction(), nullptr);
+}
+
+TEST(DeviceCatalogLibrary, CreatesTheObjectThroughTheFactory) {
+  TempDir dir;
+  testing::WriteSmallCatalog(dir.path());
+  std::string error;
+  automation::DispatchPtr object =
+      automation::CreateObject(DEVICECATALOG_LIBRARY, "ORNDeviceCatalog5.CatalogInterface", &error);
+  ASSERT_TRUE(object) << error;
+  auto typed = std::dynamic_pointer_cast<ICatalogInterface>(object);
+  ASSERT_TRUE(typed);
+  EXPECT_TRUE(typed->Load(dir.str()));
+  EXPECT_EQ(typed->LastLoad().versions, 3);
+  automation::CallResult nodes = object->Call("Query", {"//device"});
+  ASSERT_TRUE(nodes);
+  EXPECT_EQ(nodes.value.Get<automation::NodeList>()->size(), 2u);
+
+  EXPECT_FALSE(automation::CreateObject(DEVICECATALOG_LIBRARY, "NodeAddr.NodeAddrIntf.1", &error));
+  EXPECT_EQ(error, std::string(DEVICECATALOG_LIBRARY) +
+                       ": no class with ProgID 'NodeAddr.NodeAddrIntf.1'");
+}
+
+}  // namespace
+}  // namespace devicecatalog

@@ -1,0 +1,136 @@
+// The devicecatalog command line tool, run as a child process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "devicecatalog/catalog_fixture.h"
+
+namespace devicecatalog {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Run;
+using testing::RunResult;
+using testing::TempDir;
+
+RunResult Tool(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  return Run(DEVICECATALOG_TOOL, args, env);
+}
+
+TEST(DevicecatalogTool, LoadReportsBuiltReloadedAndFailed) {
+  TempDir dir;
+  testing::WriteSmallCatalog(dir.path());
+  const std::string log = "log: " + dir.str() + "/ZTCatalog.LOG\n";
+
+  RunResult built = Tool({"load", dir.str()});
+  EXPECT_EQ(built.exitCode, 0) << built.err;
+  EXPECT_EQ(built.out, "catalog built: 2 categories, 2 devices, 3 versions\n" + log);
+  EXPECT_EQ(built.err, "");
+
+  RunResult reloaded = Tool({"load", dir.str()});
+  EXPECT_EQ(reloaded.exitCode, 0);
+  EXPECT_EQ(reloaded.out,
+            "catalog reloaded from cache: 2 categories, 2 devices, 3 versions\n" + log);
+
+  RunResult noCache = Tool({"load", "--no-cache"}, {"VADAVURADIZA=" + dir.str() + "/.."});
+  EXPECT_EQ(noCache.exitCode, 1);  // $VADAVURADIZA/Catalog does not exist
+
+  // A broken template is logged; the rest of the catalog still loads.
+  testing::WriteFile(dir.path() / "Drives" / "broken.ztt", "<devicetemplate><deviceinfo");
+  RunResult rebuilt = Tool({"load", "--no-cache", dir.str()});
+  EXPECT_EQ(rebuilt.exitCode, 0);
+  EXPECT_EQ(rebuilt.out, "catalog built: 2 categories, 2 devices, 3 versions\n" + log);
+  EXPECT_EQ(rebuilt.err, " ! ERR: failed to load " + dir.str() + "/Drives/broken.ztt\n");
+
+  TempDir empty;
+  RunResult failed = Tool({"load", empty.str()});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.out, "catalog build failed: 0 categories, 0 devices, 0 versions\nlog: " +
+                            empty.str() + "/ZTCatalog.LOG\n");
+  EXPECT_EQ(failed.err, "ERR: No main category file found in " + empty.str() + "\n");
+}
+
+TEST(DevicecatalogTool, QueryWritesCopiesOfTheNodes) {
+  TempDir dir;
+  testing::WriteSmallCatalog(dir.path());
+  RunResult devices = Tool({"query", dir.str(), "//device/@name"});
+  EXPECT_EQ(devices.exitCode, 0) << devices.err;
+  EXPECT_EQ(devices.out,
+            "<?xml version=\"1.0\"?>\n<nodes>\n"
+            "  <attribute name=\"name\" value=\"Servo\" />\n"
+            "  <attribute name=\"name\" value=\"Inverter\" />\n</nodes>\n");
+
+  RunResult versions =
+      Tool({"query", "//deviceinfo[@isDefaultVersion='1']"}, {"VADAVURADIZA=" + dir.str()});
+  EXPECT_EQ(versions.exitCode, 1);  // no Catalog folder below that root
+  fs::rename(dir.path(), dir.path().string() + "_x");
+  fs::create_directories(dir.path());
+  fs::rename(dir.path().string() + "_x", dir.path() / "Catalog");
+  versions = Tool({"query", "--no-cache", "//deviceinfo[@isDefaultVersion='1']/@version"},
+                  {"VADAVURADIZA=" + dir.str()});
+  EXPECT_EQ(versions.exitCode, 0) << versions.err;
+  EXPECT_NE(versions.out.find("value=\"2.0\""), std::string::npos) << versions.out;
+  EXPECT_NE(versions.out.find("value=\"1.1\""), std::string::npos) << versions.out;
+
+  RunResult invalid = Tool({"query", dir.str() + "/Catalog", "//device["});
+  EXPECT_EQ(invalid.exitCode, 2);
+  EXPECT_EQ(invalid.out, "");
+  EXPECT_EQ(invalid.err.rfind("devicecatalog: invalid XPath '//device[': ", 0), 0u) << invalid.err;
+}
+
+TEST(DevicecatalogTool, ResetCacheAndUsage) {
+  TempDir dir;
+  testing::WriteSmallCatalog(dir.path());
+  ASSERT_EQ(Tool({"load", dir.str()}).exitCode, 0);
+  RunResult deleted = Tool({"reset-cache", dir.str()});
+  EXPECT_EQ(deleted.exitCode, 0);
+  EXPECT_FALSE(fs::exists(dir.path() / "ZTCatalog.XML"));
+  RunResult none = Tool({"reset-cache", dir.str()});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_EQ(none.err, "devicecatalog: no cache file in '" + dir.str() + "'\n");
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string errStart;
+  } const usage[] = {
+      {{}, ""},
+      {{"frobnicate"}, ""},
+      {{"query"}, ""},
+      {{"load"}, "devicecatalog: no catalog directory: give DIR or set VADAVURADIZA\n"},
+      {{"preprocess", "-D", "=1", "x.ztt"}, "devicecatalog: -D needs NAME=VALUE, got '=1'\n"},
+  };
+  for (const Case& c : usage) {
+    RunResult result = Tool(c.args, {"VADAVURADIZA="});
+    EXPECT_EQ(result.exitCode, 2) << ::testing::PrintToString(c.args);
+    if (!c.errStart.empty()) {
+      EXPECT_EQ(result.err, c.errStart);
+    }
+  }
+}
+
+TEST(DevicecatalogTool, PreprocessExpandsOrSaysWhereItFailed) {
+  TempDir dir;
+  testing::WriteFile(dir.path() / "part.inc", "<part/>\n");
+  testing::WriteFile(dir.path() / "t.ztt",
+                     "<!-- #IFDEF WITH_PART -->\n<!-- #INCLUDE part.inc -->\n<!-- #ENDIF -->\n"
+                     "<x v=\"VALUE\"/>\n");
+  RunResult plain = Tool({"preprocess", (dir.path() / "t.ztt").string()});
+  EXPECT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_EQ(plain.out, "<x v=\"VALUE\"/>\n");
+
+  RunResult defined =
+      Tool({"preprocess", "-D", "WITH_PART", "-D", "VALUE=42", (dir.path() / "t.ztt").string()});
+  EXPECT_EQ(defined.exitCode, 0) << defined.err;
+  EXPECT_EQ(defined.out, "<part/>\n<x v=\"42\"/>\n");
+
+  fs::remove(dir.path() / "part.inc");
+  RunResult failed = Tool({"preprocess", "-D", "WITH_PART", (dir.path() / "t.ztt").string()});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.out, "");
+  EXPECT_EQ(failed.err.rfind("devicecatalog: ", 0), 0u);
+  EXPECT_NE(failed.err.find("t.ztt:2"), std::string::npos) << failed.err;
+  EXPECT_NE(failed.err.find("part.inc"), std::string::npos) << failed.err;
+}
+
+}  // namespace
+}  // namespace devicecatalog

@@ -1,0 +1,20 @@
+// The DeviceCatalog shared library's only exported symbol: the factory that
+// creates the catalog object for its ProgID.
+#include "devicecatalog/device_catalog_module.h"
+
+#include <new>
+
+#include "devicecatalog/catalog_interface.h"
+
+automation::Dispatch* DtCreateAutomationObject(const char* progId) {
+  // ProgIDs are matched without regard to case, as hosts that look them up
+  // in a registry expect.
+  if (!progId || !automation::EqualsIgnoringCase(progId, devicecatalog::kCatalogProgId)) {
+    return nullptr;
+  }
+  try {
+    return new devicecatalog::CCatalogInterface();
+  } catch (...) {
+    return nullptr;  // exceptions never reach the host
+  }
+}

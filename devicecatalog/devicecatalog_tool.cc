@@ -1,0 +1,234 @@
+// devicecatalog: loads, queries and resets a device catalog through the
+// DeviceCatalog library, and expands single templates, for scripts, template
+// authors and tests.
+//
+//   devicecatalog load [--no-cache] [DIR]
+//   devicecatalog query [--no-cache] [DIR] XPATH
+//   devicecatalog reset-cache [DIR]
+//   devicecatalog preprocess [-D NAME=VALUE]... FILE
+//
+// DIR defaults to $VADAVURADIZA/Catalog. Exit codes: 0 done; 1 the catalog
+// could not be built, no cache was there to delete or the template failed;
+// 2 wrong usage or an invalid XPath.
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devicecatalog/device_catalog_module.h"
+#include "devicecatalog/icatalog_interface.h"
+#include "devicecatalog/preprocessor.h"
+
+namespace devicecatalog {
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+int Fail(int code, const std::string& message) {
+  std::cerr << "devicecatalog: " << message << "\n";
+  return code;
+}
+
+// DIR as given, else the tools root's catalog folder.
+bool CatalogDirectory(const std::string& given, std::string* dir) {
+  if (!given.empty()) {
+    *dir = given;
+    return true;
+  }
+  const char* root = std::getenv("VADAVURADIZA");
+  if (!root || !*root) return false;
+  *dir = std::string(root) + "/Catalog";
+  return true;
+}
+
+std::shared_ptr<ICatalogInterface> CreateCatalog() {
+  automation::DispatchPtr object(DtCreateAutomationObject(kCatalogProgId));
+  return std::dynamic_pointer_cast<ICatalogInterface>(object);
+}
+
+// The error lines of the log ("ERR:", "! ERR:", "! SYSTEM ERR:").
+void PrintLogErrors(const LoadReport& report) {
+  if (!report.logWritten) return;
+  std::ifstream log(report.logPath);
+  std::string line;
+  while (std::getline(log, line)) {
+    std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) continue;
+    std::string_view text(line);
+    text.remove_prefix(start);
+    if (text.starts_with("ERR:") || text.starts_with("! ERR:") ||
+        text.starts_with("! SYSTEM ERR:")) {
+      std::cerr << line << "\n";
+    }
+  }
+}
+
+std::string Counts(const LoadReport& report) {
+  return std::to_string(report.categories) + " categories, " + std::to_string(report.devices) +
+         " devices, " + std::to_string(report.versions) + " versions";
+}
+
+// Loads `dir`; prints errors of a failed load. False when it failed.
+bool LoadCatalog(ICatalogInterface& catalog, const std::string& dir, bool noCache) {
+  catalog.SetBehaviour(noCache ? CAT_DISABLECACHE | CAT_NOWAITDLG : CAT_NOWAITDLG);
+  catalog.Load(dir);
+  LoadReport report = catalog.LastLoad();
+  PrintLogErrors(report);
+  return report.outcome == LoadReport::Outcome::Built ||
+         report.outcome == LoadReport::Outcome::Reloaded;
+}
+
+int RunLoad(const std::string& dir, bool noCache) {
+  auto catalog = CreateCatalog();
+  if (!catalog) return Fail(kExitFailed, "cannot create the catalog object");
+  bool loaded = LoadCatalog(*catalog, dir, noCache);
+  LoadReport report = catalog->LastLoad();
+  const char* how = report.outcome == LoadReport::Outcome::Reloaded ? "reloaded from cache"
+                    : loaded                                        ? "built"
+                                                                    : "build failed";
+  std::cout << "catalog " << how << ": " << Counts(report) << "\n";
+  if (report.logWritten) {
+    std::cout << "log: " << report.logPath << "\n";
+  } else {
+    std::cout << "log: not written (" << report.logPath << " cannot be created)\n";
+  }
+  return loaded ? kExitOk : kExitFailed;
+}
+
+// Copies each selected node into <nodes>; an attribute node becomes
+// <attribute name="..." value="..."/>.
+void WriteNodes(const automation::NodeList& nodes) {
+  pugi::xml_document out;
+  pugi::xml_node root = out.append_child("nodes");
+  for (const pugi::xpath_node& selected : nodes.nodes()) {
+    if (pugi::xml_attribute attribute = selected.attribute()) {
+      pugi::xml_node copy = root.append_child("attribute");
+      copy.append_attribute("name") = attribute.name();
+      copy.append_attribute("value") = attribute.value();
+    } else if (selected.node().type() == pugi::node_document) {
+      for (pugi::xml_node child : selected.node().children()) root.append_copy(child);
+    } else {
+      root.append_copy(selected.node());
+    }
+  }
+  out.save(std::cout, "  ", pugi::format_default, pugi::encoding_utf8);
+}
+
+int RunQuery(const std::string& dir, const std::string& xpath, bool noCache) {
+  auto catalog = CreateCatalog();
+  if (!catalog) return Fail(kExitFailed, "cannot create the catalog object");
+  if (!LoadCatalog(*catalog, dir, noCache)) {
+    return Fail(kExitFailed, "the catalog in '" + dir + "' could not be built, see " +
+                                 catalog->LastLoad().logPath);
+  }
+  std::string error;
+  automation::NodeList nodes = catalog->Query(xpath, &error);
+  if (!nodes) return Fail(kExitUsage, error);
+  WriteNodes(nodes);
+  return kExitOk;
+}
+
+int RunResetCache(const std::string& dir) {
+  auto catalog = CreateCatalog();
+  if (!catalog) return Fail(kExitFailed, "cannot create the catalog object");
+  if (!catalog->ResetCache(dir)) return Fail(kExitFailed, "no cache file in '" + dir + "'");
+  std::cout << "cache deleted in " << dir << "\n";
+  return kExitOk;
+}
+
+// "-D NAME=VALUE"; "-D NAME" defines NAME without a value to substitute.
+bool ParseDefinitions(const std::vector<std::string>& texts, DefinitionList* list,
+                      std::string* error) {
+  for (const std::string& text : texts) {
+    std::size_t equals = text.find('=');
+    std::string name = text.substr(0, equals);
+    if (name.empty()) {
+      *error = "-D needs NAME=VALUE, got '" + text + "'";
+      return false;
+    }
+    list->push_back({name, equals == std::string::npos ? kNoValue : text.substr(equals + 1)});
+  }
+  return true;
+}
+
+int RunPreprocess(const std::string& file, const std::vector<std::string>& defines) {
+  DefinitionList definitions;
+  std::string error;
+  if (!ParseDefinitions(defines, &definitions, &error)) return Fail(kExitUsage, error);
+  PreprocessResult result = Preprocess(file, definitions);
+  if (!result) return Fail(kExitFailed, result.error);
+  std::cout.write(result.text.data(), static_cast<std::streamsize>(result.text.size()));
+  return kExitOk;
+}
+
+int Main(int argc, char** argv) {
+  CLI::App app{"Loads, queries and resets a device catalog; expands templates."};
+  app.require_subcommand(1);
+  std::string dir;
+  bool noCache = false;
+
+  CLI::App* load = app.add_subcommand("load", "Load the catalog (from its cache or by a build)");
+  load->add_flag("--no-cache", noCache, "Build from the files; neither read nor write the cache");
+  load->add_option("DIR", dir, "Catalog directory (default $VADAVURADIZA/Catalog)");
+
+  CLI::App* query = app.add_subcommand("query", "Load the catalog and print the nodes of XPATH");
+  std::vector<std::string> queryArgs;
+  query->add_flag("--no-cache", noCache, "Build from the files; neither read nor write the cache");
+  query->add_option("XPATH", queryArgs, "[DIR] XPATH: catalog directory and XPath")
+      ->required()
+      ->expected(1, 2);
+
+  CLI::App* reset = app.add_subcommand("reset-cache", "Delete the catalog's cache file");
+  reset->add_option("DIR", dir, "Catalog directory (default $VADAVURADIZA/Catalog)");
+
+  CLI::App* preprocess =
+      app.add_subcommand("preprocess", "Write a template with its directives expanded");
+  std::vector<std::string> defines;
+  std::string file;
+  preprocess->add_option("-D", defines, "Definition NAME=VALUE (repeatable)")
+      ->allow_extra_args(false);
+  preprocess->add_option("FILE", file, "Template file")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return kExitUsage;
+  }
+
+  if (*preprocess) return RunPreprocess(file, defines);
+
+  std::string xpath;
+  if (*query) {
+    if (queryArgs.size() == 2) dir = queryArgs[0];
+    xpath = queryArgs.back();
+  }
+  std::string catalogDir;
+  if (!CatalogDirectory(dir, &catalogDir)) {
+    return Fail(kExitUsage, "no catalog directory: give DIR or set VADAVURADIZA");
+  }
+  if (*load) return RunLoad(catalogDir, noCache);
+  if (*query) return RunQuery(catalogDir, xpath, noCache);
+  return RunResetCache(catalogDir);
+}
+
+}  // namespace
+}  // namespace devicecatalog
+
+int main(int argc, char** argv) {
+  try {
+    return devicecatalog::Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "devicecatalog: " << e.what() << "\n";
+    return 1;
+  }
+}

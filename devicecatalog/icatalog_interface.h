@@ -1,0 +1,101 @@
+#pragma once
+// The catalog's automation interface as a host sees it: the behaviour mask
+// bits, the translate callback and the typed C++ interface of the object that
+// the DeviceCatalog library creates for the ProgID below. The same members
+// are reachable by name through automation::Dispatch:
+//
+//   dispid  member                 dispid  member
+//   1       Query(xpath)           11      ResetCache(path)
+//   2       Select (dialog)*       12      SetTranslateFunction(address)
+//   3       Load(path)             13      SetPopupMenuName(name)
+//   4       SetBehaviour(mask)     14      GetSelectedItemID()
+//   5       Init(host)             15      GetCatalogListCtrl2 (view)*
+//   7       GetCatalogPath()       16      SetCommonImgPath(path)
+//   8       GetCatalogListCtrl*    17      Behaviour (property)
+//   9       Terminate()            18      SetDarkTheme(flag)
+//   10      UpdateCatalogListCtrl* 19      Refresh (view)*
+//   * listed, but answer "not available" until the dialog and views exist.
+
+#include <cstdint>
+#include <string>
+
+#include "automation/dispatch.h"
+#include "automation/export.h"
+
+namespace devicecatalog {
+
+inline constexpr const char* kCatalogProgId = "ORNDeviceCatalog5.CatalogInterface";
+
+enum enuBehaviourModes : std::int32_t {
+  CAT_DLG_NONE = 0,
+  CAT_DLG_DISPLAYMODE = 0x1,
+  CAT_DLG_SELECTBTN = 0x2,
+  CAT_DLG_QUERYMODE = 0x4,
+  CAT_DLG_ALLVERSIONS = 0x8,
+  CAT_DISABLECACHE = 0x10,  // no reload from and no save to the cache file
+  CAT_DLG_TREEVIEW = 0x20,
+  CAT_DLG_SMALLICONS = 0x40,
+  CAT_TRANSPCOLOR_MAGENTA = 0x80,
+  CAT_TREE_HASLINES = 0x100,
+  CAT_TREE_LINESATROOT = 0x200,
+  CAT_NOWAITDLG = 0x400,
+};
+
+// A host's translate callback: gets a UTF-8 text and a buffer of
+// `bufferSize` bytes; returns true when it wrote the translation into the
+// buffer, terminated by a zero byte. Only the buffer's bytes are read back,
+// so a missing terminator cannot make the catalog read past it.
+extern "C" {
+typedef bool (*TranslateFunction)(const char* text, char* buffer, std::int32_t bufferSize);
+}
+// Room for 500 characters of up to four UTF-8 bytes each, plus the terminator.
+inline constexpr std::int32_t kTranslateBufferSize = 500 * 4 + 1;
+
+// What the last Load did, for C++ hosts and tools (not part of the dispatch
+// interface).
+struct LoadReport {
+  enum class Outcome { NotLoaded, Built, Reloaded, Failed };
+  Outcome outcome = Outcome::NotLoaded;
+  int categories = 0;
+  int devices = 0;
+  int versions = 0;
+  std::string logPath;      // "ZTCatalog.LOG" in the catalog directory
+  bool logWritten = false;  // false when the log file could not be created
+  std::string cachePath;    // "ZTCatalog.XML" in the catalog directory
+};
+
+class DT_API ICatalogInterface : public automation::Dispatch {
+ public:
+  // Nodes selected by `xpath` from the catalog element; a null list when no
+  // catalog is loaded or the XPath is not valid.
+  virtual automation::NodeList Query(const std::string& xpath) = 0;
+  // As Query; on failure `error` says why ("invalid XPath '//[': ...").
+  virtual automation::NodeList Query(const std::string& xpath, std::string* error) = 0;
+  // Loads the catalog below `path` (empty: the current directory) from the
+  // cache or by a build, writing "ZTCatalog.LOG" there. Always true; the log
+  // and LastLoad tell how it went.
+  virtual bool Load(const std::string& path) = 0;
+  virtual void SetBehaviour(std::int32_t mask) = 0;
+  virtual std::int32_t GetBehaviour() const = 0;
+  // Keeps `host` for translation, reads "ReadINIString"("Debug", "Disable
+  // catalog cache", "0") and the property "CatalogPath" and loads that path.
+  // 1 when loaded (or already loaded), 0 for a null host or no "CatalogPath".
+  virtual std::int32_t Init(automation::DispatchPtr host) = 0;
+  virtual std::string GetCatalogPath() const = 0;
+  virtual void Terminate() = 0;
+  // Deletes the cache file in `path` (empty: the catalog path); true when a
+  // file was deleted.
+  virtual bool ResetCache(const std::string& path) = 0;
+  // Null removes the callback.
+  virtual void SetTranslateFunction(TranslateFunction function) = 0;
+  virtual void SetPopupMenuName(const std::string& menuName) = 0;
+  // The selected item of the embedded view; 0 while there is no view.
+  virtual std::int32_t GetSelectedItemID() = 0;
+  // Stored with a final separator when non-empty.
+  virtual void SetCommonImgPath(const std::string& path) = 0;
+  virtual void SetDarkTheme(bool flag) = 0;
+
+  virtual LoadReport LastLoad() const = 0;
+};
+
+}  // namespace devicecatalog
