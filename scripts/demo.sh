@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The suite's main job on the shipped examples: builds the converters, lays
+# out a tools root under build/demo (a copy of examples/ plus the installed
+# programs) and converts every example parameter file into the example
+# catalog, driven by the example conversion configuration.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+
+build=build/release
+demo="$PWD/build/demo"
+
+echo "== Building (Release) in $build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDT_BENCH=OFF >/dev/null
+# Only the programs the demo runs, as far as they exist in this tree.
+available=$(cmake --build "$build" --target help)
+targets=()
+for target in par2ztt par2zte par-info devicecatalog; do
+  if grep -q "^$target:" <<<"$available"; then targets+=("$target"); fi
+done
+cmake --build "$build" --target "${targets[@]}"
+
+echo "== Laying out the tools root $demo"
+rm -rf "$demo"
+cp -r examples "$demo"
+# Each folder's own install rules (ConversionTools/par2ztt, ...), so a folder
+# whose programs were not built does not stop the demo.
+for folder in par2ztt par2zte pardb devicecatalog; do
+  if [ -f "$build/$folder/cmake_install.cmake" ]; then
+    cmake -DCMAKE_INSTALL_PREFIX="$demo" -P "$build/$folder/cmake_install.cmake" >/dev/null
+  fi
+done
+
+export VADAVURADIZA="$demo"
+zte=()
+if [ -x "$demo/ConversionTools/par2zte" ]; then
+  mkdir -p "$demo/Configurations"
+  zte=("$demo/Configurations")
+fi
+
+echo "== Converting the example parameter files"
+status=0
+for par in "$demo"/ParFiles/*.par; do
+  echo
+  echo "-- $par"
+  "$demo/ConversionTools/par2ztt" "$par" "$demo/Config/conversion.xml" "${zte[@]}" || {
+    echo "par2ztt failed with exit code $?"
+    status=1
+  }
+done
+
+echo
+echo "== Templates in the catalog ($demo/Catalog)"
+(cd "$demo/Catalog" && find . -iname '*.ztt' | sort)
+if [ ${#zte[@]} -gt 0 ]; then
+  echo "== Device configurations ($demo/Configurations)"
+  (cd "$demo/Configurations" && find . -name '*.orx' | sort)
+fi
+
+# ---- Catalog step (added by the lead): `devicecatalog load` on
+# ---- "$demo/Catalog" and a listing of its devices goes here.
+
+exit $status
