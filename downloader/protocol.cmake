@@ -17,3 +17,9 @@ dt_add_test(downloader_protocol_test
           ${CMAKE_CURRENT_LIST_DIR}/loopback_test_link.cc
           ${CMAKE_CURRENT_LIST_DIR}/srecord_writer.cc
   LIBS downloader_core)
+
+# The drive simulator: a KLD58 on a pseudo-terminal (or a given device).
+add_executable(kld58-sim ${CMAKE_CURRENT_LIST_DIR}/kld58_sim.cc
+                         ${CMAKE_CURRENT_LIST_DIR}/sim_options.cc)
+target_link_libraries(kld58-sim PRIVATE downloader_core)
+dt_warnings(kld58-sim)

@@ -1,0 +1,43 @@
+#include "sim_options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace kld58 {
+
+bool ParseDriveFault(DriveFault::Kind kind, const std::string& text, DriveFault* fault,
+                     std::string* error) {
+  const std::size_t colon = text.find(':');
+  const std::string name = text.substr(0, colon);
+  DriveFault parsed;
+  parsed.kind = kind;
+  if (!StateFromName(name, &parsed.state)) {
+    *error = "'" + name +
+             "' is not a state (sync, boot-data, boot-end, loader-record, loader-start, "
+             "clear-offsets, erase, application-record, verify)";
+    return false;
+  }
+  if (colon != std::string::npos) {
+    const bool takes_number =
+        kind == DriveFault::Kind::LateAnswer || kind == DriveFault::Kind::DropLine;
+    const std::string number = text.substr(colon + 1);
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(number.c_str(), &end, 10);
+    if (!takes_number || number.empty() || *end != '\0' || errno != 0 || value < 1 ||
+        value > INT_MAX) {
+      *error = takes_number ? "'" + number + "' in '" + text + "' is not a positive whole number"
+                            : "'" + text + "' takes no number";
+      return false;
+    }
+    if (kind == DriveFault::Kind::LateAnswer)
+      parsed.late_ms = static_cast<int>(value);
+    else
+      parsed.nth = static_cast<int>(value);
+  }
+  *fault = parsed;
+  return true;
+}
+
+}  // namespace kld58

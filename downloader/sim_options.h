@@ -1,0 +1,17 @@
+// Command-line fault options of the drive simulator kld58-sim.
+#pragma once
+
+#include <string>
+
+#include "drive_model.h"
+
+namespace kld58 {
+
+// Parses "STATE" or "STATE:NUMBER" (a state name of StateName, e.g.
+// "erase:3000") into a fault of `kind`; NUMBER is late_ms for LateAnswer,
+// nth for DropLine and not allowed for the others. On failure returns false
+// with `error` saying what is wrong with `text`.
+bool ParseDriveFault(DriveFault::Kind kind, const std::string& text, DriveFault* fault,
+                     std::string* error);
+
+}  // namespace kld58
