@@ -1,0 +1,230 @@
+// The simulator as a program: its options, and how it treats the line when
+// the downloader closes it or the drive is told to hang up.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "sim_options.h"
+
+extern char** environ;
+
+namespace kld58 {
+namespace {
+
+TEST(SimOptionsTest, FaultSpecifications) {
+  using K = DriveFault::Kind;
+  struct Case {
+    K kind;
+    const char* text;
+    bool ok;
+    ProtocolState state;
+    int number;  // late_ms or nth
+    const char* error;
+  };
+  const Case cases[] = {
+      {K::Silent, "sync", true, ProtocolState::Sync, 0, ""},
+      {K::LateAnswer, "erase", true, ProtocolState::Erase, 8000, ""},
+      {K::LateAnswer, "erase:3000", true, ProtocolState::Erase, 3000, ""},
+      {K::DropLine, "application-record:5", true, ProtocolState::ApplicationRecord, 5, ""},
+      {K::DropLine, "boot-data", true, ProtocolState::BootData, 1, ""},
+      {K::Silent,
+       "nowhere",
+       false,
+       {},
+       0,
+       "'nowhere' is not a state (sync, boot-data, boot-end, loader-record, loader-start, "
+       "clear-offsets, erase, application-record, verify)"},
+      {K::Silent,
+       "idle",
+       false,
+       {},
+       0,
+       "'idle' is not a state (sync, boot-data, boot-end, loader-record, loader-start, "
+       "clear-offsets, erase, application-record, verify)"},
+      {K::WrongAnswer, "verify:2", false, {}, 0, "'verify:2' takes no number"},
+      {K::LateAnswer, "erase:", false, {}, 0, "'' in 'erase:' is not a positive whole number"},
+      {K::LateAnswer,
+       "erase:1x",
+       false,
+       {},
+       0,
+       "'1x' in 'erase:1x' is not a positive whole number"},
+      {K::DropLine, "sync:0", false, {}, 0, "'0' in 'sync:0' is not a positive whole number"},
+      {K::DropLine,
+       "sync:99999999999",
+       false,
+       {},
+       0,
+       "'99999999999' in 'sync:99999999999' is not a positive whole number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DriveFault fault;
+    std::string error;
+    ASSERT_EQ(ParseDriveFault(c.kind, c.text, &fault, &error), c.ok);
+    EXPECT_EQ(error, c.error);
+    if (!c.ok) continue;
+    EXPECT_EQ(fault.kind, c.kind);
+    EXPECT_EQ(fault.state, c.state);
+    if (c.kind == K::LateAnswer) {
+      EXPECT_EQ(fault.late_ms, c.number);
+    } else if (c.kind == K::DropLine) {
+      EXPECT_EQ(fault.nth, c.number);
+    }
+  }
+}
+
+// kld58-sim started with its standard output and error on pipes.
+class SimProcess {
+ public:
+  explicit SimProcess(std::vector<std::string> args) {
+    int out[2], err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    args.insert(args.begin(), KLD58_SIM_PATH);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (::posix_spawn(&pid_, KLD58_SIM_PATH, &actions, nullptr, argv.data(), environ) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ::close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+  }
+  ~SimProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      Wait();
+    }
+    ::close(out_);
+    ::close(err_);
+  }
+
+  // The first line of standard output: the device to open.
+  std::string Device() {
+    std::string line;
+    char c;
+    while (ReadWithin(out_, &c, 1, 5000) == 1 && c != '\n') line.push_back(c);
+    return line;
+  }
+  std::string Errors() {
+    std::string text;
+    char buffer[256];
+    ssize_t got;
+    while ((got = ReadWithin(err_, buffer, sizeof buffer, 5000)) > 0) text.append(buffer, got);
+    return text;
+  }
+  // Exit code, or -1 when it did not end within 5 s.
+  int Wait() {
+    for (int i = 0; i < 500 && pid_ > 0; ++i) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      ::usleep(10000);
+    }
+    return -1;
+  }
+
+  static ssize_t ReadWithin(int fd, void* buffer, std::size_t size, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0) return -2;
+    return ::read(fd, buffer, size);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1, err_ = -1;
+};
+
+int OpenRaw(const std::string& device) {
+  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+  termios settings{};
+  if (fd >= 0 && ::tcgetattr(fd, &settings) == 0) {
+    ::cfmakeraw(&settings);
+    ::tcsetattr(fd, TCSANOW, &settings);
+  }
+  return fd;
+}
+
+// Sends the synchronisation byte; returns the answer, or -1 for none in 5 s.
+int Sync(int fd) {
+  const std::uint8_t sync = 0x00;
+  if (::write(fd, &sync, 1) != 1) return -1;
+  std::uint8_t answer = 0;
+  return SimProcess::ReadWithin(fd, &answer, 1, 5000) == 1 ? answer : -1;
+}
+
+TEST(SimProgramTest, ReopenedPortMeetsAPowerCycledDrive) {
+  SimProcess sim({});
+  const std::string device = sim.Device();
+  ASSERT_FALSE(device.empty());
+  int fd = OpenRaw(device);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(Sync(fd), 0xC5);
+  // Part of a boot image, then the port closes as after an abort.
+  const std::vector<std::uint8_t> some(100, 0x11);
+  ASSERT_EQ(::write(fd, some.data(), some.size()), 100);
+  ::close(fd);
+  ::usleep(100000);
+  fd = OpenRaw(device);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(Sync(fd), 0xC5);
+  ::close(fd);
+}
+
+TEST(SimProgramTest, DroppedLineHangsUpAndEndsTheSimulator) {
+  SimProcess sim({"--drop-in", "sync"});
+  const std::string device = sim.Device();
+  const int fd = OpenRaw(device);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(Sync(fd), -1);
+  EXPECT_EQ(sim.Wait(), 1);
+  EXPECT_EQ(sim.Errors(), "kld58-sim: dropping the line\n");
+  std::uint8_t byte;
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 1000), 1);
+  EXPECT_NE(p.revents & (POLLHUP | POLLERR), 0);
+  EXPECT_LE(::read(fd, &byte, 1), 0);
+  ::close(fd);
+}
+
+TEST(SimProgramTest, BadOptionsExitWithTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"--late-answer", "erase:soon"},
+       "kld58-sim: 'soon' in 'erase:soon' is not a positive whole number\n"},
+      {{"--expect-boot", "/nonexistent/boot.sre"},
+       "kld58-sim: /nonexistent/boot.sre: No such file or directory\n"},
+      {{"--device", "/nonexistent/tty"},
+       "kld58-sim: /nonexistent/tty: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    SimProcess sim(c.args);
+    EXPECT_EQ(sim.Wait(), 2);
+    EXPECT_EQ(sim.Errors(), c.error);
+  }
+}
+
+}  // namespace
+}  // namespace kld58
