@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
   const bool ok =
       Write(folder + "/boot.sre", kld58::FormatSRecordFile(0xFA40, Pseudorandom(959, 1), 32)) &&
       Write(folder + "/loader.sre", kld58::FormatSRecordFile(0x1000, Pseudorandom(4096, 2), 32)) &&
-      Write(folder + "/firmware.sre",
-            kld58::FormatSRecordFile(0x100000, Pseudorandom(static_cast<std::size_t>(size), 3), 32));
+      Write(
+          folder + "/firmware.sre",
+          kld58::FormatSRecordFile(0x100000, Pseudorandom(static_cast<std::size_t>(size), 3), 32));
   return ok ? 0 : 1;
 }

@@ -53,7 +53,8 @@ struct ChildProcess::State {
   }
 };
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv) : state_(std::make_unique<State>()) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv)
+    : state_(std::make_unique<State>()) {
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (::pipe2(in_pipe, O_CLOEXEC) != 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0 ||
       ::pipe2(err_pipe, O_CLOEXEC) != 0)
@@ -91,9 +92,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv) : state_(std::m
     return;
   }
   state_->input = in_pipe[1];
-  state_->reader = std::thread([state = state_.get(), out = out_pipe[0], err = err_pipe[0]] {
-    state->Read(out, err);
-  });
+  state_->reader = std::thread(
+      [state = state_.get(), out = out_pipe[0], err = err_pipe[0]] { state->Read(out, err); });
 }
 
 ChildProcess::~ChildProcess() {
@@ -108,8 +108,8 @@ ChildProcess::~ChildProcess() {
 bool ChildProcess::started() const { return state_->pid > 0; }
 
 void ChildProcess::WriteInput(const std::string& text) {
-  if (state_->input >= 0)
-    [[maybe_unused]] ssize_t ignored = ::write(state_->input, text.data(), text.size());
+  if (state_->input >= 0) [[maybe_unused]]
+    ssize_t ignored = ::write(state_->input, text.data(), text.size());
 }
 
 void ChildProcess::CloseInput() {
@@ -156,8 +156,8 @@ int ChildProcess::Wait(std::chrono::milliseconds limit) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     state_->reaped = true;
-    state_->exit_code =
-        WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    state_->exit_code = WIFEXITED(status) ? WEXITSTATUS(status)
+                                          : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   }
   CloseInput();
   if (state_->reader.joinable()) state_->reader.join();

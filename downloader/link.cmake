@@ -44,3 +44,16 @@ if(DT_GUI)
   dt_qt_target(KLD58_Downloader)
   dt_warnings(KLD58_Downloader)
 endif()
+
+# kld58-download against the drive simulator over a pseudo-terminal.
+if(TARGET kld58-sim)
+  dt_add_test(downloader_e2e_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/downloader_e2e_test.cc
+            ${CMAKE_CURRENT_LIST_DIR}/child_process.cc
+    LIBS downloader_link
+    TIMEOUT 600)
+  target_compile_definitions(downloader_e2e_test PRIVATE
+    KLD58_DOWNLOAD_PATH="$<TARGET_FILE:kld58-download>"
+    KLD58_SIM_PATH="$<TARGET_FILE:kld58-sim>")
+  add_dependencies(downloader_e2e_test kld58-download kld58-sim)
+endif()
