@@ -27,3 +27,5 @@ dt_warnings(kld58-sim)
 target_compile_definitions(downloader_protocol_test PRIVATE
                            KLD58_SIM_PATH="$<TARGET_FILE:kld58-sim>")
 add_dependencies(downloader_protocol_test kld58-sim)
+
+dt_add_fuzzer(srecord_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/srecord_fuzz.cc LIBS downloader_core)
