@@ -5,44 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
 
 namespace devicecatalog::testing {
-
-namespace fs = std::filesystem;
-
-TempDir::TempDir() {
-  static std::atomic<int> counter{0};
-  path_ = fs::temp_directory_path() /
-          ("catalog_interface_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-  fs::remove_all(path_);
-  fs::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-  fs::remove_all(path_, ec);
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string CategoryFile(const std::string& name) {
   return "<?xml version=\"1.0\"?>\n<devicecategory name=\"" + name + "\" caption=\"" + name +
@@ -55,19 +22,19 @@ std::string TemplateFile(const std::string& name, const std::string& version) {
          " drive\" version=\"" + version + "\"/>\n  <parameters/>\n</devicetemplate>\n";
 }
 
-void WriteSmallCatalog(const fs::path& dir) {
-  WriteFile(dir / "catalog.ztc", CategoryFile("All"));
-  WriteFile(dir / "Drives" / "drives.ztc", CategoryFile("Drives"));
-  WriteFile(dir / "Drives" / "servo_10.ztt", TemplateFile("Servo", "1.0"));
-  WriteFile(dir / "Drives" / "servo_11.ztt", TemplateFile("Servo", "1.1"));
-  WriteFile(dir / "Drives" / "inv" / "inverter_20.ztt", TemplateFile("Inverter", "2.0"));
+void WriteSmallCatalog(const ScratchDir& dir) {
+  dir.Write("catalog.ztc", CategoryFile("All"));
+  dir.Write("Drives/drives.ztc", CategoryFile("Drives"));
+  dir.Write("Drives/servo_10.ztt", TemplateFile("Servo", "1.0"));
+  dir.Write("Drives/servo_11.ztt", TemplateFile("Servo", "1.1"));
+  dir.Write("Drives/inv/inverter_20.ztt", TemplateFile("Inverter", "2.0"));
 }
 
 RunResult Run(const std::string& program, const std::vector<std::string>& args,
               const std::vector<std::string>& env) {
-  TempDir outputs;
-  std::string outPath = (outputs.path() / "out").string();
-  std::string errPath = (outputs.path() / "err").string();
+  ScratchDir outputs;
+  std::string outPath = outputs / "out";
+  std::string errPath = outputs / "err";
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -92,8 +59,8 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args,
   int status = 0;
   waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadFile(outPath);
-  result.err = ReadFile(errPath);
+  result.out = ReadFileText(outPath);
+  result.err = ReadFileText(errPath);
   return result;
 }
 

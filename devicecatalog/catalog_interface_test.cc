@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using automation::CallStatus;
 using automation::Variant;
-using testing::TempDir;
+using testing::ScratchDir;
 
 // A host object whose answers a test scripts: each member either returns a
 // value or fails; every call is recorded.
@@ -70,19 +70,19 @@ TEST(CatalogInterfaceInit, ReadsCacheSettingAndCatalogPathFromHost) {
   };
   for (const InitCase& c : cases) {
     SCOPED_TRACE(c.label);
-    TempDir dir;
-    testing::WriteSmallCatalog(dir.path());
+    ScratchDir dir;
+    testing::WriteSmallCatalog(dir);
     auto host = std::make_shared<ScriptedHost>();
     host->answers["ReadINIString"] = c.iniAnswer;
-    if (c.giveCatalogPath) host->answers["CatalogPath"] = Variant(dir.str());
+    if (c.giveCatalogPath) host->answers["CatalogPath"] = Variant(dir.path());
     CCatalogInterface catalog;
     catalog.SetBehaviour(0x400);
     EXPECT_EQ(catalog.Init(host), c.expectedResult);
     EXPECT_EQ(catalog.GetBehaviour(), c.expectedMask);
     EXPECT_EQ(host->calls.at(0),
               "ReadINIString string \"Debug\" string \"Disable catalog cache\" string \"0\"");
-    EXPECT_EQ(catalog.GetCatalogPath(), c.giveCatalogPath ? dir.str() : "");
-    EXPECT_EQ(fs::exists(dir.path() / "ZTCatalog.XML"),
+    EXPECT_EQ(catalog.GetCatalogPath(), c.giveCatalogPath ? dir.path() : "");
+    EXPECT_EQ(fs::exists(dir / "ZTCatalog.XML"),
               c.giveCatalogPath && c.expectedMask != CAT_DISABLECACHE);
     EXPECT_EQ(CDeviceCatalogApp::Instance().HostDispatch(), host);
   }
@@ -90,12 +90,12 @@ TEST(CatalogInterfaceInit, ReadsCacheSettingAndCatalogPathFromHost) {
 }
 
 TEST(CatalogInterfaceInit, NullHostAndInitAfterLoad) {
-  TempDir dir;
-  testing::WriteSmallCatalog(dir.path());
+  ScratchDir dir;
+  testing::WriteSmallCatalog(dir);
   CCatalogInterface catalog;
   EXPECT_EQ(catalog.Init(nullptr), 0);
 
-  catalog.Load(dir.str());
+  catalog.Load(dir.path());
   auto host = std::make_shared<ScriptedHost>();
   host->answers["ReadINIString"] = Variant("1");
   EXPECT_EQ(catalog.Init(host), 1);
@@ -156,12 +156,12 @@ TEST(CatalogApp, TranslateAsksCallbackFirstThenHost) {
 }
 
 TEST(CatalogApp, CaptionsOfALoadGoThroughTranslation) {
-  TempDir dir;
-  testing::WriteSmallCatalog(dir.path());
+  ScratchDir dir;
+  testing::WriteSmallCatalog(dir);
   CCatalogInterface catalog;
   catalog.SetTranslateFunction(Upper);
   catalog.SetBehaviour(CAT_DISABLECACHE);
-  catalog.Load(dir.str());
+  catalog.Load(dir.path());
   catalog.SetTranslateFunction(nullptr);
   automation::NodeList devices = catalog.Query("//device/@caption");
   ASSERT_EQ(devices.size(), 2u);
@@ -169,62 +169,62 @@ TEST(CatalogApp, CaptionsOfALoadGoThroughTranslation) {
 }
 
 TEST(CatalogInterface, LoadBuildsThenReloadsAndWritesLogAndCache) {
-  TempDir dir;
-  testing::WriteSmallCatalog(dir.path());
+  ScratchDir dir;
+  testing::WriteSmallCatalog(dir);
   CCatalogInterface catalog;
-  EXPECT_TRUE(catalog.Load(dir.str()));
+  EXPECT_TRUE(catalog.Load(dir.path()));
   LoadReport first = catalog.LastLoad();
   EXPECT_EQ(first.outcome, LoadReport::Outcome::Built);
   EXPECT_EQ(first.categories, 2);
   EXPECT_EQ(first.devices, 2);
   EXPECT_EQ(first.versions, 3);
-  EXPECT_EQ(first.logPath, dir.str() + "/ZTCatalog.LOG");
+  EXPECT_EQ(first.logPath, dir.path() + "/ZTCatalog.LOG");
   EXPECT_TRUE(first.logWritten);
-  EXPECT_EQ(testing::ReadFile(first.logPath).rfind("Catalog logfile created: ", 0), 0u);
-  EXPECT_TRUE(fs::exists(dir.path() / "ZTCatalog.XML"));
-  EXPECT_EQ(CDeviceCatalogApp::Instance().CatalogRoot(), dir.str());
+  EXPECT_EQ(testing::ReadFileText(first.logPath).rfind("Catalog logfile created: ", 0), 0u);
+  EXPECT_TRUE(fs::exists(dir / "ZTCatalog.XML"));
+  EXPECT_EQ(CDeviceCatalogApp::Instance().CatalogRoot(), dir.path());
 
   // A template added later stays unseen while the cache exists.
-  testing::WriteFile(dir.path() / "Drives" / "extra.ztt", testing::TemplateFile("Extra", "1"));
+  dir.Write("Drives/extra.ztt", testing::TemplateFile("Extra", "1"));
   CCatalogInterface again;
-  again.Load(dir.str() + "/");
+  again.Load(dir.path() + "/");
   EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::Reloaded);
   EXPECT_EQ(again.LastLoad().devices, 2);
-  EXPECT_EQ(again.LastLoad().logPath, dir.str() + "/ZTCatalog.LOG");
-  EXPECT_NE(testing::ReadFile(first.logPath).find("\nCatalog reloaded from cache: "),
+  EXPECT_EQ(again.LastLoad().logPath, dir.path() + "/ZTCatalog.LOG");
+  EXPECT_NE(testing::ReadFileText(first.logPath).find("\nCatalog reloaded from cache: "),
             std::string::npos);
 
   // Without the cache every load rebuilds and no cache is written.
   ASSERT_TRUE(again.ResetCache(""));
   again.SetBehaviour(CAT_DISABLECACHE);
-  again.Load(dir.str());
+  again.Load(dir.path());
   EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::Built);
   EXPECT_EQ(again.LastLoad().devices, 3);
-  EXPECT_FALSE(fs::exists(dir.path() / "ZTCatalog.XML"));
+  EXPECT_FALSE(fs::exists(dir / "ZTCatalog.XML"));
 }
 
 TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
-  TempDir dir;
+  ScratchDir dir;
   CCatalogInterface catalog;
   // No main category file.
-  EXPECT_TRUE(catalog.Load(dir.str()));
+  EXPECT_TRUE(catalog.Load(dir.path()));
   EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Failed);
-  EXPECT_NE(testing::ReadFile(dir.path() / "ZTCatalog.LOG")
-                .find("\nERR: No main category file found in "),
-            std::string::npos);
+  EXPECT_NE(
+      testing::ReadFileText(dir / "ZTCatalog.LOG").find("\nERR: No main category file found in "),
+      std::string::npos);
   EXPECT_FALSE(catalog.Query("//deviceinfo"));
 
   // A directory that does not exist: no log, no crash.
-  EXPECT_TRUE(catalog.Load((dir.path() / "missing").string()));
+  EXPECT_TRUE(catalog.Load(dir / "missing"));
   EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Failed);
   EXPECT_FALSE(catalog.LastLoad().logWritten);
 
   // A directory that cannot be written still loads; only log and cache are lost.
-  TempDir readOnly;
-  testing::WriteSmallCatalog(readOnly.path());
+  ScratchDir readOnly;
+  testing::WriteSmallCatalog(readOnly);
   fs::permissions(readOnly.path(), fs::perms::owner_write, fs::perm_options::remove);
-  if (access(readOnly.str().c_str(), W_OK) != 0) {  // root may write anyway
-    catalog.Load(readOnly.str());
+  if (access(readOnly.path().c_str(), W_OK) != 0) {  // root may write anyway
+    catalog.Load(readOnly.path());
     EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Built);
     EXPECT_FALSE(catalog.LastLoad().logWritten);
     EXPECT_EQ(catalog.Query("//deviceinfo").size(), 3u);
@@ -232,8 +232,8 @@ TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
 }
 
 TEST(CatalogInterface, LoadWithEmptyPathUsesTheCurrentDirectory) {
-  TempDir dir;
-  testing::WriteSmallCatalog(dir.path());
+  ScratchDir dir;
+  testing::WriteSmallCatalog(dir);
   fs::path previous = fs::current_path();
   fs::current_path(dir.path());
   CCatalogInterface catalog;
@@ -248,36 +248,36 @@ TEST(CatalogInterface, LoadWithEmptyPathUsesTheCurrentDirectory) {
 }
 
 TEST(CatalogInterface, ResetCacheDeletesEveryLetterCaseOfTheCacheName) {
-  TempDir dir;
+  ScratchDir dir;
   CCatalogInterface catalog;
-  EXPECT_FALSE(catalog.ResetCache(dir.str()));
-  testing::WriteFile(dir.path() / "ZTCatalog.xml", "<catalog/>");
-  testing::WriteFile(dir.path() / "ZTCATALOG.XML", "<catalog/>");
-  testing::WriteFile(dir.path() / "ZTCatalog.XML.bak", "keep");
-  EXPECT_TRUE(catalog.ResetCache(dir.str()));
-  EXPECT_FALSE(fs::exists(dir.path() / "ZTCatalog.xml"));
-  EXPECT_FALSE(fs::exists(dir.path() / "ZTCATALOG.XML"));
-  EXPECT_TRUE(fs::exists(dir.path() / "ZTCatalog.XML.bak"));
-  EXPECT_FALSE(catalog.ResetCache((dir.path() / "missing").string()));
+  EXPECT_FALSE(catalog.ResetCache(dir.path()));
+  dir.Write("ZTCatalog.xml", "<catalog/>");
+  dir.Write("ZTCATALOG.XML", "<catalog/>");
+  dir.Write("ZTCatalog.XML.bak", "keep");
+  EXPECT_TRUE(catalog.ResetCache(dir.path()));
+  EXPECT_FALSE(fs::exists(dir / "ZTCatalog.xml"));
+  EXPECT_FALSE(fs::exists(dir / "ZTCATALOG.XML"));
+  EXPECT_TRUE(fs::exists(dir / "ZTCatalog.XML.bak"));
+  EXPECT_FALSE(catalog.ResetCache(dir / "missing"));
 }
 
 TEST(CatalogInterface, QueryAnswersNullForBadXPathAndNodesOutliveTheCatalog) {
-  TempDir dir;
-  testing::WriteSmallCatalog(dir.path());
+  ScratchDir dir;
+  testing::WriteSmallCatalog(dir);
   automation::NodeList kept;
   {
     CCatalogInterface catalog;
     std::string error;
     EXPECT_FALSE(catalog.Query("//deviceinfo", &error));
     EXPECT_EQ(error, "no catalog loaded");
-    catalog.Load(dir.str());
+    catalog.Load(dir.path());
     EXPECT_FALSE(catalog.Query("//deviceinfo[", &error));
     EXPECT_EQ(error.rfind("invalid XPath '//deviceinfo[': ", 0), 0u) << error;
     EXPECT_FALSE(catalog.Query("count(//device)", &error));
     EXPECT_EQ(error, "XPath 'count(//device)' does not select nodes");
     EXPECT_EQ(catalog.Query("category").size(), 1u);  // relative to <catalog>
     kept = catalog.Query("//device[@name='Servo']/deviceinfo");
-    catalog.Load(dir.str());  // replaces the document
+    catalog.Load(dir.path());  // replaces the document
   }
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_STREQ(kept.Item(1).get().node().attribute("version").value(), "1.1");
@@ -295,8 +295,8 @@ TEST(CatalogInterface, SetCommonImgPathEndsInASeparator) {
 }
 
 TEST(CatalogInterfaceDispatch, MembersAnswerByNameWithTheirDispids) {
-  TempDir dir;
-  testing::WriteSmallCatalog(dir.path());
+  ScratchDir dir;
+  testing::WriteSmallCatalog(dir);
   CCatalogInterface catalog;
   const std::pair<const char*, automation::DispId> ids[] = {{"Query", 1},
                                                             {"Select", 2},
@@ -319,8 +319,8 @@ TEST(CatalogInterfaceDispatch, MembersAnswerByNameWithTheirDispids) {
   for (const auto& [name, id] : ids) EXPECT_EQ(catalog.GetIdOfName(name), id) << name;
   EXPECT_EQ(catalog.Invoke(6, automation::CallKind::Method, {}).status, CallStatus::UnknownId);
 
-  EXPECT_EQ(catalog.Call("Load", {dir.str()}).value, Variant(true));
-  EXPECT_EQ(catalog.Call("GetCatalogPath").value, Variant(dir.str()));
+  EXPECT_EQ(catalog.Call("Load", {dir.path()}).value, Variant(true));
+  EXPECT_EQ(catalog.Call("GetCatalogPath").value, Variant(dir.path()));
   automation::CallResult nodes = catalog.Call("query", {"//deviceinfo"});
   ASSERT_TRUE(nodes);
   EXPECT_EQ(nodes.value.Get<automation::NodeList>()->size(), 3u);
@@ -349,15 +349,15 @@ TEST(CatalogInterfaceDispatch, MembersAnswerByNameWithTheirDispids) {
 }
 
 TEST(DeviceCatalogLibrary, CreatesTheObjectThroughTheFactory) {
-  TempDir dir;
-  testing::WriteSmallCatalog(dir.path());
+  ScratchDir dir;
+  testing::WriteSmallCatalog(dir);
   std::string error;
   automation::DispatchPtr object =
       automation::CreateObject(DEVICECATALOG_LIBRARY, "ORNDeviceCatalog5.CatalogInterface", &error);
   ASSERT_TRUE(object) << error;
   auto typed = std::dynamic_pointer_cast<ICatalogInterface>(object);
   ASSERT_TRUE(typed);
-  EXPECT_TRUE(typed->Load(dir.str()));
+  EXPECT_TRUE(typed->Load(dir.path()));
   EXPECT_EQ(typed->LastLoad().versions, 3);
   automation::CallResult nodes = object->Call("Query", {"//device"});
   ASSERT_TRUE(nodes);

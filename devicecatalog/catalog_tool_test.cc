@@ -11,49 +11,49 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Run;
 using testing::RunResult;
-using testing::TempDir;
+using testing::ScratchDir;
 
 RunResult Tool(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
   return Run(DEVICECATALOG_TOOL, args, env);
 }
 
 TEST(DevicecatalogTool, LoadReportsBuiltReloadedAndFailed) {
-  TempDir dir;
-  testing::WriteSmallCatalog(dir.path());
-  const std::string log = "log: " + dir.str() + "/ZTCatalog.LOG\n";
+  ScratchDir dir;
+  testing::WriteSmallCatalog(dir);
+  const std::string log = "log: " + dir.path() + "/ZTCatalog.LOG\n";
 
-  RunResult built = Tool({"load", dir.str()});
+  RunResult built = Tool({"load", dir.path()});
   EXPECT_EQ(built.exitCode, 0) << built.err;
   EXPECT_EQ(built.out, "catalog built: 2 categories, 2 devices, 3 versions\n" + log);
   EXPECT_EQ(built.err, "");
 
-  RunResult reloaded = Tool({"load", dir.str()});
+  RunResult reloaded = Tool({"load", dir.path()});
   EXPECT_EQ(reloaded.exitCode, 0);
   EXPECT_EQ(reloaded.out,
             "catalog reloaded from cache: 2 categories, 2 devices, 3 versions\n" + log);
 
-  RunResult noCache = Tool({"load", "--no-cache"}, {"VADAVURADIZA=" + dir.str() + "/.."});
+  RunResult noCache = Tool({"load", "--no-cache"}, {"VADAVURADIZA=" + dir.path() + "/.."});
   EXPECT_EQ(noCache.exitCode, 1);  // $VADAVURADIZA/Catalog does not exist
 
   // A broken template is logged; the rest of the catalog still loads.
-  testing::WriteFile(dir.path() / "Drives" / "broken.ztt", "<devicetemplate><deviceinfo");
-  RunResult rebuilt = Tool({"load", "--no-cache", dir.str()});
+  dir.Write("Drives/broken.ztt", "<devicetemplate><deviceinfo");
+  RunResult rebuilt = Tool({"load", "--no-cache", dir.path()});
   EXPECT_EQ(rebuilt.exitCode, 0);
   EXPECT_EQ(rebuilt.out, "catalog built: 2 categories, 2 devices, 3 versions\n" + log);
-  EXPECT_EQ(rebuilt.err, " ! ERR: failed to load " + dir.str() + "/Drives/broken.ztt\n");
+  EXPECT_EQ(rebuilt.err, " ! ERR: failed to load " + dir.path() + "/Drives/broken.ztt\n");
 
-  TempDir empty;
-  RunResult failed = Tool({"load", empty.str()});
+  ScratchDir empty;
+  RunResult failed = Tool({"load", empty.path()});
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_EQ(failed.out, "catalog build failed: 0 categories, 0 devices, 0 versions\nlog: " +
-                            empty.str() + "/ZTCatalog.LOG\n");
-  EXPECT_EQ(failed.err, "ERR: No main category file found in " + empty.str() + "\n");
+                            empty.path() + "/ZTCatalog.LOG\n");
+  EXPECT_EQ(failed.err, "ERR: No main category file found in " + empty.path() + "\n");
 }
 
 TEST(DevicecatalogTool, QueryWritesCopiesOfTheNodes) {
-  TempDir dir;
-  testing::WriteSmallCatalog(dir.path());
-  RunResult devices = Tool({"query", dir.str(), "//device/@name"});
+  ScratchDir dir;
+  testing::WriteSmallCatalog(dir);
+  RunResult devices = Tool({"query", dir.path(), "//device/@name"});
   EXPECT_EQ(devices.exitCode, 0) << devices.err;
   EXPECT_EQ(devices.out,
             "<?xml version=\"1.0\"?>\n<nodes>\n"
@@ -61,33 +61,33 @@ TEST(DevicecatalogTool, QueryWritesCopiesOfTheNodes) {
             "  <attribute name=\"name\" value=\"Inverter\" />\n</nodes>\n");
 
   RunResult versions =
-      Tool({"query", "//deviceinfo[@isDefaultVersion='1']"}, {"VADAVURADIZA=" + dir.str()});
+      Tool({"query", "//deviceinfo[@isDefaultVersion='1']"}, {"VADAVURADIZA=" + dir.path()});
   EXPECT_EQ(versions.exitCode, 1);  // no Catalog folder below that root
-  fs::rename(dir.path(), dir.path().string() + "_x");
+  fs::rename(dir.path(), dir.path() + "_x");
   fs::create_directories(dir.path());
-  fs::rename(dir.path().string() + "_x", dir.path() / "Catalog");
+  fs::rename(dir.path() + "_x", dir / "Catalog");
   versions = Tool({"query", "--no-cache", "//deviceinfo[@isDefaultVersion='1']/@version"},
-                  {"VADAVURADIZA=" + dir.str()});
+                  {"VADAVURADIZA=" + dir.path()});
   EXPECT_EQ(versions.exitCode, 0) << versions.err;
   EXPECT_NE(versions.out.find("value=\"2.0\""), std::string::npos) << versions.out;
   EXPECT_NE(versions.out.find("value=\"1.1\""), std::string::npos) << versions.out;
 
-  RunResult invalid = Tool({"query", dir.str() + "/Catalog", "//device["});
+  RunResult invalid = Tool({"query", dir.path() + "/Catalog", "//device["});
   EXPECT_EQ(invalid.exitCode, 2);
   EXPECT_EQ(invalid.out, "");
   EXPECT_EQ(invalid.err.rfind("devicecatalog: invalid XPath '//device[': ", 0), 0u) << invalid.err;
 }
 
 TEST(DevicecatalogTool, ResetCacheAndUsage) {
-  TempDir dir;
-  testing::WriteSmallCatalog(dir.path());
-  ASSERT_EQ(Tool({"load", dir.str()}).exitCode, 0);
-  RunResult deleted = Tool({"reset-cache", dir.str()});
+  ScratchDir dir;
+  testing::WriteSmallCatalog(dir);
+  ASSERT_EQ(Tool({"load", dir.path()}).exitCode, 0);
+  RunResult deleted = Tool({"reset-cache", dir.path()});
   EXPECT_EQ(deleted.exitCode, 0);
-  EXPECT_FALSE(fs::exists(dir.path() / "ZTCatalog.XML"));
-  RunResult none = Tool({"reset-cache", dir.str()});
+  EXPECT_FALSE(fs::exists(dir / "ZTCatalog.XML"));
+  RunResult none = Tool({"reset-cache", dir.path()});
   EXPECT_EQ(none.exitCode, 1);
-  EXPECT_EQ(none.err, "devicecatalog: no cache file in '" + dir.str() + "'\n");
+  EXPECT_EQ(none.err, "devicecatalog: no cache file in '" + dir.path() + "'\n");
 
   struct Case {
     std::vector<std::string> args;
@@ -109,22 +109,21 @@ TEST(DevicecatalogTool, ResetCacheAndUsage) {
 }
 
 TEST(DevicecatalogTool, PreprocessExpandsOrSaysWhereItFailed) {
-  TempDir dir;
-  testing::WriteFile(dir.path() / "part.inc", "<part/>\n");
-  testing::WriteFile(dir.path() / "t.ztt",
-                     "<!-- #IFDEF WITH_PART -->\n<!-- #INCLUDE part.inc -->\n<!-- #ENDIF -->\n"
-                     "<x v=\"VALUE\"/>\n");
-  RunResult plain = Tool({"preprocess", (dir.path() / "t.ztt").string()});
+  ScratchDir dir;
+  dir.Write("part.inc", "<part/>\n");
+  dir.Write("t.ztt",
+            "<!-- #IFDEF WITH_PART -->\n<!-- #INCLUDE part.inc -->\n<!-- #ENDIF -->\n"
+            "<x v=\"VALUE\"/>\n");
+  RunResult plain = Tool({"preprocess", dir / "t.ztt"});
   EXPECT_EQ(plain.exitCode, 0) << plain.err;
   EXPECT_EQ(plain.out, "<x v=\"VALUE\"/>\n");
 
-  RunResult defined =
-      Tool({"preprocess", "-D", "WITH_PART", "-D", "VALUE=42", (dir.path() / "t.ztt").string()});
+  RunResult defined = Tool({"preprocess", "-D", "WITH_PART", "-D", "VALUE=42", dir / "t.ztt"});
   EXPECT_EQ(defined.exitCode, 0) << defined.err;
   EXPECT_EQ(defined.out, "<part/>\n<x v=\"42\"/>\n");
 
-  fs::remove(dir.path() / "part.inc");
-  RunResult failed = Tool({"preprocess", "-D", "WITH_PART", (dir.path() / "t.ztt").string()});
+  fs::remove(dir / "part.inc");
+  RunResult failed = Tool({"preprocess", "-D", "WITH_PART", dir / "t.ztt"});
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_EQ(failed.out, "");
   EXPECT_EQ(failed.err.rfind("devicecatalog: ", 0), 0u);

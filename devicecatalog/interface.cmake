@@ -33,6 +33,7 @@ dt_add_test(devicecatalog_interface_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/catalog_interface_test.cc
           ${CMAKE_CURRENT_LIST_DIR}/catalog_tool_test.cc
           ${CMAKE_CURRENT_LIST_DIR}/catalog_fixture.cc
+          ${CMAKE_CURRENT_LIST_DIR}/core_test_support.cc
   LIBS devicecatalog_interface)
 add_dependencies(devicecatalog_interface_test DeviceCatalog devicecatalog)
 target_compile_definitions(devicecatalog_interface_test PRIVATE
