@@ -56,4 +56,15 @@ if(TARGET kld58-sim)
     KLD58_DOWNLOAD_PATH="$<TARGET_FILE:kld58-download>"
     KLD58_SIM_PATH="$<TARGET_FILE:kld58-sim>")
   add_dependencies(downloader_e2e_test kld58-download kld58-sim)
+
+  if(DT_GUI)
+    dt_add_test(downloader_ui_test
+      SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui/downloader_ui_test.cc
+              ${CMAKE_CURRENT_LIST_DIR}/child_process.cc
+      LIBS downloader_ui Qt6::Test
+      LABELS gui)
+    target_compile_definitions(downloader_ui_test PRIVATE
+      KLD58_SIM_PATH="$<TARGET_FILE:kld58-sim>")
+    add_dependencies(downloader_ui_test kld58-sim)
+  endif()
 endif()

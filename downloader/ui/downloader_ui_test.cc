@@ -1,0 +1,363 @@
+// The dialog on Qt's offscreen platform, driven like a user would: controls
+// found by object name, questions answered through a scripted prompts object,
+// downloads run against the drive simulator on a pseudo-terminal.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "child_process.h"
+#include "downloader_prompts.h"
+#include "kld58_downloader_dlg.h"
+#include "serial_port.h"
+#include "srecord_writer.h"
+#include "status.h"
+
+namespace kld58 {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Message {
+  QString caption, text, detail;
+};
+
+// Answers the dialog's questions as the test scripted them and keeps every
+// message shown.
+class ScriptedPrompts : public DownloaderPrompts {
+ public:
+  bool Confirm(const QString& caption, const QString& text) override {
+    questions.push_back({caption, text, {}});
+    return confirm;
+  }
+  void Inform(const QString& caption, const QString& text, const QString& detail) override {
+    messages.push_back({caption, text, detail});
+  }
+  QString PickFile(const QString& filter) override {
+    filters.push_back(filter);
+    return picked;
+  }
+
+  bool confirm = true;
+  QString picked;
+  std::vector<Message> questions;
+  std::vector<Message> messages;
+  QStringList filters;
+};
+
+std::vector<std::uint8_t> Pattern(std::size_t size, int seed) {
+  std::vector<std::uint8_t> data(size);
+  for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<std::uint8_t>(i * 11 + seed);
+  return data;
+}
+
+class DownloaderDialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "KLD58_Downloader";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  }
+
+  void SetUp() override {
+    char pattern[] = "/tmp/kld58_ui_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    settings_.boot_file = Write("boot.sre", FormatSRecordFile(0xFA40, Pattern(120, 1), 16));
+    settings_.loader_file = Write("loader.sre", FormatSRecordFile(0x1000, Pattern(200, 2), 32));
+    settings_.firmware_file = Write("fw.sre", FormatSRecordFile(0x20000, Pattern(1500, 3), 32));
+    dialog_ = std::make_unique<CKLD58_DownloaderDlg>(DownloaderSettings(),
+                                                     std::vector<std::string>{}, &prompts_);
+    dialog_->show();
+  }
+
+  void TearDown() override {
+    dialog_.reset();
+    fs::remove_all(dir_);
+  }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  std::string StartSimulator(std::vector<std::string> options) {
+    options.insert(options.begin(), KLD58_SIM_PATH);
+    simulator_ = std::make_unique<ChildProcess>(options);
+    return simulator_->FirstLine(10s);
+  }
+
+  template <typename T>
+  T* Find(const char* name) {
+    T* widget = dialog_->findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  QString Status() { return Find<QLabel>("statusLabel")->text(); }
+  QString ButtonText() { return Find<QPushButton>("downloadButton")->text(); }
+
+  // Keeps the event loop running until the status line reads `text`.
+  bool WaitForStatus(const QString& text, int limit_ms = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (Status() != text && timer.elapsed() < limit_ms) QTest::qWait(5);
+    return Status() == text;
+  }
+
+  // Types the settings into the controls as a user would.
+  void Enter(const DownloaderSettings& s) {
+    Find<QComboBox>("portCombo")->setEditText(QString::fromStdString(s.port));
+    Find<QLineEdit>("bootFileEdit")->setText(QString::fromStdString(s.boot_file));
+    Find<QLineEdit>("loaderFileEdit")->setText(QString::fromStdString(s.loader_file));
+    Find<QLineEdit>("firmwareFileEdit")->setText(QString::fromStdString(s.firmware_file));
+  }
+
+  void ClickDownload() { QTest::mouseClick(Find<QPushButton>("downloadButton"), Qt::LeftButton); }
+
+  fs::path dir_;
+  DownloaderSettings settings_;
+  ScriptedPrompts prompts_;
+  std::unique_ptr<CKLD58_DownloaderDlg> dialog_;
+  std::unique_ptr<ChildProcess> simulator_;
+};
+
+TEST_F(DownloaderDialogTest, OpensWithTheDefaults) {
+  EXPECT_EQ(dialog_->windowTitle(), "KLD58 Downloader");
+  EXPECT_FALSE(dialog_->windowFlags() & Qt::WindowCloseButtonHint);
+  const struct {
+    const char* name;
+    QString text;
+  } texts[] = {
+      {"portLabel", "Port"},
+      {"baudLabel", "Baudrate"},
+      {"adapterLabel", "Adapter"},
+      {"bootFileLabel", "Boot File"},
+      {"loaderFileLabel", "Programming utility"},
+      {"firmwareFileLabel", "KLD58 Firmware File"},
+      {"statusCaptionLabel", "Status :"},
+      {"statusLabel", "StandBy"},
+  };
+  for (const auto& t : texts) EXPECT_EQ(Find<QLabel>(t.name)->text(), t.text) << t.name;
+  const struct {
+    const char* name;
+    QString text;
+  } buttons[] = {{"downloadButton", "Do Download"},
+                 {"bootBrowseButton", "Browse"},
+                 {"loaderBrowseButton", "Browse"},
+                 {"firmwareBrowseButton", "Browse"},
+                 {"closeButton", "Close"}};
+  for (const auto& b : buttons) EXPECT_EQ(Find<QPushButton>(b.name)->text(), b.text) << b.name;
+  const struct {
+    const char* name;
+    QStringList items;
+    QString current;
+  } combos[] = {
+      {"portCombo", {"COM1", "COM2", "COM3", "COM4"}, "COM1"},
+      {"baudCombo", {"9600", "19200", "38400", "57600", "115200"}, "9600"},
+      {"adapterCombo", {"PCI SERVICE", "PCI 485/PCI COM"}, "PCI SERVICE"},
+  };
+  for (const auto& c : combos) {
+    QComboBox* combo = Find<QComboBox>(c.name);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    EXPECT_EQ(items, c.items) << c.name;
+    EXPECT_EQ(combo->currentText(), c.current) << c.name;
+    EXPECT_TRUE(combo->isEditable()) << c.name;
+  }
+  EXPECT_EQ(Find<QLineEdit>("bootFileEdit")->text(), "Boots_ne.sre");
+  EXPECT_EQ(Find<QLineEdit>("loaderFileEdit")->text(), "Apu_ne.sre");
+  EXPECT_EQ(Find<QLineEdit>("firmwareFileEdit")->text(), "");
+  QProgressBar* progress = Find<QProgressBar>("progressBar");
+  EXPECT_EQ(progress->minimum(), 0);
+  EXPECT_EQ(progress->maximum(), 100);
+  EXPECT_TRUE(Find<QPushButton>("closeButton")->isDefault());
+
+  const QString shot = QDir::current().filePath("kld58_downloader.png");
+  EXPECT_TRUE(dialog_->grab().save(shot)) << shot.toStdString();
+}
+
+TEST_F(DownloaderDialogTest, PresetPortSelectsTheFirstMatchingItemOrIsTyped) {
+  const struct {
+    const char* port;
+    int index;
+    const char* text;
+  } cases[] = {{"COM3", 2, "COM3"}, {"COM", 0, "COM1"}, {"/dev/ttyUSB0", -1, "/dev/ttyUSB0"}};
+  for (const auto& c : cases) {
+    DownloaderSettings settings;
+    settings.port = c.port;
+    CKLD58_DownloaderDlg dialog(settings, {}, &prompts_);
+    auto* combo = dialog.findChild<QComboBox*>("portCombo");
+    EXPECT_EQ(combo->currentText(), c.text) << c.port;
+    if (c.index >= 0) {
+      EXPECT_EQ(combo->currentIndex(), c.index) << c.port;
+    }
+  }
+}
+
+TEST_F(DownloaderDialogTest, EscapeLeavesTheDialogOpen) {
+  QTest::keyClick(dialog_.get(), Qt::Key_Escape);
+  EXPECT_TRUE(dialog_->isVisible());
+  EXPECT_EQ(dialog_->result(), 0);
+}
+
+TEST_F(DownloaderDialogTest, RefusesSettingsAndFilesWithAMessage) {
+  const std::string empty;
+  const struct {
+    const char* baud;
+    const char* adapter;
+    std::string firmware;
+    QString caption;
+    QString text;
+  } cases[] = {
+      {"1234", "PCI SERVICE", settings_.firmware_file, "KLD58 Downloader",
+       "Baudrate \"1234\" is not one of 9600, 19200, 38400, 57600, 115200."},
+      {"9600", "USB", settings_.firmware_file, "KLD58 Downloader",
+       "Adapter \"USB\" is not one of PCI SERVICE, PCI 485/PCI COM."},
+      {"9600", "PCI SERVICE", empty, "File Error", "Error opening KLD58 Firmware file"},
+      {"9600", "PCI SERVICE", "/nonexistent.sre", "File Error",
+       "Error opening KLD58 Firmware file"},
+  };
+  for (const auto& c : cases) {
+    prompts_.messages.clear();
+    DownloaderSettings s = settings_;
+    s.port = "/dev/kld58-no-such-port";
+    s.firmware_file = c.firmware;
+    Enter(s);
+    Find<QComboBox>("baudCombo")->setEditText(c.baud);
+    Find<QComboBox>("adapterCombo")->setEditText(c.adapter);
+    ClickDownload();
+    ASSERT_EQ(prompts_.messages.size(), 1u) << c.text.toStdString();
+    EXPECT_EQ(prompts_.messages[0].caption, c.caption);
+    EXPECT_EQ(prompts_.messages[0].text, c.text);
+    EXPECT_TRUE(prompts_.questions.empty());
+    EXPECT_EQ(ButtonText(), "Do Download");
+  }
+}
+
+TEST_F(DownloaderDialogTest, MissingPortGivesThePortError) {
+  DownloaderSettings s = settings_;
+  s.port = "/dev/kld58-no-such-port";
+  Enter(s);
+  ClickDownload();
+  ASSERT_EQ(prompts_.messages.size(), 1u);
+  EXPECT_EQ(prompts_.messages[0].caption, "Serial Port Error");
+  EXPECT_EQ(prompts_.messages[0].text, "Error opening serial line");
+  EXPECT_EQ(prompts_.messages[0].detail, "/dev/kld58-no-such-port: No such file or directory");
+}
+
+TEST_F(DownloaderDialogTest, BrowseButtonsFillTheirFileWithTheirFilter) {
+  const struct {
+    const char* button;
+    const char* edit;
+    QString filter;
+  } cases[] = {
+      {"bootBrowseButton", "bootFileEdit", "KLD58 Boot Files (*.sre);;All Files (*)"},
+      {"loaderBrowseButton", "loaderFileEdit", "KLD58 Loader Files (*.sre);;All Files (*)"},
+      {"firmwareBrowseButton", "firmwareFileEdit", "KLD58 Firmware Files (*.sre);;All Files (*)"},
+  };
+  for (const auto& c : cases) {
+    prompts_.picked = QString("/picked/%1.sre").arg(c.edit);
+    QTest::mouseClick(Find<QPushButton>(c.button), Qt::LeftButton);
+    EXPECT_EQ(prompts_.filters.back(), c.filter);
+    EXPECT_EQ(Find<QLineEdit>(c.edit)->text(), prompts_.picked);
+    prompts_.picked.clear();  // cancelled: the file stays
+    QTest::mouseClick(Find<QPushButton>(c.button), Qt::LeftButton);
+    EXPECT_EQ(Find<QLineEdit>(c.edit)->text(), QString("/picked/%1.sre").arg(c.edit));
+  }
+}
+
+TEST_F(DownloaderDialogTest, DownloadThenCloseWithTheReminder) {
+  settings_.port = StartSimulator({"--once"});
+  ASSERT_FALSE(settings_.port.empty());
+  Enter(settings_);
+  Find<QComboBox>("adapterCombo")->setCurrentIndex(1);
+  Find<QComboBox>("baudCombo")->setCurrentIndex(4);
+  ClickDownload();
+  ASSERT_EQ(prompts_.questions.size(), 1u);
+  EXPECT_EQ(prompts_.questions[0].caption, "KLD58 Downloader");
+  EXPECT_EQ(prompts_.questions[0].text,
+            "Power OFF the drive, Close S0 jumper on R-KLD58 board, then power ON the drive");
+  EXPECT_TRUE(WaitForStatus("Sending Boot file...", 10000) || Status() != "StandBy");
+  EXPECT_EQ(ButtonText(), "Abort");
+  ASSERT_TRUE(WaitForStatus("All done")) << Status().toStdString();
+  EXPECT_EQ(ButtonText(), "Do Download");
+  EXPECT_TRUE(dialog_->download_done());
+  EXPECT_GE(Find<QProgressBar>("progressBar")->value(), 90);
+  EXPECT_EQ(simulator_->Wait(10s), 0) << simulator_->err();
+
+  Find<QPushButton>("closeButton")->click();
+  ASSERT_EQ(prompts_.messages.size(), 1u);
+  EXPECT_EQ(prompts_.messages[0].text,
+            "Power OFF the drive, Open S0 jumper on R-KLD58 board, then power ON the drive");
+  EXPECT_FALSE(dialog_->isVisible());
+}
+
+TEST_F(DownloaderDialogTest, FailureAfterEraseNeedsNoReminder) {
+  settings_.port = StartSimulator({});
+  Enter(settings_);
+  ClickDownload();
+  ASSERT_TRUE(WaitForStatus("All done"));
+  // The second download erases the flash, then finds its firmware broken.
+  Find<QLineEdit>("firmwareFileEdit")
+      ->setText(QString::fromStdString(Write("bad.sre", "S1060100123456FF\n")));
+  ClickDownload();
+  ASSERT_TRUE(WaitForStatus("Error in Application file."));
+  EXPECT_FALSE(dialog_->download_done());
+  EXPECT_NE(Find<QLabel>("statusLabel")->toolTip().indexOf("bad.sre:1:"), -1);
+  Find<QPushButton>("closeButton")->click();
+  EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_F(DownloaderDialogTest, AbortButtonStopsTheDownload) {
+  settings_.port = StartSimulator({"--silent-in", "erase"});
+  Enter(settings_);
+  ClickDownload();
+  ASSERT_TRUE(WaitForStatus("Erasing FLASH..."));
+  EXPECT_EQ(ButtonText(), "Abort");
+  ClickDownload();
+  ASSERT_TRUE(WaitForStatus("Aborted by user", 5000));
+  EXPECT_EQ(ButtonText(), "Do Download");
+  SerialPort port;
+  EXPECT_TRUE(port.Open(settings_.port, 0).ok) << "the port must be closed";
+}
+
+TEST_F(DownloaderDialogTest, DecliningThePromptClosesThePort) {
+  settings_.port = StartSimulator({});
+  Enter(settings_);
+  prompts_.confirm = false;
+  ClickDownload();
+  EXPECT_EQ(prompts_.questions.size(), 1u);
+  EXPECT_EQ(Status(), "StandBy");
+  EXPECT_EQ(ButtonText(), "Do Download");
+  SerialPort port;
+  QElapsedTimer timer;
+  timer.start();
+  bool reopened = false;
+  while (!(reopened = port.Open(settings_.port, 0).ok) && timer.elapsed() < 2000) QTest::qWait(5);
+  EXPECT_TRUE(reopened);
+}
+
+TEST_F(DownloaderDialogTest, ClosingDuringADownloadDoesNotHang) {
+  settings_.port = StartSimulator({"--silent-in", "erase"});
+  Enter(settings_);
+  ClickDownload();
+  ASSERT_TRUE(WaitForStatus("Erasing FLASH..."));
+  Find<QPushButton>("closeButton")->click();
+  dialog_.reset();  // the worker stops with the dialog
+}
+
+}  // namespace
+}  // namespace kld58
