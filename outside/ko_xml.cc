@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <system_error>
@@ -132,6 +133,29 @@ bool IsElement(pugi::xml_node node) { return node.type() == pugi::node_element; 
 pugi::xml_node FirstElementFrom(pugi::xml_node node) {
   while (node && !IsElement(node)) node = node.next_sibling();
   return node;
+}
+
+constexpr int kMaxIndentedDepth = 256;
+
+// How deeply the elements below `top` nest, counted without recursion.
+int Depth(pugi::xml_node top) {
+  int depth = 0;
+  int deepest = 0;
+  pugi::xml_node node = top.first_child();
+  while (node) {
+    if (node.first_child()) {
+      node = node.first_child();
+      deepest = std::max(deepest, ++depth);
+      continue;
+    }
+    while (node != top && !node.next_sibling()) {
+      node = node.parent();
+      --depth;
+    }
+    if (node == top) break;
+    node = node.next_sibling();
+  }
+  return deepest;
 }
 
 }  // namespace
@@ -356,8 +380,14 @@ std::string CKoXml::ToString() const {
     for (const auto& [name, value] : m_declaration) out += " " + name + "=\"" + value + "\"";
     out += "?>\n";
   }
+  // Indentation grows with the square of the depth; a freakishly deep
+  // document (only possible from a loaded file) is written without it rather
+  // than as gigabytes of blanks.
+  const unsigned format =
+      (Depth(m_doc) <= kMaxIndentedDepth ? pugi::format_indent : pugi::format_raw) |
+      pugi::format_no_declaration;
   StringWriter writer(&out);
-  m_doc.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+  m_doc.save(writer, "  ", format, pugi::encoding_utf8);
   return out;
 }
 

@@ -207,6 +207,25 @@ TEST(CKoXml, ValuesSurviveStoreAndLoad) {
   }
 }
 
+TEST(CKoXml, DeepDocumentsStayManageable) {
+  // Indentation would grow with the square of the depth.
+  const int depth = 100000;
+  std::string xml;
+  for (int i = 0; i < depth; ++i) xml += "<x>";
+  xml += "t";
+  for (int i = 0; i < depth; ++i) xml += "</x>";
+  CKoXml doc("");
+  ASSERT_EQ(doc.LoadString(xml), kKoXmlOk);
+  CKoXmlNode node = doc.GetRootNode();
+  EXPECT_EQ(node.NodeValue(), "t");
+  EXPECT_EQ(node.GoToXPath("//x[not(x)]"), kKoXmlOk);
+  EXPECT_EQ(doc.ToString(), xml);
+  CKoXml copy("");
+  CKoXmlNode root;
+  ASSERT_EQ(copy.CreateNode("r", &root, true), kKoXmlOk);
+  EXPECT_EQ(root.AppendNode(doc.GetRootNode()), kKoXmlOk);
+}
+
 TEST(CKoXml, LoadErrorsSayWhatAndWhere) {
   ScratchDir dir;
   WriteText(dir / "text.xml", "hello");
