@@ -1,0 +1,37 @@
+#include "par2zte/catalog_path.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "outside/path.h"
+#include "outside/resources.h"
+
+namespace par2zte {
+
+std::string ToolsRoot() {
+  const char* value = std::getenv(GetResourceString(res::kToolsRootVariable).c_str());
+  return value != nullptr ? value : "";
+}
+
+std::string CatalogDirectory(const std::string& tools_root) { return tools_root + "/Catalog/"; }
+
+std::string CatalogRelativePath(const std::string& tools_root, const std::string& file) {
+  return CPath(file).BasedPath(CatalogDirectory(tools_root));
+}
+
+std::string TemplateFile(const std::string& tools_root, const std::string& reference) {
+  std::string native = reference;
+  std::replace(native.begin(), native.end(), '\\', '/');
+  return CatalogDirectory(tools_root) + native;
+}
+
+bool IsReadableFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  return std::ifstream(path, std::ios::binary).is_open();
+}
+
+}  // namespace par2zte

@@ -1,0 +1,43 @@
+// par2zte: writes a device configuration from a parameter file and its
+// device template.
+
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "par2zte/catalog_path.h"
+#include "par2zte/console_prompt.h"
+#include "par2zte/prompt_choice.h"
+#include "par2zte/run_par2zte.h"
+#ifdef PAR2ZTE_WITH_DIALOGS
+#include "par2zte/ui/qt_prompt.h"
+constexpr bool kDialogsBuilt = true;
+#else
+constexpr bool kDialogsBuilt = false;
+#endif
+
+namespace {
+
+std::unique_ptr<Prompt> MakePrompt() {
+  const PromptKind kind = ChoosePromptKind(CurrentSurroundings(kDialogsBuilt));
+#ifdef PAR2ZTE_WITH_DIALOGS
+  if (kind == PromptKind::kDialogs) return std::make_unique<QtPrompt>();
+#endif
+  if (kind == PromptKind::kConsole) return std::make_unique<ConsolePrompt>(std::cin, std::cout);
+  return std::make_unique<NonInteractivePrompt>();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    std::unique_ptr<Prompt> prompt = MakePrompt();
+    const int code = par2zte::RunPar2zte(std::vector<std::string>(argv, argv + argc),
+                                         par2zte::ToolsRoot(), std::cout, *prompt);
+    std::cout.flush();
+    return code;
+  } catch (const std::exception& e) {
+    std::cout << "Fatal Error: " << e.what() << std::endl;
+    return 3;
+  }
+}

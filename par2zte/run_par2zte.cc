@@ -1,0 +1,50 @@
+#include "par2zte/run_par2zte.h"
+
+#include <ostream>
+
+#include "par2zte/configuration_writer.h"
+#include "par2zte/messages.h"
+#include "pardb/par_database.h"
+
+namespace par2zte {
+
+using namespace par2zte_text;
+
+std::string DefaultOutputPath(const std::string& par_file) {
+  const size_t keep = par_file.size() >= 4 ? par_file.size() - 4 : 0;
+  return par_file.substr(0, keep) + kConfigurationExtension;
+}
+
+int RunPar2zte(const std::vector<std::string>& args, const std::string& tools_root,
+               std::ostream& out, Prompt& prompt) {
+  out << Banner() << "\n";
+  if (args.size() < 3) {
+    out << kNotEnoughParameters << "\n\n" << kProgramName << kUsage << "\n\n";
+    return 1;
+  }
+  const std::string& template_argument = args[1];
+  const std::string& par_file = args[2];
+
+  ParDatabase db;
+  db.Reset();
+  if (const int loaded = db.Load(par_file); loaded != 0) {
+    out << kCannotOpenParFile << loaded << "\n\n" << db.LastError() << "\n";
+    return 2;
+  }
+  if (!db.PostLoad()) {
+    out << kPostLoadError << 0 << "\n\n";
+    return 3;
+  }
+  out << "\n" << kProgramName << kConversionStarted << "\n\n";
+
+  const std::string output = args.size() > 3 ? args[3] : DefaultOutputPath(par_file);
+  LookupContext context{tools_root, out, prompt};
+  if (WriteConfiguration(db, output, template_argument, context) == 0) {
+    out << kConversionCompleted << "\n\n";
+    return 0;
+  }
+  out << kConversionError << 0 << "\n\n";
+  return 3;
+}
+
+}  // namespace par2zte

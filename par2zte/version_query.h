@@ -1,0 +1,29 @@
+#pragma once
+
+// The query that finds a template in a lookup file by the parameter file's
+// version. The version's texts are bound as XPath variables, so an apostrophe
+// or a bracket in a version name is compared as a character and can never
+// change the query.
+
+#include <optional>
+#include <string>
+
+#include "outside/ko_xml.h"
+
+class ParDatabase;
+
+namespace par2zte {
+
+struct VersionQuery {
+  std::string xpath;
+  XPathVars vars;
+};
+
+// In this order: an extended version text (VERSION record) matches a
+// `parVersion` with that `description` and neither `release` nor `version`;
+// a numeric version (VERN) matches its id, vers1 and vers2; a named version
+// (VER) its name, vers1 and vers2. Nullopt when the file has no usable
+// version.
+std::optional<VersionQuery> VersionQueryFor(const ParDatabase& db);
+
+}  // namespace par2zte
