@@ -399,7 +399,9 @@ void SerialLink::Worker::WriteMore() {
     starting_ = false;
     observer_.OnStarted();
   }
-  if (out_sent_ == out_.size()) CheckWrite();
+  // Completion is taken up by the wait loop rather than from here, so that a
+  // run of one-byte writes does not nest one step inside the other.
+  if (out_sent_ == out_.size()) drain_check_ = Clock::now();
 }
 
 void SerialLink::Worker::LinkFailed(const std::string& why) {
