@@ -231,6 +231,32 @@ TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
   }
 }
 
+TEST(CatalogInterface, ACacheThatDoesNotLoadIsRebuiltAndReplaced) {
+  const std::pair<const char*, const char*> caches[] = {
+      {"truncated", "<?xml version='1.0'?><catalog><category id=\"0\" name=\"All"},
+      {"not XML", "ZTCatalog"},
+      {"empty", ""},
+      {"another document element", "<devicetemplate/>"},
+  };
+  for (const auto& [label, content] : caches) {
+    SCOPED_TRACE(label);
+    ScratchDir dir;
+    testing::WriteSmallCatalog(dir);
+    dir.Write("ZTCatalog.XML", content);
+    CCatalogInterface catalog;
+    catalog.Load(dir.path());
+    EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Built);
+    EXPECT_EQ(catalog.LastLoad().versions, 3);
+    EXPECT_NE(testing::ReadFileText(dir / "ZTCatalog.LOG")
+                  .find("\nWARNING: can not reload catalog from cache: " + dir.path() +
+                        "/ZTCatalog.XML\n"),
+              std::string::npos);
+    CCatalogInterface reloaded;
+    reloaded.Load(dir.path());
+    EXPECT_EQ(reloaded.LastLoad().outcome, LoadReport::Outcome::Reloaded);
+  }
+}
+
 TEST(CatalogInterface, LoadWithEmptyPathUsesTheCurrentDirectory) {
   ScratchDir dir;
   testing::WriteSmallCatalog(dir);
