@@ -13,7 +13,7 @@
 //
 // Argument rules: an argument must hold the parameter's type, except that an
 // empty variant passes as an empty string, a null dispatch or a null node
-// (list), and an int32 of 0 or more passes as an address.
+// (list), and the int32 0 passes as a null address.
 
 #include <cstddef>
 #include <exception>
@@ -81,9 +81,9 @@ struct Arg<Address> {
   static constexpr std::string_view kName = "address";
   static std::optional<Address> From(const Variant& v) {
     if (const Address* a = v.Get<Address>()) return *a;
-    if (const std::int32_t* i = v.Get<std::int32_t>(); i && *i >= 0) {
-      return Address{static_cast<std::uintptr_t>(*i)};
-    }
+    // A 32-bit number cannot hold an address on a 64-bit host; only 0 (no
+    // address) is taken, so a stray number never becomes a pointer.
+    if (const std::int32_t* i = v.Get<std::int32_t>(); i && *i == 0) return Address{};
     return std::nullopt;
   }
 };
