@@ -2,7 +2,10 @@
 # for the chain through both converters) as real child processes.
 dt_add_test(par2zte_test
   SOURCES
-    prompt_test.cc
     console_prompt_test.cc
+    configuration_writer_test.cc
+    find_template_test.cc
     prompt_choice_test.cc
+    prompt_test.cc
+    test_support.cc
   LIBS par2zte_core)

@@ -1,0 +1,234 @@
+#include "par2zte/find_template.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "outside/ko_xml.h"
+#include "par2zte/prompt.h"
+#include "par2zte/test_support.h"
+#include "pardb/par_database.h"
+
+namespace par2zte {
+namespace {
+
+using par2zte_test::LoadPar;
+
+constexpr char kQuestion[] = "Warning: Ztt file not found.\nDo you want to search for another one?";
+
+// A lookup file whose entries differ in the ways the version queries look
+// at: text versions have no release and version, names are compared with
+// release and version, references use either separator.
+constexpr char kLookup[] = R"(<?xml version="1.0"?>
+<devices>
+  <group>
+    <device><Path>Drives\text.ztt</Path>
+      <parVersion><description>DM'5]00 build 1</description></parVersion></device>
+    <device><Path>Drives/text_with_release.ztt</Path>
+      <parVersion><description>DM500</description><release>1</release><version>2</version>
+      </parVersion></device>
+  </group>
+  <device><Path>Drives/numeric.ztt</Path>
+    <parVersion><description>4242</description><release>1</release><version>2</version>
+    </parVersion></device>
+  <device><Path>
+      Drives/named.ztt
+    </Path>
+    <parVersion><description>A']</description><release>4</release><version>12</version>
+    </parVersion></device>
+  <device><Path>Drives/named_later.ztt</Path>
+    <parVersion><description>A']</description><release>4</release><version>12</version>
+    </parVersion></device>
+  <device><Path>Drives/missing.ztt</Path>
+    <parVersion><description>GONE</description><release>1</release><version>0</version>
+    </parVersion></device>
+  <device><Path>Drives/not_a_template.xml</Path>
+    <parVersion><description>XML</description><release>1</release><version>0</version>
+    </parVersion></device>
+</devices>
+)";
+
+class FindTemplateTest : public par2zte_test::ToolsRootTest {
+ protected:
+  void SetUp() override {
+    ToolsRootTest::SetUp();
+    for (const char* name :
+         {"text", "text_with_release", "numeric", "named", "named_later", "direct"}) {
+      Write(std::string("Catalog/Drives/") + name + ".ztt", "<devicetemplate/>");
+    }
+    Write("Catalog/Drives/not_a_template.xml", "<devicetemplate/>");
+    lookup_ = Write("lookup.xml", kLookup);
+    document_.CreateNode("configuration", &configuration_, true);
+    configuration_.CreateChildNode("template", &element_);
+  }
+
+  // Loads a parameter file made of `sections` and runs the lookup.
+  LookupResult Find(const std::string& argument, const std::string& sections) {
+    ParDatabase db;
+    LoadPar(Write("drive.par", sections + par2zte_test::kThreeParameters), db);
+    LookupContext context{tools_root_.empty() ? root_.string() : tools_root_, out_, prompt_};
+    return FindTemplate(element_, argument, db, context);
+  }
+
+  std::string lookup_;
+  std::string tools_root_;
+  CKoXml document_{"version='1.0'"};
+  CKoXmlNode configuration_, element_;
+  std::ostringstream out_;
+  ScriptedPrompt prompt_;
+};
+
+TEST_F(FindTemplateTest, VersionCasesPickTheirQuery) {
+  const struct {
+    const char* sections;
+    const char* reference;
+  } cases[] = {
+      // Apostrophe and bracket are compared as characters.
+      {"[VERSION]\n\"DM'5]00 build 1\"\n", "Drives\\text.ztt"},
+      {"[VERN]\n4242 1 2\n", "Drives/numeric.ztt"},
+      // First match in document order; blanks around a reference dropped.
+      {"[VER]\nA'] 4 12\n", "Drives/named.ztt"},
+      // Two VER records give no named version; the single VERN counts.
+      {"[VER]\nX 1 1\nY 2 2\n[VERN]\n4242 1 2\n", "Drives/numeric.ztt"},
+      // A version text wins over a VER record.
+      {"[VERSION]\n\"DM'5]00 build 1\"\n[VER]\nA'] 4 12\n", "Drives\\text.ztt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sections);
+    element_.SetNodeValue("");
+    out_.str("");
+    EXPECT_EQ(Find("@" + lookup_, c.sections), LookupResult::kContinue);
+    EXPECT_EQ(element_.NodeValue(), c.reference);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_TRUE(prompt_.asked().empty());
+  }
+}
+
+TEST_F(FindTemplateTest, LookupMissesWarnAndAsk) {
+  const struct {
+    const char* sections;
+    const char* said;
+  } cases[] = {
+      // A named version never matches a text-only entry, nor a text version
+      // an entry with release and version.
+      {"[VER]\nDM'5 1 2\n",
+       "Warning: Ztt file name corresponding to Par file version not found."
+       "\n\nConversion aborted.\n\n"},
+      {"[VERSION]\nDM500\n",
+       "Warning: Ztt file name corresponding to Par file version not found."
+       "\n\nConversion aborted.\n\n"},
+      {"[VER]\nA'] 4 13\n",
+       "Warning: Ztt file name corresponding to Par file version not found."
+       "\n\nConversion aborted.\n\n"},
+      // Found, but the file is not there: nothing said before the question.
+      {"[VER]\nGONE 1 0\n", "Conversion aborted.\n\n"},
+      {"[VER]\nXML 1 0\n", "Warning: Wrong ztt file name\n\nConversion aborted.\n\n"},
+      // No version at all: straight to the question.
+      {"", "Conversion aborted.\n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sections);
+    out_.str("");
+    EXPECT_EQ(Find("@" + lookup_, c.sections), LookupResult::kAbort);
+    EXPECT_EQ(element_.NodeValue(), "");
+    EXPECT_EQ(out_.str(), c.said);
+  }
+  EXPECT_EQ(prompt_.asked().size(), std::size(cases));
+}
+
+TEST_F(FindTemplateTest, LookupFileThatIsNotXmlWarnsAndAsks) {
+  const std::string broken = Write("broken.xml", "<devices><Path>a.ztt</devices>");
+  EXPECT_EQ(Find("@" + broken, "[VER]\nA'] 4 12\n"), LookupResult::kAbort);
+  EXPECT_EQ(out_.str(), "Warning: Xml file for template value not loaded.\n\n" + broken +
+                            ":1:23: Start-end tags mismatch\nConversion aborted.\n\n");
+
+  out_.str("");
+  const std::string missing = (root_ / "none.xml").string();
+  EXPECT_EQ(Find("@" + missing, "[VER]\nA'] 4 12\n"), LookupResult::kAbort);
+  EXPECT_EQ(out_.str().rfind("Warning: Xml file for template value not loaded.\n\n" + missing, 0),
+            0u);
+  EXPECT_EQ(prompt_.asked(), (std::vector<std::string>{kQuestion, kQuestion}));
+}
+
+TEST_F(FindTemplateTest, TemplatePathGivesItsCatalogReference) {
+  const struct {
+    std::string argument;
+    const char* reference;
+    const char* said;
+  } cases[] = {
+      {(root_ / "Catalog/Drives/direct.ztt").string(), "Drives/direct.ztt", ""},
+      {(root_ / "Catalog/Drives/../Drives/direct.ztt").string(), "Drives/direct.ztt", ""},
+      // Outside the catalog the reference climbs out of it.
+      {Write("elsewhere/x.ztt", "<devicetemplate/>"), "../elsewhere/x.ztt", ""},
+      {(root_ / "Catalog/Drives/direct.ZTT").string(), "",
+       "Warning: Wrong ztt file name\n\nConversion aborted.\n\n"},
+      {(root_ / "Catalog/Drives/not_a_template.xml").string(), "",
+       "Warning: Wrong ztt file name\n\nConversion aborted.\n\n"},
+      {(root_ / "Catalog/Drives/none.ztt").string(), "", "Conversion aborted.\n\n"},
+      // A folder is no template file.
+      {(root_ / "Catalog").string() + "/dir.ztt", "", "Conversion aborted.\n\n"},
+  };
+  std::filesystem::create_directories(root_ / "Catalog/dir.ztt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    element_.SetNodeValue("");
+    out_.str("");
+    Find(c.argument, "[VER]\nA 1 2\n");
+    EXPECT_EQ(element_.NodeValue(), c.reference);
+    EXPECT_EQ(out_.str(), c.said);
+  }
+}
+
+TEST_F(FindTemplateTest, AnswersToTheQuestion) {
+  const std::string chosen = (root_ / "Catalog/Drives/direct.ztt").string();
+  const struct {
+    const char* name;
+    PromptAnswer answer;
+    std::optional<std::string> file;
+    bool tools_root_set;
+    LookupResult result;
+    const char* reference;
+    const char* said;
+  } cases[] = {
+      {"yes with a file", PromptAnswer::kYes, chosen, true, LookupResult::kContinue,
+       "Drives/direct.ztt", "Ztt file manually selected.\n\n"},
+      {"yes, dialog cancelled", PromptAnswer::kYes, std::nullopt, true, LookupResult::kContinue, "",
+       "Warning: Ztt file selection aborted.\n\n"},
+      {"yes without tools root", PromptAnswer::kYes, chosen, false, LookupResult::kAbort, "",
+       "Error: Installation Path not found (update your catalog version)\n"},
+      {"no", PromptAnswer::kNo, std::nullopt, true, LookupResult::kContinue, "",
+       "Warning: Ztt file selection aborted.\n\n"},
+      {"cancel", PromptAnswer::kCancel, std::nullopt, true, LookupResult::kAbort, "",
+       "Conversion aborted.\n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    element_.SetNodeValue("");
+    out_.str("");
+    prompt_ = ScriptedPrompt();
+    prompt_.AddAnswer(c.answer);
+    prompt_.AddFile(c.file);
+    ParDatabase db;
+    LoadPar(Write("drive.par", "[VER]\nA 1 2\n"), db);
+    LookupContext context{c.tools_root_set ? root_.string() : "", out_, prompt_};
+    EXPECT_EQ(FindTemplate(element_, "none.ztt", db, context), c.result);
+    EXPECT_EQ(element_.NodeValue(), c.reference);
+    EXPECT_EQ(out_.str(), c.said);
+  }
+}
+
+TEST_F(FindTemplateTest, FileQuestionStartsInTheToolsRootAndRefusesOthers) {
+  prompt_.AddAnswer(PromptAnswer::kYes);
+  Find("none.ztt", "[VER]\nA 1 2\n");
+  ASSERT_EQ(prompt_.file_questions().size(), 1u);
+  const OpenFileQuestion& question = prompt_.file_questions()[0];
+  EXPECT_EQ(question.initial_dir, root_.string());
+  EXPECT_EQ(question.filter_pattern, "*.ztt");
+  EXPECT_EQ(question.refusal_text, "Select a .ztt file from " + root_.string());
+  EXPECT_EQ(question.refusal_caption, "Par2Zte");
+  EXPECT_TRUE(question.Allows((root_ / "Catalog/a.ztt").string()));
+  EXPECT_FALSE(question.Allows("/elsewhere/a.ztt"));
+}
+
+}  // namespace
+}  // namespace par2zte
