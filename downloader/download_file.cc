@@ -29,8 +29,15 @@ std::string DropCarriageReturnsBeforeLineFeeds(const std::string& raw) {
 
 bool LoadDownloadFile(const std::string& path, DownloadFile* file, std::string* error) {
   std::error_code code;
-  if (std::filesystem::is_directory(path, code)) {
+  const auto status = std::filesystem::status(path, code);
+  if (std::filesystem::is_directory(status)) {
     *error = path + ": is a directory";
+    return false;
+  }
+  // A device or a pipe has no size to give progress by and may never end
+  // (/dev/zero): only plain files are S-record files.
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    *error = path + ": not a regular file";
     return false;
   }
   std::ifstream in(path, std::ios::binary);

@@ -245,7 +245,7 @@ TEST_F(DownloadFileTest, ReadsLikeATextModeOpen) {
   EXPECT_EQ(file.name, path);
 }
 
-TEST_F(DownloadFileTest, MissingFileOrFolderFailsAndLeavesTheFileAlone) {
+TEST_F(DownloadFileTest, MissingFileFolderOrDeviceFailsAndLeavesTheFileAlone) {
   DownloadFile file = DownloadFileFromText("kept", "S9030000FC\n");
   std::string error;
   const std::string missing = (dir_ / "missing.sre").string();
@@ -253,6 +253,8 @@ TEST_F(DownloadFileTest, MissingFileOrFolderFailsAndLeavesTheFileAlone) {
   EXPECT_EQ(error, missing + ": No such file or directory");
   EXPECT_FALSE(LoadDownloadFile(dir_.string(), &file, &error));
   EXPECT_EQ(error, dir_.string() + ": is a directory");
+  EXPECT_FALSE(LoadDownloadFile("/dev/zero", &file, &error));
+  EXPECT_EQ(error, "/dev/zero: not a regular file");
   EXPECT_EQ(file.name, "kept");
 }
 
