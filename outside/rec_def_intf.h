@@ -31,6 +31,9 @@ class CRecDefIntf {
   // Sets every byte of the current record to zero.
   virtual void Clean() {}
   virtual std::string FieldName(int i) const { return {}; }
+  // Room for `n` more records; the loader calls it before reading a section
+  // so that large files do not copy their records again and again.
+  virtual void Reserve(int n) {}
 
   int NumFields() const { return m_nFields; }
   int NumRqFields() const { return m_nRqFields; }

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "outside/record_line.h"
@@ -15,21 +14,29 @@ namespace {
 // a parameter file is below 2,000 bytes even with every field quoted.
 constexpr size_t kMaxLineBytes = 65536;
 
-bool ReadWholeFile(const std::string& file, std::string* bytes, std::string* reason) {
+}  // namespace
+
+bool CTextDb::ReadFile(const std::string& file, std::string* bytes, std::string* reason) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     *reason = file + ": cannot open: " + std::strerror(errno);
     return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
+  bytes->clear();
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) bytes->reserve(static_cast<size_t>(size));
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes->append(chunk, in.gcount());
   if (in.bad()) {
     *reason = file + ": read error";
     return false;
   }
-  *bytes = std::move(buffer).str();
   return true;
 }
+
+namespace {
 
 std::string_view TrimBlanks(std::string_view s) {
   size_t b = s.find_first_not_of(" \t");
@@ -44,19 +51,21 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 int CTextDb::CheckVer(const std::string& file, std::string* reason) {
   std::string bytes, why;
-  if (!ReadWholeFile(file, &bytes, &why)) {
+  if (!ReadFile(file, &bytes, &why)) {
     if (reason) *reason = why;
     return -1;
   }
+  return CheckText(file, bytes, reason);
+}
+
+int CTextDb::CheckText(const std::string& file, std::string_view bytes, std::string* reason) {
   size_t nul = bytes.find('\0');
-  if (nul != std::string::npos) {
-    if (reason) {
-      size_t line = 1 + std::count(bytes.begin(), bytes.begin() + nul, '\n');
-      *reason = file + ":" + std::to_string(line) + ": NUL byte, not a text file";
-    }
-    return -1;
+  if (nul == std::string_view::npos) return 0;
+  if (reason) {
+    size_t line = 1 + std::count(bytes.begin(), bytes.begin() + nul, '\n');
+    *reason = file + ":" + std::to_string(line) + ": NUL byte, not a text file";
   }
-  return 0;
+  return -1;
 }
 
 CRecDefIntf* CTextDb::RecArr(int i) const {
@@ -70,14 +79,21 @@ void* CTextDb::RecPtr(int i, int j) const {
 }
 
 int CTextDb::Load(const std::string& file) {
+  std::string bytes, why;
+  if (!ReadFile(file, &bytes, &why)) {
+    Init();
+    m_strFileName = file;
+    m_strLastError = why;
+    return 0;
+  }
+  return LoadText(file, bytes);
+}
+
+int CTextDb::LoadText(const std::string& file, std::string_view text) {
   Init();
   m_strFileName = file;
   m_strLastError.clear();
   m_bUtf8 = false;
-
-  std::string bytes;
-  if (!ReadWholeFile(file, &bytes, &m_strLastError)) return 0;
-  std::string_view text = bytes;
   if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
     m_bUtf8 = true;
     text.remove_prefix(kUtf8Bom.size());
@@ -91,16 +107,21 @@ int CTextDb::Load(const std::string& file) {
     }
   }
 
-  CRecDefIntf* current = nullptr;
-  std::vector<std::string> fields;
-  std::string why;
-  int lineNo = 0;
-  auto fail = [&](const std::string& reason) {
-    m_strLastError = file + ":" + std::to_string(lineNo) + ": " + reason;
-    return 0;
+  // First pass: lines, section headers and the records per section, up to
+  // the first line that is malformed on its own. Reserving the records then
+  // spares large files the repeated copying of growing arrays.
+  struct Line {
+    std::string_view body;
+    int number;
+    CRecDefIntf* header;  // set for a section line
   };
-  size_t pos = 0;
-  while (pos < text.size()) {
+  std::vector<Line> lines;
+  std::unordered_map<CRecDefIntf*, int> recordCounts;
+  std::string scanError;
+  int scanErrorLine = 0;
+  CRecDefIntf* current = nullptr;
+  int lineNo = 0;
+  for (size_t pos = 0; pos < text.size();) {
     ++lineNo;
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -108,41 +129,71 @@ int CTextDb::Load(const std::string& file) {
     pos = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() > kMaxLineBytes) {
-      return fail("line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+      scanError = "line longer than " + std::to_string(kMaxLineBytes) + " bytes";
+    } else if (line.find('\0') != std::string_view::npos) {
+      scanError = "NUL byte, not a text file";
     }
-    if (line.find('\0') != std::string_view::npos) return fail("NUL byte, not a text file");
-
+    if (!scanError.empty()) {
+      scanErrorLine = lineNo;
+      break;
+    }
     std::string_view body = TrimBlanks(line);
-    if (body.empty()) continue;
-    if (!m_strCommentMarker.empty() &&
-        body.substr(0, m_strCommentMarker.size()) == m_strCommentMarker) {
+    if (body.empty() || (!m_strCommentMarker.empty() && body.starts_with(m_strCommentMarker))) {
       continue;
     }
-    if (body.front() == '[' && body.back() == ']' && body.size() >= 2) {
+    if (body.size() >= 2 && body.front() == '[' && body.back() == ']') {
       std::string keyword(body.substr(1, body.size() - 2));
       auto it = sections.find(keyword);
-      if (it == sections.end()) return fail("unknown section [" + keyword + "]");
+      if (it == sections.end()) {
+        scanError = "unknown section [" + keyword + "]";
+        scanErrorLine = lineNo;
+        break;
+      }
       current = it->second;
+      lines.push_back({body, lineNo, current});
       continue;
     }
-    if (!current) return fail("record before the first section");
+    if (!current) {
+      scanError = "record before the first section";
+      scanErrorLine = lineNo;
+      break;
+    }
+    ++recordCounts[current];
+    lines.push_back({body, lineNo, nullptr});
+  }
+  for (auto [def, count] : recordCounts) def->Reserve(count);
 
+  // Second pass: the records, field by field.
+  auto fail = [&](int number, const std::string& reason) {
+    m_strLastError = file + ":" + std::to_string(number) + ": " + reason;
+    return 0;
+  };
+  std::vector<std::string> fields;
+  std::string why;
+  for (const Line& line : lines) {
+    if (line.header) {
+      current = line.header;
+      continue;
+    }
     const std::string& name = current->Keyword();
-    if (!SplitRecordLine(body, m_strSeparators, &fields, &why)) return fail(name + ": " + why);
+    if (!SplitRecordLine(line.body, m_strSeparators, &fields, &why)) {
+      return fail(line.number, name + ": " + why);
+    }
     int count = static_cast<int>(fields.size());
     if (count > current->NumFields()) {
-      return fail(name + ": " + std::to_string(count) + " fields, at most " +
-                  std::to_string(current->NumFields()));
+      return fail(line.number, name + ": " + std::to_string(count) + " fields, at most " +
+                                   std::to_string(current->NumFields()));
     }
     if (count < current->NumRqFields()) {
-      return fail(name + ": " + std::to_string(count) + " fields, at least " +
-                  std::to_string(current->NumRqFields()));
+      return fail(line.number, name + ": " + std::to_string(count) + " fields, at least " +
+                                   std::to_string(current->NumRqFields()));
     }
     current->Clean();
     for (int i = 0; i < count; ++i) {
-      if (!current->SetField(i, fields[i], &why)) return fail(name + ": " + why);
+      if (!current->SetField(i, fields[i], &why)) return fail(line.number, name + ": " + why);
     }
     current->AddRec();
   }
+  if (!scanError.empty()) return fail(scanErrorLine, scanError);
   return 1;
 }

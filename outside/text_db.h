@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "outside/rec_def_intf.h"
@@ -17,6 +18,12 @@ class CTextDb {
   // -1 when `file` cannot be opened or holds a NUL byte (it is no text), else
   // 0. `reason`, when given, receives why the answer is -1.
   static int CheckVer(const std::string& file, std::string* reason = nullptr);
+  // The same check on bytes already read from `file` (named in `reason`).
+  static int CheckText(const std::string& file, std::string_view bytes,
+                       std::string* reason = nullptr);
+  // Reads the whole of `file` into `bytes`; false with `reason` when it
+  // cannot be opened or read.
+  static bool ReadFile(const std::string& file, std::string* bytes, std::string* reason);
 
   // Calls Init(), then reads `file`: for each record line of a registered
   // section Clean(), SetField() per field and AddRec(). Non-zero on success,
@@ -24,6 +31,9 @@ class CTextDb {
   // holds the first offending place as "file:line: reason". Never throws for
   // bad input.
   int Load(const std::string& file);
+  // Load() on bytes already read from `file`, so that several layouts can be
+  // tried on one reading of a large file.
+  int LoadText(const std::string& file, std::string_view bytes);
 
   // Registers the sections; empty in the base.
   virtual void Init() {}
@@ -41,6 +51,12 @@ class CTextDb {
   bool IsUtf8() const { return m_bUtf8; }
 
  protected:
+  // For Init() of the derived class: the comment marker and the separators.
+  void SetSyntax(std::string commentMarker, std::string separators) {
+    m_strCommentMarker = std::move(commentMarker);
+    m_strSeparators = std::move(separators);
+  }
+
   // Set by Init() of the derived class.
   std::string m_strCommentMarker;       // ";"
   std::string m_strSeparators;          // "\t \""

@@ -48,7 +48,10 @@ int ParDatabase::Load(const std::string& file) {
   m_events.clear();
   m_strLastError.clear();
 
-  int check = CTextDb::CheckVer(file, &m_strLastError);
+  // One reading serves the check and both layouts.
+  std::string bytes;
+  if (!CTextDb::ReadFile(file, &bytes, &m_strLastError)) return 1;
+  int check = CTextDb::CheckText(file, bytes, &m_strLastError);
   if (check == -1) return 1;
   m_nFormatCode = check;
   m_bConvertedLayout = false;
@@ -58,7 +61,7 @@ int ParDatabase::Load(const std::string& file) {
   auto old = std::make_unique<CParTextDbOld>();
   bool oldFits = false;
   try {
-    oldFits = old->Load(file) != 0;
+    oldFits = old->LoadText(file, bytes) != 0;
   } catch (const std::exception&) {
     oldFits = false;
   }
@@ -67,7 +70,7 @@ int ParDatabase::Load(const std::string& file) {
   if (!oldFits) {
     old.reset();
     try {
-      if (current->Load(file) == 0) {
+      if (current->LoadText(file, bytes) == 0) {
         // This reason, not the older layout's, is the one a user can act on.
         m_strLastError = current->LastError();
         if (!m_pDb) m_nFormatCode = -1;

@@ -40,6 +40,9 @@ class CRecDef : public CRecDefIntf {
   void AddRec() override { m_recs.push_back(m_cur); }
   void Clean() override { std::memset(static_cast<void*>(&m_cur), 0, sizeof(T)); }
   std::string FieldName(int i) const override { return m_memo.FieldName(i); }
+  void Reserve(int n) override {
+    if (n > 0) m_recs.reserve(m_recs.size() + static_cast<size_t>(n));
+  }
 
   // The growable-array part.
   int GetSize() const { return NumRecs(); }
@@ -50,6 +53,7 @@ class CRecDef : public CRecDefIntf {
   }
   void RemoveAll() { m_recs.clear(); }
   void Append(const CRecDef& other) {
+    m_recs.reserve(m_recs.size() + other.m_recs.size());
     m_recs.insert(m_recs.end(), other.m_recs.begin(), other.m_recs.end());
   }
   void Copy(const CRecDef& other) { m_recs = other.m_recs; }
