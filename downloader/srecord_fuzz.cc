@@ -11,8 +11,8 @@
 #include "wire.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const kld58::DownloadFile file =
-      kld58::DownloadFileFromText("fuzz.sre", std::string(reinterpret_cast<const char*>(data), size));
+  const kld58::DownloadFile file = kld58::DownloadFileFromText(
+      "fuzz.sre", std::string(reinterpret_cast<const char*>(data), size));
   kld58::SRecordReader reader(file);
   int count;
   std::uint64_t previous = 0;
