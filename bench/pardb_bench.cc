@@ -2,6 +2,7 @@
 // parameters. Near-linear cost means time(100,000) / time(10,000) stays
 // about 10.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <map>
@@ -46,4 +47,18 @@ BENCHMARK(BM_LoadAndPostLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillise
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// A converter loads one file per process, so every size pays for fresh
+// pages alike. Here one process loads again and again, and glibc would hand
+// blocks above its mmap threshold (at most 32 MB: the 100,000-parameter
+// record array, not the 10,000 one) back to the system after every load, so
+// only the larger size would pay page faults on every iteration. Fixed
+// thresholds keep the allocator's behaviour the same for both sizes.
+int main(int argc, char** argv) {
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

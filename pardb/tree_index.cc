@@ -1,11 +1,19 @@
 #include "pardb/tree_index.h"
 
-#include <functional>
+bool TreeIndex::Parents::Contains(const TreeNode* parent) const {
+  if (first == parent) return true;
+  for (const TreeNode* p : more) {
+    if (p == parent) return true;
+  }
+  return false;
+}
 
-size_t TreeIndex::ChildKeyHash::operator()(const ChildKey& k) const {
-  size_t h = std::hash<const void*>()(k.parent);
-  h ^= std::hash<int>()(k.id) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-  return h ^ (k.menu ? 0x51ed27 : 0);
+void TreeIndex::Parents::Add(const TreeNode* parent) {
+  if (!first) {
+    first = parent;
+  } else {
+    more.push_back(parent);
+  }
 }
 
 TreeIndex::TreeIndex(TreeNode* root) : m_pRoot(root) {
@@ -18,7 +26,7 @@ void TreeIndex::IndexSubtree(TreeNode* node, bool withSiblings) {
     TreeNode* n = pending.back();
     pending.pop_back();
     if (n->m_bMenu) m_menusById[n->m_nId].push_back(n);
-    if (n->m_pParent) m_children.insert({n->m_pParent, n->m_nId, n->m_bMenu});
+    if (n->m_pParent) m_parents[Key(n->m_nId, n->m_bMenu)].Add(n->m_pParent);
     if (n->m_pChild) pending.push_back(n->m_pChild);
     if (n->m_pNext && (withSiblings || n != node)) pending.push_back(n->m_pNext);
   }
@@ -43,7 +51,9 @@ bool TreeIndex::Insert(TreeNode* node, int parentId) {
   if (it == m_menusById.end() || it->second.empty()) return false;
   // Several menus share the id only in odd files; then the tree order decides.
   TreeNode* parent = it->second.size() == 1 ? it->second.front() : FirstMenuInPreOrder(parentId);
-  if (!parent || m_children.count({parent, node->m_nId, node->m_bMenu}) != 0) return false;
+  if (!parent) return false;
+  auto known = m_parents.find(Key(node->m_nId, node->m_bMenu));
+  if (known != m_parents.end() && known->second.Contains(parent)) return false;
 
   TreeNode* last = parent->m_pLastChild;
   if (!last && parent->m_pChild) {  // a tree linked by hand: find its end once

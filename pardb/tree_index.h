@@ -3,9 +3,8 @@
 // (id, kind) pairs present under each node for the duplicate-child check.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "pardb/tree_node.h"
@@ -22,20 +21,21 @@ class TreeIndex {
   bool Insert(TreeNode* node, int parentId);
 
  private:
-  struct ChildKey {
-    const TreeNode* parent;
-    int id;
-    bool menu;
-    bool operator==(const ChildKey&) const = default;
+  // The menus a node of one id and kind hangs under. Keyed by id and kind,
+  // so that the parameters, inserted in ipa order, touch neighbouring
+  // entries; most nodes have one or two parents.
+  struct Parents {
+    const TreeNode* first = nullptr;
+    std::vector<const TreeNode*> more;
+    bool Contains(const TreeNode* parent) const;
+    void Add(const TreeNode* parent);
   };
-  struct ChildKeyHash {
-    size_t operator()(const ChildKey& k) const;
-  };
+  static int64_t Key(int id, bool menu) { return static_cast<int64_t>(id) * 2 + (menu ? 1 : 0); }
 
   void IndexSubtree(TreeNode* node, bool withSiblings);
   TreeNode* FirstMenuInPreOrder(int id) const;
 
   TreeNode* m_pRoot;
   std::unordered_map<int, std::vector<TreeNode*>> m_menusById;
-  std::unordered_set<ChildKey, ChildKeyHash> m_children;
+  std::unordered_map<int64_t, Parents> m_parents;
 };
