@@ -10,11 +10,21 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
                     [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+std::string Quote(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '\'';
+  quoted += text;
+  quoted += '\'';
+  return quoted;
+}
+
 CallResult Dispatch::InvokeByName(std::string_view name, CallKind kind,
                                   std::span<const Variant> args) {
   DispId id = GetIdOfName(name);
   if (id == kUnknownDispId) {
-    return CallResult::Error(CallStatus::UnknownName, "unknown member '" + std::string(name) + "'");
+    return CallResult::Error(CallStatus::UnknownName,
+                             std::string("unknown member ").append(Quote(name)));
   }
   return Invoke(id, kind, args);
 }

@@ -66,6 +66,9 @@ class DT_API Dispatch {
   CallResult InvokeByName(std::string_view name, CallKind kind, std::span<const Variant> args);
 };
 
+// `text` in single quotes, for messages that name a member: 'Load'.
+std::string Quote(std::string_view text);
+
 // True when `a` and `b` are equal apart from the case of ASCII letters.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 

@@ -3,18 +3,18 @@
 namespace automation::detail {
 
 std::string ArgumentCountError(std::string_view member, std::size_t expected, std::size_t got) {
-  return "'" + std::string(member) + "' takes " + std::to_string(expected) + " argument" +
+  return Quote(member) + " takes " + std::to_string(expected) + " argument" +
          (expected == 1 ? "" : "s") + ", got " + std::to_string(got);
 }
 
 std::string ArgumentTypeError(std::string_view member, std::size_t index, std::string_view expected,
                               const Variant& got) {
-  return "'" + std::string(member) + "' argument " + std::to_string(index + 1) + ": expected " +
+  return Quote(member) + " argument " + std::to_string(index + 1) + ": expected " +
          std::string(expected) + ", got " + std::string(TypeName(got.type()));
 }
 
 CallResult FailedCall(std::string_view member, const std::exception* error) {
-  std::string text = "'" + std::string(member) + "' failed";
+  std::string text = Quote(member) + " failed";
   if (error) text += std::string(": ") + error->what();
   return CallResult::Error(CallStatus::Failed, text);
 }

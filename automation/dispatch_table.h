@@ -157,7 +157,7 @@ class DispatchTable {
   // A member that keeps its dispid and name but answers NotAvailable with
   // "'Name' is not available: <reason>".
   DispatchTable& Unavailable(DispId id, std::string_view name, std::string_view reason) {
-    std::string text = "'" + std::string(name) + "' is not available: " + std::string(reason);
+    std::string text = Quote(name) + " is not available: " + std::string(reason);
     Add(id, name).method = [text](T&, std::span<const Variant>) {
       return CallResult::Error(CallStatus::NotAvailable, text);
     };
@@ -177,7 +177,7 @@ class DispatchTable {
     const Entry* entry = Find(id);
     if (!entry) {
       return CallResult::Error(CallStatus::UnknownId,
-                               "no member with dispid " + std::to_string(id));
+                               std::string("no member with dispid ").append(std::to_string(id)));
     }
     const Handler* handler = nullptr;
     switch (kind) {
@@ -193,7 +193,7 @@ class DispatchTable {
     }
     if (!handler || !*handler) {
       return CallResult::Error(CallStatus::WrongKind,
-                               "'" + entry->name + "' cannot be " + KindVerb(kind));
+                               Quote(entry->name) + " cannot be " + KindVerb(kind));
     }
     return (*handler)(object, args);
   }
