@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -96,7 +97,7 @@ bool OpenPseudoTerminal(int baud, Line* line, std::string* error) {
   if (!MakeRaw(line->own_slave, baud, error)) return false;
   line->watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   if (line->watch >= 0 &&
-      ::inotify_add_watch(line->watch, name, IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+      ::inotify_add_watch(line->watch, name, IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
     ::close(line->watch);
     line->watch = -1;  // then a power cycle comes only with a new sync byte after a download
   }
@@ -113,8 +114,11 @@ bool OpenDevice(const std::string& path, int baud, Line* line, std::string* erro
   return MakeRaw(line->fd, baud, error);
 }
 
-// True when the terminal side was closed by someone (the downloader).
-bool PortClosed(int watch) {
+// Follows the opens and closes of the terminal side by other programs;
+// true when the last of their handles was closed. A second program that
+// opens the port only to find it busy must not end the download running on
+// the first one's handle.
+bool LastHandleClosed(int watch, int* others_open) {
   if (watch < 0) return false;
   alignas(inotify_event) char buffer[4096];
   bool closed = false;
@@ -122,7 +126,11 @@ bool PortClosed(int watch) {
   while ((got = ::read(watch, buffer, sizeof buffer)) > 0) {
     for (char* p = buffer; p < buffer + got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(p);
-      if (event->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) closed = true;
+      if (event->mask & IN_OPEN) ++*others_open;
+      if (event->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
+        *others_open = std::max(0, *others_open - 1);
+        if (*others_open == 0) closed = true;
+      }
       p += sizeof(inotify_event) + event->len;
     }
   }
@@ -171,7 +179,7 @@ class Simulator {
         return 2;
       }
       if (fds[0].revents != 0 && !Receive()) return ExitCode();
-      if (fds[1].revents != 0 && PortClosed(line_.watch) && model_.started()) {
+      if (fds[1].revents != 0 && LastHandleClosed(line_.watch, &others_open_) && model_.started()) {
         // The downloader closed the port after a download began: that one is
         // over, and the next starts from a freshly powered drive.
         if (once_) return ExitCode();
@@ -242,6 +250,7 @@ class Simulator {
   Clock::time_point linger_until_{};
   std::deque<Due> due_;
   bool finished_line_ = false;
+  int others_open_ = 0;  // handles on the terminal side held by other programs
 };
 
 }  // namespace

@@ -178,9 +178,19 @@ TEST(SimProgramTest, ReopenedPortMeetsAPowerCycledDrive) {
   int fd = OpenRaw(device);
   ASSERT_GE(fd, 0);
   EXPECT_EQ(Sync(fd), 0xC5);
-  // Part of a boot image, then the port closes as after an abort.
   const std::vector<std::uint8_t> some(100, 0x11);
   ASSERT_EQ(::write(fd, some.data(), some.size()), 100);
+  // A second program opening and closing the port (to find it busy) does
+  // not end the download on the first one's handle.
+  const int second = OpenRaw(device);
+  ASSERT_GE(second, 0);
+  ::close(second);
+  ::usleep(100000);
+  const std::vector<std::uint8_t> rest(860, 0x11);
+  ASSERT_EQ(::write(fd, rest.data(), rest.size()), 860);
+  EXPECT_EQ(Sync(fd), '!');  // the end-of-boot byte
+  // Closed mid-download as after an abort: the next download meets a
+  // power-cycled drive.
   ::close(fd);
   ::usleep(100000);
   fd = OpenRaw(device);
