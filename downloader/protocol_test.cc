@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "drive_model.h"
 #include "loopback_test_link.h"
+#include "srecord_reader.h"
 #include "srecord_writer.h"
 
 namespace kld58 {
@@ -466,6 +469,39 @@ TEST(DownloadProtocolTest, StateNamesRoundTrip) {
   ProtocolState parsed;
   EXPECT_FALSE(StateFromName("idle", &parsed));
   EXPECT_FALSE(StateFromName("Sync", &parsed));
+}
+
+}  // namespace
+}  // namespace kld58
+
+namespace kld58 {
+namespace {
+
+// The sample files under examples/Firmware are what a demonstration
+// downloads: they must go through whole, boot image checked.
+TEST(DownloadProtocolTest, SampleFilesDownloadWhole) {
+  const char* source = std::getenv("DT_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const std::string folder = std::string(source) + "/examples/Firmware/";
+  DownloadFiles files;
+  std::string error;
+  ASSERT_TRUE(LoadDownloadFile(folder + "Boots_ne.sre", &files.boot, &error)) << error;
+  ASSERT_TRUE(LoadDownloadFile(folder + "Apu_ne.sre", &files.loader, &error)) << error;
+  ASSERT_TRUE(LoadDownloadFile(folder + "Firmware_demo.sre", &files.firmware, &error)) << error;
+
+  SRecordReader boot_reader(files.boot);
+  BootImage expected_boot;
+  ASSERT_TRUE(LoadBootImage(boot_reader, &expected_boot, &error)) << error;
+  for (int adapter : {0, 1}) {
+    SCOPED_TRACE(adapter);
+    DownloadProtocol protocol;
+    DriveModel drive(DriveOptions{{}, expected_boot});
+    LoopbackTestLink link(protocol, drive);
+    EXPECT_EQ(link.Download(files, adapter).final_status(), StatusDone);
+    EXPECT_EQ(drive.error(), "");
+    EXPECT_EQ(drive.loader_records().size(), 10u);
+    EXPECT_EQ(drive.application_records().size(), 64u);
+  }
 }
 
 }  // namespace
