@@ -1,9 +1,8 @@
 #include "par2ztt/conversion_config.h"
 
-#include <pugixml.hpp>
-
+#include "outside/ko_xml.h"
 #include "par2ztt/text_util.h"
-#include "par2ztt/xml_load.h"
+#include "par2ztt/xml_text.h"
 
 namespace par2ztt {
 
@@ -19,9 +18,12 @@ std::string FolderText(const pugi::xml_node& parent, const char* name) {
 ConversionConfigResult ReadConversionConfig(const std::string& path, const std::string& versionName,
                                             const std::string& versionText) {
   ConversionConfigResult result;
-  pugi::xml_document doc;
-  if (!LoadXmlFile(path, &doc, &result.error)) return result;
-  const pugi::xml_node root = doc.document_element();
+  CKoXml doc("version='1.0'");
+  if (doc.Load(path) != kKoXmlOk) {
+    result.error = doc.LastError();
+    return result;
+  }
+  const pugi::xml_node root = doc.Document().document_element();
   if (std::string_view(root.name()) != "root") {
     result.error = path + ": document element is <" + root.name() + ">, expected <root>";
     return result;

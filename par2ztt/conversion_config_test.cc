@@ -1,6 +1,7 @@
 #include "par2ztt/conversion_config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "par2ztt/test_support.h"
 
@@ -72,15 +73,21 @@ TEST(ReadConversionConfig, UnloadableFilesSayWhatAndWhere) {
   const std::string malformed = dir.Write("bad.xml", "<root>\n<drives>\n</root>\n");
   const std::string wrongRoot = dir.Write("other.xml", "<config/>");
   const std::string empty = dir.Write("empty.xml", "");
+  const std::string twoRoots = dir.Write("two.xml", "<root/>\n<root/>");
   const std::string missing = (dir.path() / "missing.xml").string();
+  // A named pipe without a writer must not stall the converter.
+  const std::string pipe = (dir.path() / "pipe.xml").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     std::string file, error;
   };
   const Case cases[] = {
-      {malformed, malformed + ":3: Start-end tags mismatch"},
+      {malformed, malformed + ":3:3: Start-end tags mismatch"},
       {wrongRoot, wrongRoot + ": document element is <config>, expected <root>"},
-      {empty, empty + ":1: No document element found"},
-      {missing, missing + ": cannot read: No such file or directory"},
+      {empty, empty + ":1:1: No document element found"},
+      {twoRoots, twoRoots + ":2:1: second document element \"root\""},
+      {missing, missing + ": cannot open: No such file or directory"},
+      {pipe, pipe + ": is no regular file"},
   };
   for (const Case& c : cases) {
     const ConversionConfigResult result = ReadConversionConfig(c.file, "a", "1.0");

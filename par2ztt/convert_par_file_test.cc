@@ -231,7 +231,7 @@ TEST_F(ConvertParFileTest, FailuresStoreNothingAndKeepTheCache) {
       {{par, badConfig, Out("/zte")},
        -2,
        "Using XML config file " + badConfig + "\nFatal Error: can not load XML config file !\n" +
-           badConfig + ":2: Start-end tags mismatch\n"},
+           badConfig + ":2:9: Start-end tags mismatch\n"},
       {{par, wrongRoot},
        -2,
        "Using XML config file " + wrongRoot + "\nFatal Error: can not load XML config file !\n" +

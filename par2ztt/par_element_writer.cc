@@ -49,7 +49,7 @@ int WriteParMenus(const RecordIndex& index, const DBPARS& par, pugi::xml_node el
 void WriteParEvents(const ParDatabase& db, const DBPARS& par, pugi::xml_node element) {
   for (const EventAttribute& event : kEventAttributes) {
     const std::string text = db.GetEvent(par.ipa, event.key);
-    if (!text.empty()) AddAttribute(element, event.attribute, db.ToUtf8(text));
+    if (!text.empty()) AddAttribute(element, event.attribute, Utf8Text(db, text));
   }
 }
 

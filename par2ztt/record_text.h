@@ -17,10 +17,14 @@ std::string_view FieldText(const char (&field)[N]) {
   return std::string_view(field, strnlen(field, N));
 }
 
-// A field as UTF-8 for the XML writers.
+// A record text as UTF-8 for the XML writers. Control characters other
+// than tab and line ends are left out: XML 1.0 cannot carry them, and a
+// template holding one could not be read back.
+std::string Utf8Text(const ParDatabase& db, std::string_view text);
+
 template <size_t N>
 std::string Utf8Field(const ParDatabase& db, const char (&field)[N]) {
-  return db.ToUtf8(FieldText(field));
+  return Utf8Text(db, FieldText(field));
 }
 
 }  // namespace par2ztt

@@ -8,6 +8,7 @@
 #include "par2ztt/par_element_writer.h"
 #include "par2ztt/record_index.h"
 #include "par2ztt/record_list_writers.h"
+#include "par2ztt/record_text.h"
 #include "par2ztt/xml_write.h"
 
 namespace par2ztt {
@@ -48,7 +49,7 @@ int WriteSections(const ParDatabase& db, const RecordIndex& index, pugi::xml_nod
   pugi::xml_node firmware = config.append_child("firmware");
   if (!firmware) return -2;
   const std::string firmwareName = db.GetFirmware();
-  if (!firmwareName.empty()) AddAttribute(firmware, "shortDescr", db.ToUtf8(firmwareName));
+  if (!firmwareName.empty()) AddAttribute(firmware, "shortDescr", Utf8Text(db, firmwareName));
 
   using SectionWriter = std::function<int(pugi::xml_node)>;
   const std::pair<const char*, SectionWriter> sections[] = {
@@ -74,19 +75,17 @@ int WriteSections(const ParDatabase& db, const RecordIndex& index, pugi::xml_nod
 }  // namespace
 
 int BuildTemplateDocument(const ParDatabase& db, const std::string& baseName,
-                          const DeviceVersion& version, pugi::xml_document* doc) {
+                          const DeviceVersion& version, CKoXml* doc) {
   // The name comes from the command line: keep it valid UTF-8 in the XML.
   const std::string name = ToUtf8(baseName, true);
   const std::string deviceId = DeviceId(name, version);
 
-  pugi::xml_node declaration = doc->append_child(pugi::node_declaration);
-  declaration.append_attribute("version").set_value("1.0");
-  declaration.append_attribute("encoding").set_value("UTF-8");
+  CKoXmlNode rootCursor;
+  if (doc->CreateNode("devicetemplate", &rootCursor, true) != kKoXmlOk) return -1;
+  pugi::xml_node root = rootCursor.Node();
   // The catalog's preprocessor reads this comment as a directive.
-  doc->append_child(pugi::node_comment).set_value((" #DEFINE _PREFIX_ " + deviceId + " ").c_str());
+  if (doc->InsertCommentBeforeRoot(" #DEFINE _PREFIX_ " + deviceId + " ") != kKoXmlOk) return -2;
 
-  pugi::xml_node root = doc->append_child("devicetemplate");
-  if (!root) return -1;
   pugi::xml_node deviceInfo = root.append_child("deviceinfo");
   pugi::xml_node config = root.append_child("deviceconfig");
   pugi::xml_node network = root.append_child("networkconfig");

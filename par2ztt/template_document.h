@@ -10,20 +10,21 @@
 //   </devicetemplate>
 #pragma once
 
-#include <pugixml.hpp>
 #include <string>
 
+#include "outside/ko_xml.h"
 #include "par2ztt/device_version.h"
 #include "pardb/par_database.h"
 
 namespace par2ztt {
 
-// Builds the template of `db` into the empty `doc`. `baseName` names the
+// Builds the template of `db` into the empty `doc` (declared
+// "version='1.0' encoding='UTF-8'"). `baseName` names the
 // device (caption, name, description). Returns 0; -1 when the document
 // element cannot be created; -2 when another section element or a `par`
 // cannot be created. Failures inside the record list writers only cut that
 // list short.
 int BuildTemplateDocument(const ParDatabase& db, const std::string& baseName,
-                          const DeviceVersion& version, pugi::xml_document* doc);
+                          const DeviceVersion& version, CKoXml* doc);
 
 }  // namespace par2ztt

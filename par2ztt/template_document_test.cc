@@ -4,7 +4,6 @@
 
 #include "par2ztt/par_element_writer.h"
 #include "par2ztt/test_support.h"
-#include "par2ztt/xml_write.h"
 
 namespace par2ztt {
 namespace {
@@ -118,9 +117,9 @@ std::string BuildFrom(const ScratchDir& dir, const std::string& parText,
   DeviceVersion version;
   std::string error;
   EXPECT_TRUE(DescribeVersion(*db, "drive.par", &version, &error)) << error;
-  pugi::xml_document doc;
+  CKoXml doc("version='1.0' encoding='UTF-8'");
   EXPECT_EQ(BuildTemplateDocument(*db, baseName, version, &doc), 0);
-  return SerializeDocument(doc);
+  return doc.ToString();
 }
 
 // The text of the `section` element (e.g. "commands") of a template, so a

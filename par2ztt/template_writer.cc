@@ -1,8 +1,6 @@
 #include "par2ztt/template_writer.h"
 
-#include <pugixml.hpp>
-
-#include "outside/atomic_file.h"
+#include "outside/ko_xml.h"
 #include "outside/path.h"
 #include "par2ztt/arguments.h"
 #include "par2ztt/catalog_cache.h"
@@ -13,8 +11,6 @@
 #include "par2ztt/merge_auxiliary.h"
 #include "par2ztt/template_document.h"
 #include "par2ztt/tools_root.h"
-#include "par2ztt/xml_load.h"
-#include "par2ztt/xml_write.h"
 
 namespace par2ztt {
 
@@ -22,13 +18,12 @@ namespace {
 
 // Tries <aux dir>/<name>_<version>.xml, then <aux dir>/<name>.xml.
 void MergeAuxiliaryFile(const std::string& catalogDir, const std::string& auxDir,
-                        const DeviceVersion& version, pugi::xml_document* doc, std::ostream& out) {
+                        const DeviceVersion& version, CKoXml* doc, std::ostream& out) {
   const std::string stem = catalogDir + auxDir + "/" + version.name;
   for (const std::string& file : {stem + "_" + version.text + ".xml", stem + ".xml"}) {
-    pugi::xml_document aux;
-    std::string error;
-    if (LoadXmlFile(file, &aux, &error)) {
-      MergeAuxiliary(doc->document_element(), aux.document_element());
+    CKoXml aux("version='1.0'");
+    if (aux.Load(file) == kKoXmlOk) {
+      MergeAuxiliary(doc->Document().document_element(), aux.Document().document_element());
       return;
     }
   }
@@ -45,7 +40,7 @@ int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& o
     out << error << "\n";
     return -2;
   }
-  pugi::xml_document doc;
+  CKoXml doc("version='1.0' encoding='UTF-8'");
   if (const int built = BuildTemplateDocument(db, baseName, version, &doc); built != 0) {
     return built;
   }
@@ -77,9 +72,9 @@ int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& o
   }
 
   out << "Output dir is " << destination.outputFolder << "\n";
-  if (!WriteFileAtomically(destination.outputFile, SerializeDocument(doc), &error)) {
-    out << error << "\n";
-    return kStoreFailed;
+  if (const KoXmlRetc stored = doc.Store(destination.outputFile); stored != kKoXmlOk) {
+    out << doc.LastError() << "\n";
+    return stored;
   }
   out << "ZTT saved as  " << destination.outputFile << "\n";
 

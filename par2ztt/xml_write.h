@@ -1,4 +1,4 @@
-// Writing attributes and storing documents with pugixml.
+// Setting attributes on the elements of a document being written.
 #pragma once
 
 #include <pugixml.hpp>
@@ -18,10 +18,5 @@ inline void SetAttribute(pugi::xml_node element, const char* name, const std::st
   if (!attribute) attribute = element.append_attribute(name);
   attribute.set_value(value.c_str());
 }
-
-// The document as UTF-8 text, indented. Control characters that XML 1.0
-// cannot carry (parameter files may hold them) are left out, so every reader
-// can parse the result.
-std::string SerializeDocument(const pugi::xml_document& doc);
 
 }  // namespace par2ztt

@@ -11,7 +11,10 @@ build=build/release
 demo="$PWD/build/demo"
 
 echo "== Building (Release) in $build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDT_BENCH=OFF >/dev/null
+# GCC 12 reports false -Wrestrict overlaps in inlined std::string
+# concatenation at -O3 (GCC bug 105329); in this build they stay warnings.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDT_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="-Wno-error=restrict" >/dev/null
 # Only the programs the demo runs, as far as they exist in this tree.
 available=$(cmake --build "$build" --target help)
 targets=()
