@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "par2zte/template_question.h"
+
 namespace {
 TEST(ConsolePromptTest, YesNoCancelFromTypedLines) {
   struct Case {
@@ -34,12 +36,7 @@ class ConsoleOpenFileTest : public ::testing::Test {
     std::ofstream(root_ / "Catalog" / "a.ztt") << "<x/>";
     outside_ = std::filesystem::path(::testing::TempDir()) / "console_prompt_outside.ztt";
     std::ofstream(outside_) << "<x/>";
-    question_.caption = "Open";
-    question_.initial_dir = root_.string();
-    question_.filter_name = "ztt Files";
-    question_.filter_pattern = "*.ztt";
-    question_.required_folder = root_.string();
-    question_.refusal_text = "Select a .ztt file from " + root_.string();
+    question_ = par2zte::TemplateFileQuestion(root_.string());
   }
 
   std::optional<std::string> Ask(const std::string& typed) {

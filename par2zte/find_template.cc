@@ -7,6 +7,7 @@
 #include "par2zte/catalog_path.h"
 #include "par2zte/messages.h"
 #include "par2zte/prompt.h"
+#include "par2zte/template_question.h"
 #include "par2zte/version_query.h"
 
 namespace par2zte {
@@ -105,15 +106,8 @@ TemplateSelection SelectTemplateFile(LookupContext& context) {
     context.out << kNoToolsRoot << "\n";
     return {TemplateSelection::kNoToolsRoot, ""};
   }
-  OpenFileQuestion question;
-  question.caption = kFileDialogCaption;
-  question.initial_dir = context.tools_root;
-  question.filter_name = kTemplateFilterName;
-  question.filter_pattern = kTemplateFilterPattern;
-  question.required_folder = context.tools_root;
-  question.refusal_text = kRefusal + context.tools_root;
-  question.refusal_caption = kRefusalCaption;
-  const std::optional<std::string> file = context.prompt.AskOpenFile(question);
+  const std::optional<std::string> file =
+      context.prompt.AskOpenFile(TemplateFileQuestion(context.tools_root));
   if (!file) return {TemplateSelection::kCancelled, ""};
   return {TemplateSelection::kChosen, CatalogRelativePath(context.tools_root, *file)};
 }

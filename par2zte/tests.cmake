@@ -2,10 +2,24 @@
 # for the chain through both converters) as real child processes.
 dt_add_test(par2zte_test
   SOURCES
-    console_prompt_test.cc
+    child_process.cc
     configuration_writer_test.cc
+    console_prompt_test.cc
     find_template_test.cc
+    program_test.cc
     prompt_choice_test.cc
     prompt_test.cc
+    run_par2zte_test.cc
     test_support.cc
   LIBS par2zte_core)
+add_dependencies(par2zte_test par2zte)
+# The chain test uses par2ztt where its own target puts it, without a build
+# dependency: a half-written par2ztt must not keep these tests from building.
+# The test is skipped while that binary is missing.
+set(par2zte_par2ztt_binary "")
+if(TARGET par2ztt)
+  set(par2zte_par2ztt_binary "$<TARGET_FILE:par2ztt>")
+endif()
+target_compile_definitions(par2zte_test PRIVATE
+  PAR2ZTE_BINARY="$<TARGET_FILE:par2zte>"
+  PAR2ZTT_BINARY="${par2zte_par2ztt_binary}")

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 
+#include "par2zte/template_question.h"
 #include "par2zte/ui/template_file_dialog.h"
 
 namespace {
@@ -84,13 +85,7 @@ class QtPromptTest : public ::testing::Test {
     std::ofstream(inside_) << "<devicetemplate/>";
     outside_ = fs::path(::testing::TempDir()) / "qt_prompt_outside.ztt";
     std::ofstream(outside_) << "<devicetemplate/>";
-    question_.caption = "Open";
-    question_.initial_dir = root_.string();
-    question_.filter_name = "ztt Files";
-    question_.filter_pattern = "*.ztt";
-    question_.required_folder = root_.string();
-    question_.refusal_text = "Select a .ztt file from " + root_.string();
-    question_.refusal_caption = "Par2Zte";
+    question_ = par2zte::TemplateFileQuestion(root_.string());
   }
 
   fs::path root_, inside_, outside_;

@@ -1,0 +1,87 @@
+// The built programs run as real child processes: par2zte on its own, and
+// par2ztt starting par2zte after it has written a template.
+
+#include <gtest/gtest.h>
+
+#include "par2zte/child_process.h"
+#include "par2zte/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using par2zte_test::EnvChanges;
+using par2zte_test::ReadFile;
+using par2zte_test::RunProgram;
+
+// No display and no terminal: like a script or CI job.
+EnvChanges Unattended(const fs::path& root) {
+  return {{"VADAVURADIZA", root.string()},
+          {"QT_QPA_PLATFORM", std::nullopt},
+          {"DISPLAY", std::nullopt},
+          {"WAYLAND_DISPLAY", std::nullopt}};
+}
+
+class ProgramTest : public par2zte_test::ToolsRootTest {
+ protected:
+  void SetUp() override {
+    ToolsRootTest::SetUp();
+    par_ = Write("ParFiles/demo.par",
+                 std::string("[VER]\nDM 4 12\n") + par2zte_test::kThreeParameters);
+  }
+  std::string par_;
+};
+
+TEST_F(ProgramTest, WithoutAnyoneToAskTheRunIsCancelledAndTheOutputKept) {
+  const std::string output = Write("out/demo.orx", "previous");
+  for (const char* platform : {static_cast<const char*>(nullptr), "offscreen"}) {
+    SCOPED_TRACE(platform ? platform : "no platform");
+    EnvChanges env = Unattended(root_);
+    if (platform) env["QT_QPA_PLATFORM"] = platform;
+    const auto run = RunProgram({PAR2ZTE_BINARY, "none.ztt", par_, output}, env, root_ / "said.txt",
+                                std::chrono::seconds(30));
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_NE(run.output.find("PAR2ZTE - Conversion started\n\nConversion aborted.\n\n"
+                              "conversion error.0\n\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(ReadFile(output), "previous");
+  }
+}
+
+TEST_F(ProgramTest, WritesTheConfiguration) {
+  Write("Catalog/Drives/demo.ztt", "<devicetemplate/>");
+  const auto run = RunProgram({PAR2ZTE_BINARY, (root_ / "Catalog/Drives/demo.ztt").string(), par_},
+                              Unattended(root_), root_ / "said.txt");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(ReadFile(root_ / "ParFiles/demo.orx").find("<template>Drives/demo.ztt</template>"),
+            std::string::npos);
+}
+
+// par2ztt with a zte folder runs the installed par2zte
+// (<tools root>/ConversionTools/par2zte), which writes the configuration
+// beside the template.
+TEST_F(ProgramTest, Par2zttRunsPar2zteAfterWritingTheTemplate) {
+  const std::string par2ztt = PAR2ZTT_BINARY;
+  if (par2ztt.empty() || !fs::exists(par2ztt)) GTEST_SKIP() << "par2ztt is not built";
+  fs::create_directories(root_ / "ConversionTools");
+  fs::create_symlink(par2ztt, root_ / "ConversionTools/par2ztt");
+  fs::create_symlink(PAR2ZTE_BINARY, root_ / "ConversionTools/par2zte");
+  const fs::path drives = root_ / "Catalog/Drives";
+  fs::create_directories(drives);
+
+  const auto run = RunProgram({(root_ / "ConversionTools/par2ztt").string(), par_, drives.string(),
+                               drives.string(), "/nodeletecache"},
+                              Unattended(root_), root_ / "said.txt");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find("Executing par2zte to create " + (drives / "demo.orx").string()),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("par2zte - Conversion completed."), std::string::npos) << run.output;
+  const std::string configuration = ReadFile(drives / "demo.orx");
+  EXPECT_NE(configuration.find("<template>Drives/demo.ztt</template>"), std::string::npos)
+      << configuration;
+  EXPECT_NE(configuration.find("<parval ipa=\"300\">12.5</parval>"), std::string::npos)
+      << configuration;
+}
+
+}  // namespace

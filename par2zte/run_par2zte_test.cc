@@ -1,0 +1,105 @@
+#include "par2zte/run_par2zte.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "par2zte/prompt.h"
+#include "par2zte/test_support.h"
+
+namespace par2zte {
+namespace {
+
+using par2zte_test::kThreeParameters;
+using par2zte_test::ReadFile;
+
+class RunPar2zteTest : public par2zte_test::ToolsRootTest {
+ protected:
+  void SetUp() override {
+    ToolsRootTest::SetUp();
+    template_ = Write("Catalog/Drives/demo.ztt", "<devicetemplate/>");
+    par_ = Write("ParFiles/demo.par", std::string("[VER]\nDM 4 12\n") + kThreeParameters);
+  }
+
+  // Runs the program; returns the exit code. The banner line is checked and
+  // left out of `said_`.
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "par2zte");
+    std::ostringstream out;
+    const int code = RunPar2zte(args, root_.string(), out, prompt_);
+    const std::string text = out.str();
+    const size_t line_end = text.find('\n');
+    EXPECT_TRUE(std::regex_match(
+        text.substr(0, line_end),
+        std::regex(
+            R"(PAR2ZTE - Rel\. 1\.0 \(Build: [A-Z][a-z]{2} [ 0-9]\d \d{4} \d\d:\d\d:\d\d\))")))
+        << text;
+    said_ = text.substr(line_end + 1);
+    return code;
+  }
+
+  std::string template_, par_, said_;
+  ScriptedPrompt prompt_;
+};
+
+constexpr char kStarted[] = "\nPAR2ZTE - Conversion started\n\n";
+
+TEST_F(RunPar2zteTest, TooFewArgumentsShowTheUsage) {
+  for (const auto& args : {std::vector<std::string>{}, {"a.ztt"}}) {
+    EXPECT_EQ(Run(args), 1);
+    EXPECT_EQ(said_,
+              "Not enough parameters.\n\nPAR2ZTE {ztt_path | @xml_path} file_in [file_out]\n\n");
+  }
+}
+
+TEST_F(RunPar2zteTest, WritesNextToTheParameterFileOrToTheGivenOutput) {
+  EXPECT_EQ(Run({template_, par_}), 0);
+  EXPECT_EQ(said_, std::string(kStarted) + "par2zte - Conversion completed.\n\n");
+  EXPECT_NE(ReadFile(root_ / "ParFiles/demo.orx").find("<template>Drives/demo.ztt</template>"),
+            std::string::npos);
+
+  const std::string output = (root_ / "c.xml").string();
+  EXPECT_EQ(Run({template_, par_, output}), 0);
+  EXPECT_NE(ReadFile(output).find("<parval ipa=\"300\">12.5</parval>"), std::string::npos);
+}
+
+TEST(DefaultOutputPathTest, DropsFourCharactersAndAddsOrx) {
+  const struct {
+    const char* par;
+    const char* output;
+  } cases[] = {{"dir/b.par", "dir/b.orx"},
+               {"b.PAR", "b.orx"},
+               {"b.parx", "b..orx"},
+               {"b.p", ".orx"},
+               {"", ".orx"}};
+  for (const auto& c : cases) EXPECT_EQ(DefaultOutputPath(c.par), c.output) << c.par;
+}
+
+TEST_F(RunPar2zteTest, UnloadableParameterFileSaysWhy) {
+  const std::string bad = Write("bad.par", "[VER]\nDM 4 12\n[PAR]\n1 0 Speed\n");
+  const std::string missing = (root_ / "none.par").string();
+  const struct {
+    std::string par;
+    std::string reason;
+  } cases[] = {
+      {bad, bad + ":4: PAR: 3 fields, at least 10"},
+      {missing, missing + ": cannot open: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run({template_, c.par}), 2);
+    EXPECT_EQ(said_, "Cannot open par file. Error 1\n\n" + c.reason + "\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(root_ / "bad.orx"));
+}
+
+TEST_F(RunPar2zteTest, FailedConversionEndsWithExitCode3) {
+  EXPECT_EQ(Run({(root_ / "Catalog/Drives/demo.ZTT").string(), par_}), 3);
+  EXPECT_EQ(said_, std::string(kStarted) +
+                       "Warning: Wrong ztt file name\n\nConversion aborted.\n\n"
+                       "conversion error.0\n\n");
+  EXPECT_FALSE(std::filesystem::exists(root_ / "ParFiles/demo.orx"));
+}
+
+}  // namespace
+}  // namespace par2zte

@@ -1,0 +1,20 @@
+#include "par2zte/template_question.h"
+
+#include "par2zte/messages.h"
+
+namespace par2zte {
+
+OpenFileQuestion TemplateFileQuestion(const std::string& tools_root) {
+  using namespace par2zte_text;
+  OpenFileQuestion question;
+  question.caption = kFileDialogCaption;
+  question.initial_dir = tools_root;
+  question.filter_name = kTemplateFilterName;
+  question.filter_pattern = kTemplateFilterPattern;
+  question.required_folder = tools_root;
+  question.refusal_text = kRefusal + tools_root;
+  question.refusal_caption = kRefusalCaption;
+  return question;
+}
+
+}  // namespace par2zte
