@@ -30,7 +30,7 @@ std::string FieldText(const ParDatabase& db, const char (&field)[N]) {
 bool OutputWritable(const std::string& output, std::ostream& out) {
   std::string error;
   if (CanWriteFile(output, &error)) return true;
-  out << "\n" << kOutputNotWritable << "\n\n" << error << "\n";
+  out << "\n" << kOutputNotWritable << "\n\n" << error << "\n\n";
   return false;
 }
 
@@ -92,7 +92,7 @@ int WriteConfiguration(const ParDatabase& db, const std::string& output,
   if (template_doc.Load(template_file) != kKoXmlOk) {
     context.out << "\n"
                 << kCannotLoadTemplate << template_file << "\n\n"
-                << template_doc.LastError() << "\n";
+                << template_doc.LastError() << "\n\n";
     return kFailed;
   }
   if (!WriteRecipes(template_doc, configuration)) return kFailed;
@@ -101,7 +101,7 @@ int WriteConfiguration(const ParDatabase& db, const std::string& output,
 
   const KoXmlRetc stored = document.Store(output);
   if (stored == kKoXmlNotWritable) {
-    context.out << "\n" << kOutputNotWritable << "\n\n" << document.LastError() << "\n";
+    context.out << "\n" << kOutputNotWritable << "\n\n" << document.LastError() << "\n\n";
   } else if (stored == kKoXmlNotReady) {
     context.out << "\n" << kOutputNotReady << "\n\n";
   }

@@ -123,10 +123,10 @@ TEST_F(WriteConfigurationTest, FailedRunKeepsTheExistingOutput) {
       {"declined", "none.ztt", PromptAnswer::kNo,
        "Warning: Ztt file selection aborted.\n\n\nERROR: Can not load ZTT file " +
            (root_ / "Catalog/").string() + "\n\n" + (root_ / "Catalog/").string() +
-           ": is a folder, not an XML file\n"},
+           ": is a folder, not an XML file\n\n"},
       {"template not XML", not_xml, std::nullopt,
        "\nERROR: Can not load ZTT file " + (root_ / "Catalog/broken.ztt").string() + "\n\n" +
-           (root_ / "Catalog/broken.ztt").string() + ":1:15: No document element found\n"},
+           (root_ / "Catalog/broken.ztt").string() + ":1:15: No document element found\n\n"},
   };
   const std::string previous = "<configuration>previous, hand-edited</configuration>\n";
   for (const auto& c : cases) {
@@ -169,7 +169,7 @@ TEST_F(WriteConfigurationTest, UnwritableOutputStopsBeforeTheLookup) {
     output_ = c.output;
     out_.str("");
     EXPECT_EQ(Run("[VER]\nA 1 2\n", "none.ztt"), -2);
-    EXPECT_EQ(out_.str(), "\nError: Output file not writable.\n\n" + c.reason + "\n");
+    EXPECT_EQ(out_.str(), "\nError: Output file not writable.\n\n" + c.reason + "\n\n");
   }
   EXPECT_TRUE(prompt_.asked().empty());
 }

@@ -43,7 +43,7 @@ bool FindByVersion(CKoXmlNode& element, const std::string& lookup_file, const Pa
   const KoXmlRetc loaded = lookup.Load(lookup_file);
   if (loaded == kKoXmlNotReady) context.out << kLookupNotReady << "\n\n";
   if (loaded == kKoXmlNotReady || loaded == kKoXmlNotLoaded) {
-    context.out << kLookupNotLoaded << "\n\n" << lookup.LastError() << "\n";
+    context.out << kLookupNotLoaded << "\n\n" << lookup.LastError() << "\n\n";
   }
 
   const std::optional<VersionQuery> query = VersionQueryFor(db);

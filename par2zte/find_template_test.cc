@@ -140,7 +140,7 @@ TEST_F(FindTemplateTest, LookupFileThatIsNotXmlWarnsAndAsks) {
   const std::string broken = Write("broken.xml", "<devices><Path>a.ztt</devices>");
   EXPECT_EQ(Find("@" + broken, "[VER]\nA'] 4 12\n"), LookupResult::kAbort);
   EXPECT_EQ(out_.str(), "Warning: Xml file for template value not loaded.\n\n" + broken +
-                            ":1:23: Start-end tags mismatch\nConversion aborted.\n\n");
+                            ":1:23: Start-end tags mismatch\n\nConversion aborted.\n\n");
 
   out_.str("");
   const std::string missing = (root_ / "none.xml").string();

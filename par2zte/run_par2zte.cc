@@ -28,7 +28,7 @@ int RunPar2zte(const std::vector<std::string>& args, const std::string& tools_ro
   ParDatabase db;
   db.Reset();
   if (const int loaded = db.Load(par_file); loaded != 0) {
-    out << kCannotOpenParFile << loaded << "\n\n" << db.LastError() << "\n";
+    out << kCannotOpenParFile << loaded << "\n\n" << db.LastError() << "\n\n";
     return 2;
   }
   if (!db.PostLoad()) {

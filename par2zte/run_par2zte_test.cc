@@ -88,7 +88,7 @@ TEST_F(RunPar2zteTest, UnloadableParameterFileSaysWhy) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run({template_, c.par}), 2);
-    EXPECT_EQ(said_, "Cannot open par file. Error 1\n\n" + c.reason + "\n");
+    EXPECT_EQ(said_, "Cannot open par file. Error 1\n\n" + c.reason + "\n\n");
   }
   EXPECT_FALSE(std::filesystem::exists(root_ / "bad.orx"));
 }
