@@ -425,8 +425,14 @@ TEST_F(CatalogCache, NameIsMatchedWithoutRegardToCase) {
   EXPECT_EQ(ReadFileText(dir_ / "ztcatalog.xml"), "");
 }
 
-TEST_F(CatalogCache, UnwritableFolderStillBuilds) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+TEST_F(CatalogCache, CacheThatCannotBeWrittenStillBuilds) {
+  std::filesystem::create_directories(dir_ / "folder.xml");
+  for (const std::string& cache : {dir_ / "missing/ZTCatalog.XML", dir_ / "folder.xml"}) {
+    EXPECT_TRUE(Build({}, cache)) << cache;
+    EXPECT_EQ(Values("//device", "name"), Strings{"a"});
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder.xml"));
+  if (geteuid() == 0) return;  // root may write anywhere
   std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
   EXPECT_TRUE(Build({}, CachePath()));
