@@ -29,3 +29,4 @@ target_compile_definitions(downloader_protocol_test PRIVATE
 add_dependencies(downloader_protocol_test kld58-sim)
 
 dt_add_fuzzer(srecord_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/srecord_fuzz.cc LIBS downloader_core)
+dt_add_fuzzer(protocol_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/protocol_fuzz.cc LIBS downloader_core)
