@@ -19,6 +19,11 @@ struct FileToOpen {
 
 SetupResult DownloadSession::Prepare(const DownloaderSettings& settings) {
   SetupResult result;
+  if (link_.active()) {
+    // One line, one download: a second one would tear the first down unseen.
+    return {SetupResult::Status::WorkerError, "KLD58 Downloader", "A download is running",
+            "abort it first"};
+  }
   if (!link_.StartWorker(&result.caption, &result.message)) {
     result.status = SetupResult::Status::WorkerError;
     return result;

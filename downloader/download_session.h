@@ -32,7 +32,8 @@ class DownloadSession {
   explicit DownloadSession(LinkObserver& observer) : link_(observer) {}
 
   // Opens the boot, loader and firmware files (in that order) and the port,
-  // then arms the link. On failure nothing stays open.
+  // then arms the link. On failure nothing stays open; while a download is
+  // active it refuses to start another.
   SetupResult Prepare(const DownloaderSettings& settings);
   // The user answered the power prompt.
   void Confirm() { link_.Start(); }
