@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -13,7 +12,6 @@ std::string WriteTestFile(const std::string& name, const std::string& bytes) {
 }
 
 std::string ExampleFile(const std::string& name) {
-  const char* root = std::getenv("DT_SOURCE_DIR");
-  std::filesystem::path base = root ? root : DT_SOURCE_DIR_FALLBACK;
-  return (base / "examples" / "ParFiles" / name).string();
+  // The source tree this binary was built from (set by CMake).
+  return (std::filesystem::path(DT_PARDB_SOURCE_ROOT) / "examples" / "ParFiles" / name).string();
 }
