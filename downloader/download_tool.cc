@@ -58,6 +58,11 @@ class ConsoleReporter : public LinkObserver {
 
   void OnFirmwareBytes(int count) override {
     firmware_bytes_ = count;
+    // The count changes with every record; a terminal needs it a few times a
+    // second at most, and writing it each time would slow the download.
+    const auto now = Clock::now();
+    if (now - last_count_drawn_ < std::chrono::milliseconds(100)) return;
+    last_count_drawn_ = now;
     DrawProgress();
   }
 
@@ -117,6 +122,7 @@ class ConsoleReporter : public LinkObserver {
   std::string last_status_;
   int percent_ = -1;
   int firmware_bytes_ = 0;
+  Clock::time_point last_count_drawn_{};
   bool progress_shown_ = false;
   std::atomic<int> final_code_{0};
   std::atomic<double> elapsed_{0};

@@ -59,9 +59,15 @@ class CKLD58_DownloaderDlg::BlockingReporter : public LinkObserver {
   explicit BlockingReporter(CKLD58_DownloaderDlg* dialog) : dialog_(dialog) {}
 
   void OnStatus(int code, const std::string& detail) override {
+    if (code == StatusBoot || code == StatusResync || code == StatusLoader ||
+        code == StatusApplication)
+      last_percent_ = -1;  // a new phase starts its bar afresh
     Deliver([this, code, detail = FromUtf8(detail)] { dialog_->HandleStatus(code, detail); });
   }
   void OnProgress(int percent) override {
+    // Most records leave the percentage as it was; the bar need not hear it.
+    if (percent == last_percent_) return;
+    last_percent_ = percent;
     Deliver([this, percent] { dialog_->HandleProgress(percent); });
   }
   void OnFirmwareBytes(int count) override {
@@ -100,6 +106,7 @@ class CKLD58_DownloaderDlg::BlockingReporter : public LinkObserver {
   }
 
   CKLD58_DownloaderDlg* dialog_;
+  int last_percent_ = -1;  // worker thread only
   std::mutex mutex_;
   std::condition_variable handled_;
   std::uint64_t posted_ = 0;
