@@ -68,6 +68,20 @@ TEST(ReadConversionConfig, NoDrivesAndNoDefaultsGiveEmptyTexts) {
   EXPECT_EQ(result.config.outputDir, "");
 }
 
+TEST(ReadConversionConfig, DeeplyNestedTextIsReadWhole) {
+  ScratchDir dir;
+  constexpr int kDepth = 100000;
+  std::string nested;
+  for (int i = 0; i < kDepth; ++i) nested += "<a>";
+  nested += "Deep";
+  for (int i = 0; i < kDepth; ++i) nested += "</a>";
+  const std::string file =
+      dir.Write("cfg.xml", "<root><defoutputdir>Drives/" + nested + "</defoutputdir></root>");
+  const ConversionConfigResult result = ReadConversionConfig(file, "a", "1.0");
+  ASSERT_TRUE(result.loaded) << result.error;
+  EXPECT_EQ(result.config.outputDir, "Drives/Deep");
+}
+
 TEST(ReadConversionConfig, UnloadableFilesSayWhatAndWhere) {
   ScratchDir dir;
   const std::string malformed = dir.Write("bad.xml", "<root>\n<drives>\n</root>\n");

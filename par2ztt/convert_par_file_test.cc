@@ -52,6 +52,12 @@ class ConvertParFileTest : public ::testing::Test {
     return exitCode;
   }
 
+  static std::string Started() { return Banner() + "\n\npar2ztt - Conversion started\n"; }
+  static std::string Saved(const std::string& folder, const std::string& file) {
+    return "Output dir is " + folder + "\nZTT saved as  " + file + "\n";
+  }
+  static constexpr const char* kCompleted = "\npar2ztt - Conversion completed.\n\n";
+
   bool CacheExists() const { return fs::exists(catalog + "ZTCatalog.XML"); }
   std::string Out(const std::string& relative) const { return dir.path().string() + relative; }
 
@@ -89,15 +95,7 @@ TEST_F(ConvertParFileTest, CommandLineErrors) {
 
 TEST_F(ConvertParFileTest, FolderDestinationStoresAndDeletesTheCache) {
   EXPECT_EQ(Run({par, Out("/out")}), 0);
-  EXPECT_EQ(output, Banner() +
-                        "\n\npar2ztt - Conversion started\n"
-                        "Output dir is " +
-                        Out("/out/") +
-                        "\n"
-                        "ZTT saved as  " +
-                        Out("/out/drive.ztt") +
-                        "\n"
-                        "\npar2ztt - Conversion completed.\n\n");
+  EXPECT_EQ(output, Started() + Saved(Out("/out/"), Out("/out/drive.ztt")) + kCompleted);
   pugi::xml_document doc;
   EXPECT_TRUE(doc.load_file(Out("/out/drive.ztt").c_str()));
   EXPECT_STREQ(doc.document_element().child("deviceinfo").attribute("deviceid").value(),
@@ -109,28 +107,16 @@ TEST_F(ConvertParFileTest, FolderDestinationStoresAndDeletesTheCache) {
 
 TEST_F(ConvertParFileTest, TemplateFileDestinationAndCacheSwitch) {
   EXPECT_EQ(Run({par, Out("/out/dev.ZTT"), "/NODELETECACHE"}), 0);
-  EXPECT_NE(output.find("Output dir is " + Out("/out/") + "\nZTT saved as  " + Out("/out/dev.ZTT") +
-                        "\n"),
-            std::string::npos)
-      << output;
+  EXPECT_EQ(output, Started() + Saved(Out("/out/"), Out("/out/dev.ZTT")) + kCompleted);
   EXPECT_TRUE(fs::exists(Out("/out/dev.ZTT")));
   EXPECT_TRUE(CacheExists());
 }
 
 TEST_F(ConvertParFileTest, ZteFolderRunsPar2zteWithTheStoredTemplate) {
   EXPECT_EQ(Run({par, Out("/out"), Out("/zte"), "/nodeletecache"}), 0);
-  EXPECT_EQ(output, Banner() +
-                        "\n\npar2ztt - Conversion started\n"
-                        "Output dir is " +
-                        Out("/out/") +
-                        "\n"
-                        "ZTT saved as  " +
-                        Out("/out/drive.ztt") +
-                        "\n"
-                        "\nExecuting par2zte to create " +
-                        Out("/zte/drive.orx") +
-                        "\n"
-                        "\npar2ztt - Conversion completed.\n\n");
+  EXPECT_EQ(output, Started() + Saved(Out("/out/"), Out("/out/drive.ztt")) +
+                        "\nExecuting par2zte to create " + Out("/zte/drive.orx") + "\n" +
+                        kCompleted);
   EXPECT_EQ(ReadFile(par2zte + ".args"),
             Out("/out/drive.ztt") + "\n" + par + "\n" + Out("/zte/drive.orx") + "\n");
   EXPECT_TRUE(CacheExists());
@@ -141,25 +127,11 @@ TEST_F(ConvertParFileTest, ConfigurationPlacesMergesAndRunsTheFollowUpTools) {
   const std::string folder = catalog + "Drives/Servo/";
   const std::string ztt = folder + "drive.ztt";
   const std::string eds = folder + "drive.eds";
-  EXPECT_EQ(output, Banner() +
-                        "\n\npar2ztt - Conversion started\n"
-                        "Using XML config file " +
-                        config +
-                        "\n"
-                        "Output dir is " +
-                        folder +
-                        "\n"
-                        "ZTT saved as  " +
-                        ztt +
-                        "\n"
-                        "\nCreating EDS file " +
-                        eds +
-                        "\n"
-                        "\nExecuting ZT_Net to import EDS file ...\n"
-                        "\nExecuting par2zte to create " +
-                        Out("/zte/drive.orx") +
-                        "\n"
-                        "\npar2ztt - Conversion completed.\n\n");
+  EXPECT_EQ(output, Started() + "Using XML config file " + config + "\n" + Saved(folder, ztt) +
+                        "\nCreating EDS file " + eds + "\n" +
+                        "\nExecuting ZT_Net to import EDS file ...\n" +
+                        "\nExecuting par2zte to create " + Out("/zte/drive.orx") + "\n" +
+                        kCompleted);
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file(ztt.c_str()));
   EXPECT_STREQ(doc.document_element().child("networkconfig").attribute("protocol").value(), "tcp");
@@ -243,8 +215,7 @@ TEST_F(ConvertParFileTest, FailuresStoreNothingAndKeepTheCache) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), c.exitCode);
-    const std::string head = Banner() + "\n\npar2ztt - Conversion started\n";
-    EXPECT_EQ(output, head + c.tail);
+    EXPECT_EQ(output, Started() + c.tail);
     EXPECT_TRUE(CacheExists());
     EXPECT_FALSE(fs::exists(par2zte + ".args"));
     EXPECT_FALSE(fs::exists(edsTool + ".args"));

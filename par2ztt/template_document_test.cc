@@ -227,6 +227,26 @@ TEST(BuildTemplateDocument, TextsBecomeUtf8AndControlBytesAreLeftOut) {
             "</alarms>");
 }
 
+TEST(BuildTemplateDocument, DeepMenuChainIsWrittenWhole) {
+  // Each menu is the parent of the next: the template nests as deep as the
+  // chain is long, and every menu must still be written.
+  constexpr int kMenus = 5000;
+  std::string par = "[VER]\nA 1 0\n[MENU]\n0 Root 0 0\n";
+  for (int id = 1; id < kMenus; ++id) {
+    par += std::to_string(id) + " M" + std::to_string(id) + " 1 " + std::to_string(id - 1) + "\n";
+  }
+  ScratchDir dir;
+  const std::string xml = BuildFrom(dir, par);
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(xml.c_str()));
+  int depth = 0;
+  for (pugi::xml_node menu = doc.document_element().child("deviceconfig").child("menus");
+       (menu = menu.child("menu")); ++depth) {
+    ASSERT_EQ(menu.attribute("id").as_int(), depth);
+  }
+  EXPECT_EQ(depth, kMenus);
+}
+
 TEST(DescribeVersion, VersionNameAndTextPerRecordKind) {
   struct Case {
     const char* records;
