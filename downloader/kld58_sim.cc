@@ -155,10 +155,13 @@ class Simulator {
       SendDue(now);
       if (finished_line_) return ExitCode();
       if (once_ && model_.phase() == ProtocolState::Idle && model_.started() && due_.empty()) {
-        // One download is over: let the downloader read the last answer and
-        // close the port, but do not wait for ever.
-        if (linger_until_ == Clock::time_point{}) linger_until_ = now + std::chrono::seconds(5);
-        if (now >= linger_until_) return ExitCode();
+        // One download is over for the drive, but the downloader may still be
+        // waiting out its countdown: end when it closes the port. A given
+        // device does not tell, so there the simulator waits a minute, well
+        // beyond every countdown.
+        if (line_.watch < 0 && linger_until_ == Clock::time_point{})
+          linger_until_ = now + std::chrono::seconds(60);
+        if (linger_until_ != Clock::time_point{} && now >= linger_until_) return ExitCode();
       }
       Clock::time_point wake = Clock::time_point::max();
       if (!due_.empty()) wake = due_.front().at;

@@ -25,7 +25,8 @@ add_executable(kld58-sim ${CMAKE_CURRENT_LIST_DIR}/kld58_sim.cc)
 target_link_libraries(kld58-sim PRIVATE downloader_core)
 dt_warnings(kld58-sim)
 target_compile_definitions(downloader_protocol_test PRIVATE
-                           KLD58_SIM_PATH="$<TARGET_FILE:kld58-sim>")
+                           KLD58_SIM_PATH="$<TARGET_FILE:kld58-sim>"
+                           KLD58_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
 add_dependencies(downloader_protocol_test kld58-sim)
 
 dt_add_fuzzer(srecord_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/srecord_fuzz.cc LIBS downloader_core)

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "drive_model.h"
 #include "loopback_test_link.h"
 #include "srecord_reader.h"
@@ -480,9 +478,7 @@ namespace {
 // The sample files under examples/Firmware are what a demonstration
 // downloads: they must go through whole, boot image checked.
 TEST(DownloadProtocolTest, SampleFilesDownloadWhole) {
-  const char* source = std::getenv("DT_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  const std::string folder = std::string(source) + "/examples/Firmware/";
+  const std::string folder = KLD58_EXAMPLES_DIR "/Firmware/";
   DownloadFiles files;
   std::string error;
   ASSERT_TRUE(LoadDownloadFile(folder + "Boots_ne.sre", &files.boot, &error)) << error;
