@@ -109,13 +109,6 @@ const MEMODB_REC kAinpRows[] = {
     DT_TEXT(DBANAINP, um, MDB_STRING),    DT_NUM(DBANAINP, rMin, MDB_INT),
     DT_NUM(DBANAINP, rMax, MDB_INT),
 };
-const MEMODB_REC kAoutRows[] = {
-    DT_NUM(DBANAOUT, num, MDB_INT),       DT_NUM(DBANAOUT, ipa, MDB_INT),
-    DT_TEXT(DBANAOUT, descr, MDB_STRING), DT_NUM(DBANAOUT, min, MDB_REAL),
-    DT_NUM(DBANAOUT, mid, MDB_REAL),      DT_NUM(DBANAOUT, max, MDB_REAL),
-    DT_TEXT(DBANAOUT, um, MDB_STRING),    DT_NUM(DBANAOUT, rMin, MDB_INT),
-    DT_NUM(DBANAOUT, rMax, MDB_INT),
-};
 const MEMODB_REC kSysRows[] = {
     DT_NUM(DBSYS, ipa, MDB_INT),
     DT_TEXT(DBSYS, name, MDB_STRING),
@@ -179,7 +172,8 @@ const FieldTable kFwTable{kFwRows, static_cast<int>(std::size(kFwRows))};
 const FieldTable kDinpTable{kDinpRows, static_cast<int>(std::size(kDinpRows))};
 const FieldTable kDoutTable{kDoutRows, static_cast<int>(std::size(kDoutRows))};
 const FieldTable kAinpTable{kAinpRows, static_cast<int>(std::size(kAinpRows))};
-const FieldTable kAoutTable{kAoutRows, static_cast<int>(std::size(kAoutRows))};
+// DBANAOUT is DBANAINP: the analog outputs share the inputs' table.
+const FieldTable kAoutTable{kAinpRows, static_cast<int>(std::size(kAinpRows))};
 const FieldTable kSysTable{kSysRows, static_cast<int>(std::size(kSysRows))};
 const FieldTable kSysCmdTable{kSysCmdRows, static_cast<int>(std::size(kSysCmdRows))};
 const FieldTable kPageTable{kPageRows, static_cast<int>(std::size(kPageRows))};

@@ -98,29 +98,7 @@ int ParDatabase::Load(const std::string& file) {
 // Each older section replaces the same-named current one; members the older
 // layout has no field for stay zero. VERSION and MENUPOS stay empty.
 void ParDatabase::ConvertOldLayout(const CParTextDbOld& old, CParTextDb* db) {
-  db->m_ver.Copy(old.m_ver);
-  db->m_vern.Copy(old.m_vern);
-  db->m_par.Copy(old.m_par);
-  db->m_var.Copy(old.m_var);
-  db->m_calc.Copy(old.m_calc);
-  db->m_enum.Copy(old.m_enum);
-  db->m_menu.Copy(old.m_menu);
-  db->m_currMenu.Copy(old.m_currMenu);
-  db->m_ala.Copy(old.m_ala);
-  db->m_passw.Copy(old.m_passw);
-  db->m_help.Copy(old.m_help);
-  db->m_fw.Copy(old.m_fw);
-  db->m_dinp.Copy(old.m_dinp);
-  db->m_dout.Copy(old.m_dout);
-  db->m_ainp.Copy(old.m_ainp);
-  db->m_aout.Copy(old.m_aout);
-  db->m_sys.Copy(old.m_sys);
-  db->m_sysCmd.Copy(old.m_sysCmd);
-  db->m_page.Copy(old.m_page);
-  db->m_driveAddr.Copy(old.m_driveAddr);
-  db->m_opt.Copy(old.m_opt);
-  db->m_seq.Copy(old.m_seq);
-  db->m_str.Copy(old.m_str);
+  db->CopyRecordsFrom(old);
 }
 
 bool ParDatabase::IsUtf8() const { return m_pDb && m_bUtf8; }

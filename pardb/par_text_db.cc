@@ -85,3 +85,29 @@ void CParTextDbOld::Init() {
   SectionList list(m_recDefs, m_nRecTypes);
   RegisterSections(*this, list);
 }
+
+void ParSections::CopyRecordsFrom(const ParSections& other) {
+  m_ver.Copy(other.m_ver);
+  m_vern.Copy(other.m_vern);
+  m_par.Copy(other.m_par);
+  m_var.Copy(other.m_var);
+  m_calc.Copy(other.m_calc);
+  m_enum.Copy(other.m_enum);
+  m_menu.Copy(other.m_menu);
+  m_currMenu.Copy(other.m_currMenu);
+  m_ala.Copy(other.m_ala);
+  m_passw.Copy(other.m_passw);
+  m_help.Copy(other.m_help);
+  m_fw.Copy(other.m_fw);
+  m_dinp.Copy(other.m_dinp);
+  m_dout.Copy(other.m_dout);
+  m_ainp.Copy(other.m_ainp);
+  m_aout.Copy(other.m_aout);
+  m_sys.Copy(other.m_sys);
+  m_sysCmd.Copy(other.m_sysCmd);
+  m_page.Copy(other.m_page);
+  m_driveAddr.Copy(other.m_driveAddr);
+  m_opt.Copy(other.m_opt);
+  m_seq.Copy(other.m_seq);
+  m_str.Copy(other.m_str);
+}
