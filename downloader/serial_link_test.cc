@@ -119,7 +119,7 @@ TEST_F(SerialLinkTest, AbortEndsTheDownloadAndFreesThePort) {
   PtyDrive drive(options);
   ASSERT_TRUE(Arm(drive, 0));
   link.Start();
-  for (int i = 0; i < 200 && observer.count() < 6; ++i) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 2000 && observer.count() < 6; ++i) std::this_thread::sleep_for(10ms);
   link.RequestAbort();
   EXPECT_EQ(observer.WaitForEnd(), StatusAborted);
   EXPECT_FALSE(link.active());

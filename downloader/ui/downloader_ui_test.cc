@@ -80,6 +80,11 @@ class DownloaderDialogTest : public ::testing::Test {
     settings_.firmware_file = Write("fw.sre", FormatSRecordFile(0x20000, Pattern(1500, 3), 32));
     dialog_ = std::make_unique<CKLD58_DownloaderDlg>(DownloaderSettings(),
                                                      std::vector<std::string>{}, &prompts_);
+    // Every status line shown, with the button's text at that moment.
+    QObject::connect(dialog_.get(), &CKLD58_DownloaderDlg::statusChanged,
+                     [this](const QString& text) {
+                       shown_.push_back({text, ButtonText()});
+                     });
     dialog_->show();
   }
 
@@ -132,6 +137,7 @@ class DownloaderDialogTest : public ::testing::Test {
   ScriptedPrompts prompts_;
   std::unique_ptr<CKLD58_DownloaderDlg> dialog_;
   std::unique_ptr<ChildProcess> simulator_;
+  std::vector<std::pair<QString, QString>> shown_;
 };
 
 TEST_F(DownloaderDialogTest, OpensWithTheDefaults) {
@@ -290,10 +296,23 @@ TEST_F(DownloaderDialogTest, DownloadThenCloseWithTheReminder) {
   EXPECT_EQ(prompts_.questions[0].caption, "KLD58 Downloader");
   EXPECT_EQ(prompts_.questions[0].text,
             "Power OFF the drive, Close S0 jumper on R-KLD58 board, then power ON the drive");
-  EXPECT_TRUE(WaitForStatus("Sending Boot file...", 10000) || Status() != "StandBy");
-  EXPECT_EQ(ButtonText(), "Abort");
   ASSERT_TRUE(WaitForStatus("All done")) << Status().toStdString();
   EXPECT_EQ(ButtonText(), "Do Download");
+  const std::vector<std::pair<QString, QString>> expected = {
+      {"Synchronizing with the drive...", "Do Download"},
+      {"Sending Boot file...", "Abort"},
+      {"Syncronizing again...", "Abort"},
+      {"Sending Loader file...", "Abort"},
+      {"Starting Loader...", "Abort"},
+      {"Clearing FLASH offsets...", "Abort"},
+      {"Erasing FLASH...", "Abort"},
+      {"Sending Application file...", "Abort"},
+  };
+  ASSERT_GT(shown_.size(), expected.size() + 2);
+  EXPECT_EQ(std::vector(shown_.begin(), shown_.begin() + 8), expected);
+  EXPECT_EQ(shown_[8].first, "Sending Firmware file - 32 bytes");
+  EXPECT_EQ(shown_.end()[-2].first, "Checking FLASH...");
+  EXPECT_EQ(shown_.back().first, "All done");
   EXPECT_TRUE(dialog_->download_done());
   EXPECT_GE(Find<QProgressBar>("progressBar")->value(), 90);
   EXPECT_EQ(simulator_->Wait(10s), 0) << simulator_->err();
