@@ -74,7 +74,12 @@ bool ParDatabase::PostLoad() {
   db.m_par.Append(db.m_var);
   db.m_var.RemoveAll();
 
+  // One pass over the (large) parameter records for everything that depends
+  // on a single parameter: derived members, type, events and the index of
+  // limit references.
   std::vector<DBPARS>& pars = db.m_par.Records();
+  m_minRefs.clear();
+  m_maxRefs.clear();
   for (size_t i = 0; i < pars.size(); ++i) {
     DBPARS& p = pars[i];
     p.order = static_cast<int32_t>(i);
@@ -82,8 +87,14 @@ bool ParDatabase::PostLoad() {
     p.minIpa = LimitRef(p.min);
     p.maxIpa = LimitRef(p.max);
     if (p.shortDescr[0] == '\0') SetText(p.shortDescr, p.name);
+    DecodeType(p);
+    if (p.options[0] != '\0' && std::strchr(p.options, '=') != nullptr) {
+      std::map<std::string, std::string> events;
+      if (ParseOptionEvents(p.options, &events) > 0) m_events[p.ipa] = std::move(events);
+    }
+    if (p.minIpa != -1) m_minRefs[p.minIpa].push_back(static_cast<int>(i));
+    if (p.maxIpa != -1) m_maxRefs[p.maxIpa].push_back(static_cast<int>(i));
   }
-  for (DBPARS& p : pars) DecodeType(p);
 
   std::stable_sort(db.m_seq.Records().begin(), db.m_seq.Records().end(),
                    [](const DBSEQ& a, const DBSEQ& b) { return a.idx < b.idx; });
@@ -94,20 +105,8 @@ bool ParDatabase::PostLoad() {
     (s.templ != 0 ? m_templateStrings : m_plainStrings)[s.name] = s.val;
   }
 
-  for (const DBPARS& p : pars) {
-    if (p.options[0] == '\0' || std::strchr(p.options, '=') == nullptr) continue;
-    std::map<std::string, std::string> events;
-    if (ParseOptionEvents(p.options, &events) > 0) m_events[p.ipa] = std::move(events);
-  }
-
   SetVersion();
 
-  m_minRefs.clear();
-  m_maxRefs.clear();
-  for (size_t i = 0; i < pars.size(); ++i) {
-    if (pars[i].minIpa != -1) m_minRefs[pars[i].minIpa].push_back(static_cast<int>(i));
-    if (pars[i].maxIpa != -1) m_maxRefs[pars[i].maxIpa].push_back(static_cast<int>(i));
-  }
   for (const DBPARS& p : pars) ResolveLimitRef(p.ipa, p.value);
 
   m_pMenuTree.reset();
