@@ -25,7 +25,10 @@ void TreeIndex::IndexSubtree(TreeNode* node, bool withSiblings) {
   while (!pending.empty()) {
     TreeNode* n = pending.back();
     pending.pop_back();
-    if (n->m_bMenu) m_menusById[n->m_nId].push_back(n);
+    if (n->m_bMenu) {
+      m_menusById[n->m_nId].push_back(n);
+      m_firstOfSharedId.erase(n->m_nId);
+    }
     if (n->m_pParent) m_parents[Key(n->m_nId, n->m_bMenu)].Add(n->m_pParent);
     if (n->m_pChild) pending.push_back(n->m_pChild);
     if (n->m_pNext && (withSiblings || n != node)) pending.push_back(n->m_pNext);
@@ -50,7 +53,14 @@ bool TreeIndex::Insert(TreeNode* node, int parentId) {
   auto it = m_menusById.find(parentId);
   if (it == m_menusById.end() || it->second.empty()) return false;
   // Several menus share the id only in odd files; then the tree order decides.
-  TreeNode* parent = it->second.size() == 1 ? it->second.front() : FirstMenuInPreOrder(parentId);
+  TreeNode* parent = it->second.front();
+  if (it->second.size() > 1) {
+    auto first = m_firstOfSharedId.find(parentId);
+    if (first == m_firstOfSharedId.end()) {
+      first = m_firstOfSharedId.emplace(parentId, FirstMenuInPreOrder(parentId)).first;
+    }
+    parent = first->second;
+  }
   if (!parent) return false;
   auto known = m_parents.find(Key(node->m_nId, node->m_bMenu));
   if (known != m_parents.end() && known->second.Contains(parent)) return false;

@@ -37,5 +37,9 @@ class TreeIndex {
 
   TreeNode* m_pRoot;
   std::unordered_map<int, std::vector<TreeNode*>> m_menusById;
+  // For ids that several menus share: the first of them in pre-order. Adding
+  // leaves does not reorder existing nodes, so the answer stays valid until
+  // another menu with that id arrives.
+  std::unordered_map<int, TreeNode*> m_firstOfSharedId;
   std::unordered_map<int64_t, Parents> m_parents;
 };

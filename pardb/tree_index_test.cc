@@ -51,6 +51,26 @@ TEST(TreeIndexTest, SharedMenuIdsGoToTheFirstInPreOrder) {
   EXPECT_EQ(Children(root->m_pChild->m_pNext), "");
 }
 
+TEST(TreeIndexTest, ANewMenuEarlierInPreOrderTakesOverItsId) {
+  // 0 ─ 1 ─ 3(c)      3(c) arrives last but precedes 3(a) and 3(b).
+  //   ├ 2 ─ 3(a)
+  //   └ 3(b)
+  auto root = std::make_unique<TreeNode>(true, 0, 0);
+  TreeIndex index(root.get());
+  ASSERT_TRUE(index.Insert(new TreeNode(true, 1, 0), 0));
+  ASSERT_TRUE(index.Insert(new TreeNode(true, 2, 0), 0));
+  ASSERT_TRUE(index.Insert(new TreeNode(true, 3, 0), 2));
+  ASSERT_TRUE(index.Insert(new TreeNode(true, 3, 0), 0));
+  ASSERT_TRUE(index.Insert(new TreeNode(false, 10, 0), 3));
+  ASSERT_TRUE(index.Insert(new TreeNode(true, 3, 0), 1));
+  ASSERT_TRUE(index.Insert(new TreeNode(false, 11, 0), 3));
+  const TreeNode* menu1 = root->m_pChild;
+  const TreeNode* menu2 = menu1->m_pNext;
+  EXPECT_EQ(Children(menu2->m_pChild), "P10");
+  EXPECT_EQ(Children(menu1->m_pChild), "P11");
+  EXPECT_EQ(Children(menu2->m_pNext), "");
+}
+
 TEST(TreeIndexTest, StaticInsertWorksOnAnExistingTree) {
   auto root = std::make_unique<TreeNode>(true, 0, 0);
   ASSERT_TRUE(ParDatabase::InsertTreeNode(new TreeNode(true, 2, 0), root.get(), 0));
