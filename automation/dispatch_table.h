@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,23 +31,25 @@
 
 namespace automation {
 
-// Conversion of one variant argument to the parameter type T.
+// Conversion of one variant argument to the parameter type T: From fills
+// `out` and returns true, or returns false when the variant does not fit.
 template <class T>
 struct Arg;
 
 template <class T>
 struct ExactArg {
-  static std::optional<T> From(const Variant& v) {
-    if (const T* value = v.Get<T>()) return *value;
-    return std::nullopt;
+  static bool From(const Variant& v, T& out) {
+    const T* value = v.Get<T>();
+    if (value) out = *value;
+    return value != nullptr;
   }
 };
 
 template <class T>
 struct NullableArg {
-  static std::optional<T> From(const Variant& v) {
-    if (v.IsEmpty()) return T();
-    return ExactArg<T>::From(v);
+  static bool From(const Variant& v, T& out) {
+    if (v.IsEmpty()) return true;  // `out` stays the empty or null value
+    return ExactArg<T>::From(v, out);
   }
 };
 
@@ -79,18 +80,21 @@ struct Arg<NodeList> : NullableArg<NodeList> {
 template <>
 struct Arg<Address> {
   static constexpr std::string_view kName = "address";
-  static std::optional<Address> From(const Variant& v) {
-    if (const Address* a = v.Get<Address>()) return *a;
+  static bool From(const Variant& v, Address& out) {
+    if (ExactArg<Address>::From(v, out)) return true;
     // A 32-bit number cannot hold an address on a 64-bit host; only 0 (no
     // address) is taken, so a stray number never becomes a pointer.
-    if (const std::int32_t* i = v.Get<std::int32_t>(); i && *i == 0) return Address{};
-    return std::nullopt;
+    const std::int32_t* number = v.Get<std::int32_t>();
+    return number && *number == 0;
   }
 };
 template <>
 struct Arg<Variant> {
   static constexpr std::string_view kName = "variant";
-  static std::optional<Variant> From(const Variant& v) { return v; }
+  static bool From(const Variant& v, Variant& out) {
+    out = v;
+    return true;
+  }
 };
 
 namespace detail {
@@ -108,19 +112,19 @@ CallResult CallConverted(std::string_view member, std::span<const Variant> args,
     return CallResult::Error(CallStatus::BadArgumentCount,
                              ArgumentCountError(member, sizeof...(A), args.size()));
   }
-  std::tuple<std::optional<A>...> values{Arg<A>::From(args[I])...};
+  std::tuple<A...> values;
   std::string error;
-  ((error.empty() && !std::get<I>(values)
+  ((error.empty() && !Arg<A>::From(args[I], std::get<I>(values))
         ? void(error = ArgumentTypeError(member, I, Arg<A>::kName, args[I]))
         : void()),
    ...);
   if (!error.empty()) return CallResult::Error(CallStatus::TypeMismatch, error);
   try {
     if constexpr (std::is_void_v<R>) {
-      call(*std::get<I>(values)...);
+      call(std::get<I>(values)...);
       return CallResult::Success();
     } else {
-      return CallResult::Success(Variant(call(*std::get<I>(values)...)));
+      return CallResult::Success(Variant(call(std::get<I>(values)...)));
     }
   } catch (const std::exception& e) {
     return FailedCall(member, &e);

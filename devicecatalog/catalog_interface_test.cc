@@ -37,7 +37,10 @@ class ScriptedHost : public automation::Dispatch {
                                 std::span<const Variant> args) override {
     std::string name(kMembers.at(static_cast<std::size_t>(id - 1)));
     std::string call = name;
-    for (const Variant& arg : args) call += " " + automation::Describe(arg);
+    for (const Variant& arg : args) {
+      call += ' ';
+      call += automation::Describe(arg);
+    }
     calls.push_back(call);
     auto answer = answers.find(name);
     if (answer == answers.end() || !answer->second) {
