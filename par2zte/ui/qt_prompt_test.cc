@@ -16,9 +16,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
+#include "outside/ko_xml.h"
+#include "par2zte/find_template.h"
 #include "par2zte/template_question.h"
+#include "par2zte/test_support.h"
 #include "par2zte/ui/template_file_dialog.h"
+#include "pardb/par_database.h"
 
 namespace {
 
@@ -168,6 +173,42 @@ TEST_F(QtPromptTest, FileOutsideTheToolsRootIsRefusedAndTheDialogStaysOpen) {
   EXPECT_TRUE(still_open_after_refusal);
   EXPECT_EQ(refusal_caption.toStdString(), "Par2Zte");
   EXPECT_EQ(refusal_text.toStdString(), "Select a .ztt file from " + root_.string());
+}
+
+// The whole question as par2zte asks it when no template is found: Yes in
+// the message box, then a template picked in the file dialog.
+class FindTemplateWithDialogsTest : public par2zte_test::ToolsRootTest {};
+
+TEST_F(FindTemplateWithDialogsTest, YesAndAPickedFileFillTheTemplateReference) {
+  App();
+  const std::string picked = Write("Catalog/Drives/picked.ztt", "<devicetemplate/>");
+  ParDatabase db;
+  par2zte_test::LoadPar(Write("drive.par", "[VER]\nA 1 2\n"), db);
+  CKoXml document("version='1.0'");
+  CKoXmlNode configuration, element;
+  document.CreateNode("configuration", &configuration, true);
+  configuration.CreateChildNode("template", &element);
+
+  OnNextModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    OnNextModal(
+        [&](QWidget* next) {
+          auto* dialog = qobject_cast<CTemplateFileDialog*>(next);
+          ASSERT_NE(dialog, nullptr);
+          TypeFileName(dialog, picked);
+          dialog->accept();
+        },
+        box);
+    box->button(QMessageBox::Yes)->click();
+  });
+  QtPrompt prompt;
+  std::ostringstream out;
+  par2zte::LookupContext context{root_.string(), out, prompt};
+  EXPECT_EQ(par2zte::FindTemplate(element, (root_ / "none.ztt").string(), db, context),
+            par2zte::LookupResult::kContinue);
+  EXPECT_EQ(element.NodeValue(), "Drives/picked.ztt");
+  EXPECT_EQ(out.str(), "Ztt file manually selected.\n\n");
 }
 
 }  // namespace
