@@ -127,6 +127,10 @@ class Expander {
   PreprocessResult ExpandBuffer(const std::string& path, std::string_view data,
                                 FileIdentity identity) {
     PreprocessResult result;
+    if (++filesRead_ > kMaxIncludes + 1) {
+      result.error = path + ": more than " + std::to_string(kMaxIncludes) + " includes";
+      return result;
+    }
     if (std::find(open_.begin(), open_.end(), identity) != open_.end()) {
       result.error = path + ": is already being expanded (an include cycle)";
       return result;
@@ -162,8 +166,8 @@ class Expander {
       }
       // Definitions only change at directives, so a run of text lines can be
       // substituted in one pass; no name spans a newline.
-      Flush(block, result.text);
       int start = lines.number();
+      if (!Flush(block, result.text)) return TooLarge(path, start - 1, result);
       std::string directive;
       AppendLine(directive, line, droppedCr);
       while (!std::string_view(directive).ends_with(kDirectiveEnd)) {
@@ -182,16 +186,30 @@ class Expander {
         return result;
       }
     }
-    Flush(block, result.text);
+    if (!Flush(block, result.text)) return TooLarge(path, lines.number(), result);
     result.ok = true;
     return result;
   }
 
-  void Flush(std::string& block, std::string& out) {
-    if (block.empty()) return;
-    ApplyDefinitions(block, definitions_);
+  bool Flush(std::string& block, std::string& out) {
+    if (block.empty()) return true;
+    if (!ApplyDefinitions(block, definitions_, Remaining()) || !Spend(block.size())) return false;
     out += block;
     block.clear();
+    return true;
+  }
+
+  size_t Remaining() const { return kMaxExpandedBytes - produced_; }
+  bool Spend(size_t bytes) {
+    if (bytes > Remaining()) return false;
+    produced_ += bytes;
+    return true;
+  }
+  PreprocessResult& TooLarge(const std::string& path, int line, PreprocessResult& result) {
+    result.error = Where(path, line) + "expansion larger than " +
+                   std::to_string(kMaxExpandedBytes >> 20) + " MiB";
+    result.text.clear();
+    return result;
   }
 
   bool Execute(const Directive& d, const std::string& path, int line, int& skipDepth,
@@ -236,7 +254,10 @@ class Expander {
     if (d.keyword == "DEFINE" || d.keyword == "DEFINEGLOBAL") {
       if (!needArgument()) return false;
       Definition def{d.argument, d.rest};
-      ApplyDefinitions(def.value, definitions_);
+      if (!ApplyDefinitions(def.value, definitions_, Remaining()) || !Spend(def.value.size())) {
+        TooLarge(path, line, result);
+        return false;
+      }
       if (d.keyword == "DEFINEGLOBAL" && globals_) globals_->push_back(def);
       definitions_.push_back(std::move(def));
       return true;
@@ -248,6 +269,10 @@ class Expander {
       std::string what = "#" + d.keyword + " \"" + d.argument + "\"";
       if (!included.ok) return optional || fail(what + " failed: " + included.error);
       if (included.text.empty()) return optional || fail(what + " expands to nothing");
+      if (!Spend(included.text.size())) {
+        TooLarge(path, line, result);
+        return false;
+      }
       result.text += included.text;
       return true;
     }
@@ -258,6 +283,8 @@ class Expander {
   DefinitionList& definitions_;
   DefinitionList* globals_;
   std::vector<FileIdentity> open_;  // files being expanded, outermost first
+  int filesRead_ = 0;
+  size_t produced_ = 0;
 };
 
 std::string TopLevelDirectory(const std::string& path) {
@@ -289,12 +316,20 @@ constexpr unsigned kTemplateParseOptions = pugi::parse_default | pugi::parse_com
 
 }  // namespace
 
-void ApplyDefinitions(std::string& text, const DefinitionList& definitions) {
+bool ApplyDefinitions(std::string& text, const DefinitionList& definitions, size_t limit) {
   std::string replaced;
   for (const Definition& d : definitions) {
     if (d.value == kNoValue || d.name.empty()) continue;
     size_t hit = text.find(d.name);
     if (hit == std::string::npos) continue;
+    if (d.value.size() > d.name.size()) {
+      // Count first, so a definition that multiplies text fails before it allocates.
+      size_t grown = text.size();
+      for (size_t at = hit; at != std::string::npos; at = text.find(d.name, at + d.name.size())) {
+        grown += d.value.size() - d.name.size();
+        if (grown > limit) return false;
+      }
+    }
     replaced.clear();
     replaced.reserve(text.size());
     size_t from = 0;
@@ -307,6 +342,7 @@ void ApplyDefinitions(std::string& text, const DefinitionList& definitions) {
     replaced.append(text, from, std::string::npos);
     text.swap(replaced);
   }
+  return text.size() <= limit;
 }
 
 PreprocessResult Preprocess(const std::string& path, DefinitionList& definitions,

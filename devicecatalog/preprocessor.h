@@ -10,6 +10,8 @@
 // file that is already being expanded, or nesting deeper than
 // kMaxIncludeDepth, fails the include.
 
+#include <cstddef>
+#include <cstdint>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -19,6 +21,12 @@ namespace devicecatalog {
 // A value that marks a name as defined without ever substituting it.
 inline constexpr const char* kNoValue = "&novalue&";
 inline constexpr int kMaxIncludeDepth = 64;
+// Keep a template whose definitions or includes multiply text from
+// exhausting memory or time: a run may produce at most this many bytes (text,
+// included text and definition values counted as they are made) and read at
+// most this many included files.
+inline constexpr size_t kMaxExpandedBytes = size_t{256} << 20;
+inline constexpr int kMaxIncludes = 10000;
 
 struct Definition {
   std::string name;
@@ -38,13 +46,16 @@ struct PreprocessResult {
 // Expands one file with `definitions` (extended by the file's DEFINEs).
 // `globals`, when given, also receives every DEFINEGLOBAL. Fails when the file
 // cannot be read or is empty, a directive is not terminated, a keyword or a
-// required argument is missing, or an INCLUDE fails or expands to nothing.
+// required argument is missing, an INCLUDE fails or expands to nothing, or a
+// limit above is passed.
 PreprocessResult Preprocess(const std::string& path, DefinitionList& definitions,
                             DefinitionList* globals = nullptr);
 
 // Replaces, for each definition in order whose value is not kNoValue, every
-// occurrence of its name in `text` by its value.
-void ApplyDefinitions(std::string& text, const DefinitionList& definitions);
+// occurrence of its name in `text` by its value. Returns false, with `text`
+// partly replaced, when the text would grow beyond `limit` bytes.
+bool ApplyDefinitions(std::string& text, const DefinitionList& definitions,
+                      size_t limit = SIZE_MAX);
 
 struct LoadResult {
   bool ok = false;

@@ -178,6 +178,37 @@ TEST(Preprocess, IncludesNestedTooDeepFail) {
   EXPECT_NE(result.error.find("includes nested deeper than 64"), std::string::npos) << result.error;
 }
 
+TEST(Preprocess, TextMultipliedByIncludesOrDefinitionsIsRefused) {
+  ScratchDir dir;
+  // Each file includes the next one twice: 2^20 includes without a cycle.
+  for (int i = 0; i < 20; ++i) {
+    std::string next = "<!-- #INCLUDE f" + std::to_string(i + 1) + ".xml -->\n";
+    dir.Write("f" + std::to_string(i) + ".xml", next + next);
+  }
+  dir.Write("f20.xml", "leaf\n");
+  // Each definition holds sixteen copies of the one before: D5 would be 1 GiB.
+  std::string defines = "<!-- #DEFINE D0 " + std::string(1024, 'x') + " -->\n";
+  for (int i = 1; i <= 5; ++i) {
+    std::string copies;
+    for (int k = 0; k < 16; ++k) copies += "D" + std::to_string(i - 1);
+    defines += "<!-- #DEFINE D" + std::to_string(i) + " " + copies + " -->\n";
+  }
+  dir.Write("d.xml", defines + "D5\n");
+  struct Case {
+    const char* file;
+    std::string error;
+  } cases[] = {
+      {"f0.xml", "more than 10000 includes"},
+      {"d.xml", "expansion larger than 256 MiB"},
+  };
+  for (const Case& c : cases) {
+    DefinitionList definitions;
+    PreprocessResult result = Preprocess(dir / c.file, definitions);
+    EXPECT_FALSE(result.ok) << c.file;
+    EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+  }
+}
+
 TEST(Preprocess, DefineGlobalAlsoFillsTheGlobalList) {
   ScratchDir dir;
   dir.Write("t.ztt", "<!-- #DEFINEGLOBAL G g -->\n<!-- #DEFINE L l -->\nG L\n");
