@@ -47,9 +47,15 @@ int WriteParMenus(const RecordIndex& index, const DBPARS& par, pugi::xml_node el
 }
 
 void WriteParEvents(const ParDatabase& db, const DBPARS& par, pugi::xml_node element) {
+  // One look-up of the parameter's events instead of one per key (GetEvent):
+  // the map holds every parameter of the file.
+  const auto events = db.m_events.find(par.ipa);
+  if (events == db.m_events.end()) return;
   for (const EventAttribute& event : kEventAttributes) {
-    const std::string text = db.GetEvent(par.ipa, event.key);
-    if (!text.empty()) AddAttribute(element, event.attribute, Utf8Text(db, text));
+    const auto text = events->second.find(event.key);
+    if (text != events->second.end() && !text->second.empty()) {
+      AddAttribute(element, event.attribute, Utf8Text(db, text->second));
+    }
   }
 }
 
