@@ -31,6 +31,14 @@ void RunEdsSteps(const FollowUpInput& input, const std::string& edsTool, std::os
   if (exitCode != 0 || !std::filesystem::exists(edsFile, ec)) return;
 
   out << "\nExecuting ZT_Net to import EDS file ...\n";
+  // "|" separates the three fields of the argument; one inside a field
+  // (the version name comes from the parameter file) would shift them.
+  for (const std::string* field : {&edsFile, &input.templateFile, &input.versionName}) {
+    if (field->find('|') != std::string::npos) {
+      out << "ZT_Net not started: \"" << *field << "\" contains \"|\"\n";
+      return;
+    }
+  }
   RunAfterFlush({input.toolsRoot + "/ZT_Net/ZT_Net",
                  "/importeds:" + edsFile + "|" + input.templateFile + "|" + input.versionName},
                 out);

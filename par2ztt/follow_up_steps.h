@@ -23,7 +23,8 @@ struct FollowUpInput {
 
 // Runs catalog directory + `edsTool` with the parameter file and
 // <output folder><base name>.eds; only when it returns 0 and the EDS file
-// exists, runs <tools root>/ZT_Net/ZT_Net "/importeds:<eds>|<template>|<version name>".
+// exists, runs <tools root>/ZT_Net/ZT_Net "/importeds:<eds>|<template>|<version name>"
+// (not when one of the three holds a "|" of its own).
 void RunEdsSteps(const FollowUpInput& input, const std::string& edsTool, std::ostream& out);
 
 // Runs <tools root>/ConversionTools/par2zte with the template, the parameter

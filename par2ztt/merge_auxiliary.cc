@@ -29,6 +29,10 @@ pugi::xml_node MatchInTemplate(pugi::xml_node tmpl, pugi::xml_node aux,
   return FindFirstByPath(tmpl, names);
 }
 
+bool IsPlainName(const std::string& name) {
+  return name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
 void CopyAttributes(pugi::xml_node from, pugi::xml_node to) {
   for (const pugi::xml_attribute& attribute : from.attributes()) {
     SetAttribute(to, attribute.name(), attribute.value());
@@ -42,6 +46,17 @@ void AppendElementChildren(pugi::xml_node from, pugi::xml_node to) {
 }
 
 }  // namespace
+
+std::vector<std::string> AuxiliaryFileNames(const std::string& auxFolder,
+                                            const DeviceVersion& version) {
+  std::vector<std::string> names;
+  const std::string withVersion = version.name + "_" + version.text;
+  if (IsPlainName(version.name) && IsPlainName(withVersion)) {
+    names.push_back(auxFolder + withVersion + ".xml");
+  }
+  if (IsPlainName(version.name)) names.push_back(auxFolder + version.name + ".xml");
+  return names;
+}
 
 void MergeAuxiliary(pugi::xml_node tmpl, pugi::xml_node aux) {
   for (pugi::xml_node first = aux.first_child(); first; first = first.next_sibling()) {

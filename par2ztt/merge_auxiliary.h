@@ -5,8 +5,19 @@
 #pragma once
 
 #include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "par2ztt/device_version.h"
 
 namespace par2ztt {
+
+// The auxiliary files to try, in order: <folder><name>_<version>.xml, then
+// <folder><name>.xml (`auxFolder` ends with a separator). The version texts
+// come from the parameter file; a text that would reach outside `auxFolder`
+// (a separator, or "." or "..") names no file.
+std::vector<std::string> AuxiliaryFileNames(const std::string& auxFolder,
+                                            const DeviceVersion& version);
 
 // For each element child C1 of `aux` (the auxiliary document element):
 // - no template element has C1's path: C1 is appended whole under `tmpl`;

@@ -69,5 +69,23 @@ TEST(MergeAuxiliary, FirstElementWithThePathIsTheMatch) {
             "<t><group g=\"1\"><a/></group><group><b x=\"1\"/></group></t>");
 }
 
+TEST(AuxiliaryFileNames, VersionTextsThatWouldLeaveTheFolderNameNoFile) {
+  struct Case {
+    DeviceVersion version;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {{"DM4", "4.12"}, {"/aux/DM4_4.12.xml", "/aux/DM4.xml"}},
+      {{"Rel 5", "Rel 5"}, {"/aux/Rel 5_Rel 5.xml", "/aux/Rel 5.xml"}},
+      {{"../../etc/x", "1.0"}, {}},
+      {{"a\\b", "1.0"}, {}},
+      {{"..", "1.0"}, {}},
+      {{"A", "1/2"}, {"/aux/A.xml"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AuxiliaryFileNames("/aux/", c.version), c.names) << c.version.name;
+  }
+}
+
 }  // namespace
 }  // namespace par2ztt

@@ -16,11 +16,10 @@ namespace par2ztt {
 
 namespace {
 
-// Tries <aux dir>/<name>_<version>.xml, then <aux dir>/<name>.xml.
+// Merges the first auxiliary file that loads.
 void MergeAuxiliaryFile(const std::string& catalogDir, const std::string& auxDir,
                         const DeviceVersion& version, CKoXml* doc, std::ostream& out) {
-  const std::string stem = catalogDir + auxDir + "/" + version.name;
-  for (const std::string& file : {stem + "_" + version.text + ".xml", stem + ".xml"}) {
+  for (const std::string& file : AuxiliaryFileNames(catalogDir + auxDir + "/", version)) {
     CKoXml aux("version='1.0'");
     if (aux.Load(file) == kKoXmlOk) {
       MergeAuxiliary(doc->Document().document_element(), aux.Document().document_element());

@@ -9,5 +9,6 @@ dt_add_test(par2ztt_test
     ${CMAKE_CURRENT_LIST_DIR}/merge_auxiliary_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/catalog_cache_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/run_process_test.cc
+    ${CMAKE_CURRENT_LIST_DIR}/follow_up_steps_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/convert_par_file_test.cc
   LIBS par2ztt_core)

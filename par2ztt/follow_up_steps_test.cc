@@ -1,0 +1,59 @@
+#include "par2ztt/follow_up_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "par2ztt/test_support.h"
+
+namespace par2ztt {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::ScratchDir;
+
+TEST(RunEdsSteps, VersionNameWithTheFieldSeparatorDoesNotReachZtNet) {
+  struct Case {
+    std::string versionName;
+    std::string ztNetArgs;  // empty: not started
+    std::string tail;
+  };
+  const Case cases[] = {
+      {"DM4", "/importeds:{eds}|{ztt}|DM4\n", "\nExecuting ZT_Net to import EDS file ...\n"},
+      {"Rel|/x", "",
+       "\nExecuting ZT_Net to import EDS file ...\n"
+       "ZT_Net not started: \"Rel|/x\" contains \"|\"\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    const std::string root = dir.path().string();
+    dir.WriteStandIn("Catalog/make-eds", 0, "printf eds > \"$2\"");
+    const std::string ztNet = dir.WriteStandIn("ZT_Net/ZT_Net", 0);
+    const FollowUpInput input{root,       root + "/Catalog/", root + "/a.par", "a",
+                              root + "/", root + "/a.ztt",    c.versionName};
+    std::ostringstream out;
+    RunEdsSteps(input, "make-eds", out);
+    const std::string eds = root + "/a.eds";
+    EXPECT_EQ(out.str(), "\nCreating EDS file " + eds + "\n" + c.tail);
+    if (c.ztNetArgs.empty()) {
+      EXPECT_FALSE(fs::exists(ztNet + ".args"));
+    } else {
+      EXPECT_EQ(ReadFile(ztNet + ".args"), "/importeds:" + eds + "|" + root + "/a.ztt|DM4\n");
+    }
+  }
+}
+
+TEST(RunConfigurationStep, MissingPar2zteIsReportedOnItsOwnLine) {
+  ScratchDir dir;
+  const std::string root = dir.path().string();
+  const FollowUpInput input{root, root + "/Catalog/", "/p/a.par", "a", "/o/", "/o/a.ztt", "A"};
+  std::ostringstream out;
+  RunConfigurationStep(input, "/z/", out);
+  EXPECT_EQ(out.str(), "\nExecuting par2zte to create /z/a.orx\n" + root +
+                           "/ConversionTools/par2zte: cannot start: No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace par2ztt
