@@ -66,6 +66,8 @@ bool FindByVersion(CKoXmlNode& element, const std::string& lookup_file, const Pa
 }
 
 LookupResult AskUser(CKoXmlNode& element, LookupContext& context) {
+  // What was said so far belongs on screen before the question waits.
+  context.out.flush();
   switch (context.prompt.AskYesNoCancel(kQuestionCaption, kQuestion)) {
     case PromptAnswer::kCancel:
       context.out << kConversionAborted << "\n\n";

@@ -19,12 +19,22 @@ constexpr bool kDialogsBuilt = false;
 namespace {
 
 std::unique_ptr<Prompt> MakePrompt() {
-  const PromptKind kind = ChoosePromptKind(CurrentSurroundings(kDialogsBuilt));
+  const PromptSurroundings surroundings = CurrentSurroundings(kDialogsBuilt);
+  // Also the answer when the display turns out to be unusable.
+  PromptSurroundings no_dialogs = surroundings;
+  no_dialogs.dialogs_built = false;
+  std::unique_ptr<Prompt> without_dialogs;
+  if (ChoosePromptKind(no_dialogs) == PromptKind::kConsole) {
+    without_dialogs = std::make_unique<ConsolePrompt>(std::cin, std::cout);
+  } else {
+    without_dialogs = std::make_unique<NonInteractivePrompt>();
+  }
 #ifdef PAR2ZTE_WITH_DIALOGS
-  if (kind == PromptKind::kDialogs) return std::make_unique<QtPrompt>();
+  if (ChoosePromptKind(surroundings) == PromptKind::kDialogs) {
+    return std::make_unique<QtPrompt>(std::move(without_dialogs));
+  }
 #endif
-  if (kind == PromptKind::kConsole) return std::make_unique<ConsolePrompt>(std::cin, std::cout);
-  return std::make_unique<NonInteractivePrompt>();
+  return without_dialogs;
 }
 
 }  // namespace

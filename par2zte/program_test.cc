@@ -33,10 +33,19 @@ class ProgramTest : public par2zte_test::ToolsRootTest {
 
 TEST_F(ProgramTest, WithoutAnyoneToAskTheRunIsCancelledAndTheOutputKept) {
   const std::string output = Write("out/demo.orx", "previous");
-  for (const char* platform : {static_cast<const char*>(nullptr), "offscreen"}) {
-    SCOPED_TRACE(platform ? platform : "no platform");
+  const struct {
+    const char* name;
+    const char* value;
+  } surroundings[] = {
+      {"", ""},
+      {"QT_QPA_PLATFORM", "offscreen"},
+      // A display that cannot be opened: Qt would abort; the program must not.
+      {"DISPLAY", ":4711"},
+  };
+  for (const auto& s : surroundings) {
+    SCOPED_TRACE(s.name);
     EnvChanges env = Unattended(root_);
-    if (platform) env["QT_QPA_PLATFORM"] = platform;
+    if (*s.name != '\0') env[s.name] = s.value;
     const auto run = RunProgram({PAR2ZTE_BINARY, "none.ztt", par_, output}, env, root_ / "said.txt",
                                 std::chrono::seconds(30));
     EXPECT_EQ(run.exit_code, 3);

@@ -12,14 +12,19 @@ class QApplication;
 
 class QtPrompt : public Prompt {
  public:
-  QtPrompt();
+  // `fallback` answers instead when the display named by the environment
+  // cannot be opened (Qt would end the process there).
+  explicit QtPrompt(std::unique_ptr<Prompt> fallback = nullptr);
   ~QtPrompt() override;
 
   PromptAnswer AskYesNoCancel(const std::string& caption, const std::string& text) override;
   std::optional<std::string> AskOpenFile(const OpenFileQuestion& question) override;
 
  private:
-  void EnsureApplication();
+  // True when dialogs can be shown; creates the application on first use.
+  bool EnsureApplication();
 
+  std::unique_ptr<Prompt> fallback_;
   std::unique_ptr<QApplication> own_app_;
+  bool display_unusable_ = false;
 };
