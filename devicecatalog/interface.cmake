@@ -28,6 +28,12 @@ dt_warnings(DeviceCatalog)
 add_executable(devicecatalog ${CMAKE_CURRENT_LIST_DIR}/devicecatalog_tool.cc)
 target_link_libraries(devicecatalog PRIVATE DeviceCatalog devicecatalog_core automation)
 dt_warnings(devicecatalog)
+# Installed beside the converters in the tools root; the tool finds the
+# library next to itself.
+set_target_properties(devicecatalog PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS devicecatalog DeviceCatalog
+  RUNTIME DESTINATION ConversionTools
+  LIBRARY DESTINATION ConversionTools)
 
 dt_add_test(devicecatalog_interface_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/catalog_interface_test.cc
