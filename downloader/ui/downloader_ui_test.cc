@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -191,7 +192,10 @@ TEST_F(DownloaderDialogTest, OpensWithTheDefaults) {
   EXPECT_EQ(progress->maximum(), 100);
   EXPECT_TRUE(Find<QPushButton>("closeButton")->isDefault());
 
-  const QString shot = QDir::current().filePath("kld58_downloader.png");
+  // The picture for the documentation lands in the build tree.
+  const char* build_dir = std::getenv("DT_BINARY_DIR");
+  const QString shot =
+      QDir(build_dir ? build_dir : QDir::tempPath()).filePath("kld58_downloader.png");
   EXPECT_TRUE(dialog_->grab().save(shot)) << shot.toStdString();
 }
 
