@@ -1,6 +1,7 @@
 #include "port_list.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PortListTest, ListsSerialDevicesInNaturalOrder) {
-  const fs::path root = fs::temp_directory_path() / "kld58_port_list_test";
+  const fs::path root =
+      fs::temp_directory_path() / ("kld58_port_list_" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "dev/serial/by-id");
   fs::create_directories(root / "sys/class/tty/ttyS0");

@@ -37,8 +37,9 @@ TEST(SerialPortTest, BaudTableByIndex) {
 }
 
 TEST(SerialPortTest, OpenFailuresSayWhatAndWhere) {
-  const std::string regular =
-      (std::filesystem::temp_directory_path() / "kld58_not_a_port.txt").string();
+  const std::string regular = (std::filesystem::temp_directory_path() /
+                               ("kld58_not_a_port_" + std::to_string(::getpid()) + ".txt"))
+                                  .string();
   std::FILE* f = std::fopen(regular.c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fclose(f);
