@@ -25,6 +25,9 @@ dt_add_test(devicecatalog_core_test
     ${CMAKE_CURRENT_LIST_DIR}/find_files_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/preprocessor_test.cc
   LIBS devicecatalog_core)
+# Inputs the fuzzer found faults with are replayed from its seed folder.
+target_compile_definitions(devicecatalog_core_test PRIVATE
+  PREPROCESSOR_SEEDS_DIR="${CMAKE_CURRENT_LIST_DIR}/preprocessor_fuzz_seeds")
 
 # Feeds arbitrary bytes to the preprocessor as a template (with two include
 # files beside it) and parses the result.

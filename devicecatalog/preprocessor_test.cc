@@ -209,6 +209,31 @@ TEST(Preprocess, TextMultipliedByIncludesOrDefinitionsIsRefused) {
   }
 }
 
+// Inputs from the fuzzer, laid out as it does: up to the first NUL byte the
+// template t.ztt, after it the file b.xml beside it.
+TEST(Preprocess, FuzzerFindingsFailCleanly) {
+  struct Case {
+    const char* seed;
+    const char* error;
+  } cases[] = {
+      {"definition_blowup", "expansion larger than 256 MiB"},
+  };
+  for (const Case& c : cases) {
+    std::string input = testing::ReadFileText(std::string(PREPROCESSOR_SEEDS_DIR) + "/" + c.seed);
+    ASSERT_FALSE(input.empty()) << c.seed;
+    ScratchDir dir;
+    size_t split = input.find('\0');
+    dir.Write("t.ztt", input.substr(0, split));
+    dir.Write("b.xml", split == std::string::npos ? "" : input.substr(split + 1));
+    DefinitionList definitions;
+    PreprocessResult result = Preprocess(dir / "t.ztt", definitions);
+    EXPECT_FALSE(result.ok) << c.seed;
+    EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+    pugi::xml_document document;
+    EXPECT_FALSE(LoadPreprocessed(dir / "t.ztt", document).ok) << c.seed;
+  }
+}
+
 TEST(Preprocess, DefineGlobalAlsoFillsTheGlobalList) {
   ScratchDir dir;
   dir.Write("t.ztt", "<!-- #DEFINEGLOBAL G g -->\n<!-- #DEFINE L l -->\nG L\n");
