@@ -32,8 +32,14 @@ TEST(DevicecatalogTool, LoadReportsBuiltReloadedAndFailed) {
   EXPECT_EQ(reloaded.out,
             "catalog reloaded from cache: 2 categories, 2 devices, 3 versions\n" + log);
 
-  RunResult noCache = Tool({"load", "--no-cache"}, {"VADAVURADIZA=" + dir.path() + "/.."});
-  EXPECT_EQ(noCache.exitCode, 1);  // $VADAVURADIZA/Catalog does not exist
+  // $VADAVURADIZA/Catalog does not exist.
+  RunResult missing = Tool({"load", "--no-cache"}, {"VADAVURADIZA=" + dir.path()});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.out,
+            "catalog build failed: 0 categories, 0 devices, 0 versions\nlog: not written (" +
+                dir.path() + "/Catalog/ZTCatalog.LOG cannot be created)\n");
+  EXPECT_EQ(missing.err,
+            "devicecatalog: catalog directory '" + dir.path() + "/Catalog' does not exist\n");
 
   // A broken template is logged; the rest of the catalog still loads.
   dir.Write("Drives/broken.ztt", "<devicetemplate><deviceinfo");

@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -81,8 +82,17 @@ bool LoadCatalog(ICatalogInterface& catalog, const std::string& dir, bool noCach
   catalog.Load(dir);
   LoadReport report = catalog.LastLoad();
   PrintLogErrors(report);
-  return report.outcome == LoadReport::Outcome::Built ||
-         report.outcome == LoadReport::Outcome::Reloaded;
+  bool loaded = report.outcome == LoadReport::Outcome::Built ||
+                report.outcome == LoadReport::Outcome::Reloaded;
+  if (!loaded && !report.logWritten) {
+    // Without a log the reason is most likely the directory itself.
+    std::error_code ec;
+    Fail(kExitFailed, std::filesystem::is_directory(dir, ec)
+                          ? "the catalog in '" + dir + "' could not be built; " + report.logPath +
+                                " cannot be written"
+                          : "catalog directory '" + dir + "' does not exist");
+  }
+  return loaded;
 }
 
 int RunLoad(const std::string& dir, bool noCache) {
@@ -125,8 +135,10 @@ int RunQuery(const std::string& dir, const std::string& xpath, bool noCache) {
   auto catalog = CreateCatalog();
   if (!catalog) return Fail(kExitFailed, "cannot create the catalog object");
   if (!LoadCatalog(*catalog, dir, noCache)) {
-    return Fail(kExitFailed, "the catalog in '" + dir + "' could not be built, see " +
-                                 catalog->LastLoad().logPath);
+    LoadReport report = catalog->LastLoad();
+    if (!report.logWritten) return kExitFailed;  // LoadCatalog said why
+    return Fail(kExitFailed,
+                "the catalog in '" + dir + "' could not be built, see " + report.logPath);
   }
   std::string error;
   automation::NodeList nodes = catalog->Query(xpath, &error);
