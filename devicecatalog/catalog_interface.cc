@@ -33,6 +33,12 @@ LoadReport::Outcome OutcomeOf(CatalogSummary::Source source) {
   return LoadReport::Outcome::NotLoaded;
 }
 
+// "invalid XPath '//a[': Unrecognized node test at offset 4"
+std::string InvalidXPath(const std::string& xpath, const pugi::xpath_parse_result& result) {
+  return "invalid XPath '" + xpath + "': " + result.description() + " at offset " +
+         std::to_string(result.offset);
+}
+
 }  // namespace
 
 std::string CatalogFilePath(const std::string& dir, const std::string& name) {
@@ -86,17 +92,13 @@ automation::NodeList CCatalogInterface::Query(const std::string& xpath, std::str
   if (!document || !document->document_element()) return fail("no catalog loaded");
   try {
     pugi::xpath_query query(xpath.c_str());
-    if (!query) {
-      return fail("invalid XPath '" + xpath + "': " + query.result().description() + " at offset " +
-                  std::to_string(query.result().offset));
-    }
+    if (!query) return fail(InvalidXPath(xpath, query.result()));
     if (query.return_type() != pugi::xpath_type_node_set) {
       return fail("XPath '" + xpath + "' does not select nodes");
     }
     return automation::NodeList(document, query.evaluate_node_set(document->document_element()));
   } catch (const pugi::xpath_exception& e) {
-    return fail("invalid XPath '" + xpath + "': " + e.result().description() + " at offset " +
-                std::to_string(e.result().offset));
+    return fail(InvalidXPath(xpath, e.result()));
   } catch (const std::exception& e) {
     return fail("XPath '" + xpath + "' failed: " + e.what());
   }
