@@ -18,6 +18,13 @@ bool Fail(const std::string& path, const char* reason, std::string& error) {
 
 }  // namespace
 
+bool GetFileIdentity(const std::string& path, FileIdentity& identity) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  identity = {static_cast<unsigned long>(info.st_dev), info.st_ino};
+  return true;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& data, std::string& error,
                    FileIdentity* identity) {
   data.clear();

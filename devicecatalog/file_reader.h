@@ -12,6 +12,10 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// The identity of the file `path` names (following links); false when it
+// cannot be examined.
+bool GetFileIdentity(const std::string& path, FileIdentity& identity);
+
 // Fills `data` with the bytes of `path`. On failure returns false and sets
 // `error` to "<path>: <reason>".
 bool ReadWholeFile(const std::string& path, std::string& data, std::string& error,

@@ -15,6 +15,8 @@ namespace {
 constexpr std::string_view kDirectiveStart = "<!-- #";
 constexpr std::string_view kDirectiveEnd = " -->\n";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+const std::string kTooLarge =
+    "more than " + std::to_string(kMaxExpandedBytes >> 20) + " MiB read or produced";
 
 // Lines of a buffer, each with its newline; a carriage return before the
 // newline is dropped, as a text-mode read does.
@@ -116,22 +118,44 @@ class Expander {
   Expander(std::string baseDir, DefinitionList& definitions, DefinitionList* globals)
       : baseDir_(std::move(baseDir)), definitions_(definitions), globals_(globals) {}
 
-  PreprocessResult ExpandFile(const std::string& path) {
-    PreprocessResult result;
-    std::string data;
-    FileIdentity identity;
-    if (!ReadWholeFile(path, data, result.error, &identity)) return result;
+  // The top-level file, already read by the caller.
+  PreprocessResult ExpandTopLevel(const std::string& path, std::string_view data,
+                                  FileIdentity identity) {
     return ExpandBuffer(path, data, identity);
+  }
+
+ private:
+  // Limits are checked before anything is read, so a file full of includes
+  // of itself or of a large file stays cheap.
+  PreprocessResult ExpandInclude(const std::string& path) {
+    PreprocessResult result;
+    if (++includes_ > kMaxIncludes) {
+      overLimit_ = true;
+      result.error = path + ": more than " + std::to_string(kMaxIncludes) + " includes";
+      return result;
+    }
+    FileIdentity identity;
+    if (GetFileIdentity(path, identity) && IsOpen(identity)) {
+      result.error = path + ": is already being expanded (an include cycle)";
+      return result;
+    }
+    std::string data;
+    if (!ReadWholeFile(path, data, result.error, &identity)) return result;
+    if (!Spend(data.size())) {
+      result.error = path + ": " + kTooLarge;
+      return result;
+    }
+    return ExpandBuffer(path, data, identity);
+  }
+
+  bool IsOpen(const FileIdentity& identity) const {
+    return std::find(open_.begin(), open_.end(), identity) != open_.end();
   }
 
   PreprocessResult ExpandBuffer(const std::string& path, std::string_view data,
                                 FileIdentity identity) {
     PreprocessResult result;
-    if (++filesRead_ > kMaxIncludes + 1) {
-      result.error = path + ": more than " + std::to_string(kMaxIncludes) + " includes";
-      return result;
-    }
-    if (std::find(open_.begin(), open_.end(), identity) != open_.end()) {
+    if (IsOpen(identity)) {
       result.error = path + ": is already being expanded (an include cycle)";
       return result;
     }
@@ -145,7 +169,6 @@ class Expander {
     return result;
   }
 
- private:
   PreprocessResult Expand(const std::string& path, std::string_view data) {
     PreprocessResult result;
     if (data.starts_with(kUtf8Bom)) data.remove_prefix(kUtf8Bom.size());
@@ -201,13 +224,15 @@ class Expander {
 
   size_t Remaining() const { return kMaxExpandedBytes - produced_; }
   bool Spend(size_t bytes) {
-    if (bytes > Remaining()) return false;
+    if (bytes > Remaining()) {
+      overLimit_ = true;
+      return false;
+    }
     produced_ += bytes;
     return true;
   }
   PreprocessResult& TooLarge(const std::string& path, int line, PreprocessResult& result) {
-    result.error = Where(path, line) + "expansion larger than " +
-                   std::to_string(kMaxExpandedBytes >> 20) + " MiB";
+    result.error = Where(path, line) + kTooLarge;
     result.text.clear();
     return result;
   }
@@ -265,9 +290,13 @@ class Expander {
     if (d.keyword == "INCLUDE" || d.keyword == "INCLUDE_IFEXIST") {
       if (!needArgument()) return false;
       bool optional = d.keyword == "INCLUDE_IFEXIST";
-      PreprocessResult included = ExpandFile(ResolveInclude(baseDir_, d.argument));
+      PreprocessResult included = ExpandInclude(ResolveInclude(baseDir_, d.argument));
       std::string what = "#" + d.keyword + " \"" + d.argument + "\"";
-      if (!included.ok) return optional || fail(what + " failed: " + included.error);
+      // A limit ends the whole run, even below an optional include.
+      if (!included.ok && (!optional || overLimit_)) {
+        return fail(what + " failed: " + included.error);
+      }
+      if (!included.ok) return true;
       if (included.text.empty()) return optional || fail(what + " expands to nothing");
       if (!Spend(included.text.size())) {
         TooLarge(path, line, result);
@@ -283,7 +312,8 @@ class Expander {
   DefinitionList& definitions_;
   DefinitionList* globals_;
   std::vector<FileIdentity> open_;  // files being expanded, outermost first
-  int filesRead_ = 0;
+  int includes_ = 0;
+  bool overLimit_ = false;
   size_t produced_ = 0;
 };
 
@@ -347,8 +377,12 @@ bool ApplyDefinitions(std::string& text, const DefinitionList& definitions, size
 
 PreprocessResult Preprocess(const std::string& path, DefinitionList& definitions,
                             DefinitionList* globals) {
+  PreprocessResult result;
+  std::string data;
+  FileIdentity identity;
+  if (!ReadWholeFile(path, data, result.error, &identity)) return result;
   Expander expander(TopLevelDirectory(path), definitions, globals);
-  return RequireText(expander.ExpandFile(path), path);
+  return RequireText(expander.ExpandTopLevel(path, data, identity), path);
 }
 
 LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& document,
@@ -370,7 +404,7 @@ LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& documen
   } else {
     DefinitionList definitions = globals ? *globals : DefinitionList{};
     Expander expander(TopLevelDirectory(path), definitions, globals);
-    expanded = RequireText(expander.ExpandBuffer(path, data, identity), path);
+    expanded = RequireText(expander.ExpandTopLevel(path, data, identity), path);
     if (!expanded.ok) {
       result.error = expanded.error;
       return result;

@@ -22,9 +22,9 @@ namespace devicecatalog {
 inline constexpr const char* kNoValue = "&novalue&";
 inline constexpr int kMaxIncludeDepth = 64;
 // Keep a template whose definitions or includes multiply text from
-// exhausting memory or time: a run may produce at most this many bytes (text,
-// included text and definition values counted as they are made) and read at
-// most this many included files.
+// exhausting memory or time: a run may handle at most this many bytes
+// (included files read, text, included text and definition values counted as
+// they are made) and attempt at most this many includes.
 inline constexpr size_t kMaxExpandedBytes = size_t{256} << 20;
 inline constexpr int kMaxIncludes = 10000;
 

@@ -186,6 +186,12 @@ TEST(Preprocess, TextMultipliedByIncludesOrDefinitionsIsRefused) {
     dir.Write("f" + std::to_string(i) + ".xml", next + next);
   }
   dir.Write("f20.xml", "leaf\n");
+  // Optional includes of itself and of a missing file, far beyond the limit.
+  std::string selfIncludes = "a\n";
+  for (int i = 0; i < 20000; ++i) {
+    selfIncludes += "<!-- #INCLUDE_IFEXIST s.xml -->\n<!-- #INCLUDE_IFEXIST none -->\n";
+  }
+  dir.Write("s.xml", selfIncludes);
   // Each definition holds sixteen copies of the one before: D5 would be 1 GiB.
   std::string defines = "<!-- #DEFINE D0 " + std::string(1024, 'x') + " -->\n";
   for (int i = 1; i <= 5; ++i) {
@@ -199,7 +205,8 @@ TEST(Preprocess, TextMultipliedByIncludesOrDefinitionsIsRefused) {
     std::string error;
   } cases[] = {
       {"f0.xml", "more than 10000 includes"},
-      {"d.xml", "expansion larger than 256 MiB"},
+      {"s.xml", "more than 10000 includes"},
+      {"d.xml", "more than 256 MiB read or produced"},
   };
   for (const Case& c : cases) {
     DefinitionList definitions;
@@ -216,7 +223,7 @@ TEST(Preprocess, FuzzerFindingsFailCleanly) {
     const char* seed;
     const char* error;
   } cases[] = {
-      {"definition_blowup", "expansion larger than 256 MiB"},
+      {"definition_blowup", "more than 256 MiB read or produced"},
   };
   for (const Case& c : cases) {
     std::string input = testing::ReadFileText(std::string(PREPROCESSOR_SEEDS_DIR) + "/" + c.seed);
