@@ -12,6 +12,8 @@ int DeleteCatalogCache(const std::string& catalogDir) {
   std::error_code ec;
   fs::directory_iterator it(catalogDir, ec);
   if (ec) return 0;
+  // A listing error part way leaves the rest of the folder unvisited; the
+  // cache is then at worst left in place, as for a failed deletion.
   int deleted = 0;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     const fs::directory_entry& entry = *it;
@@ -21,8 +23,6 @@ int DeleteCatalogCache(const std::string& catalogDir) {
     std::error_code removeError;
     if (fs::remove(entry.path(), removeError)) ++deleted;
   }
-  // A listing error part way leaves the rest of the folder unvisited; the
-  // cache is then at worst left in place, as for a failed deletion.
   return deleted;
 }
 

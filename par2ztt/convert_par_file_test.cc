@@ -164,26 +164,29 @@ TEST_F(ConvertParFileTest, NetworkToolOnlyAfterASuccessfulEdsTool) {
 TEST_F(ConvertParFileTest, AuxiliaryFileNamesAndMissingAuxiliaryFile) {
   dir.Write("tools/Catalog/convert.xml",
             "<root><defauxdir>Aux</defauxdir><defoutputdir>Drives</defoutputdir></root>");
+  const std::string aux = catalog + "Aux/";
+  const std::string notFound = "\nAuxiliar file not found.\n";
   struct Case {
     std::string file, content;
-    bool merged;
+    std::string message;  // empty: merged
   };
   const Case cases[] = {
-      {"DEMO_4.12.xml", "<devicetemplate><networkconfig a=\"1\"/></devicetemplate>", true},
-      {"DEMO.xml", "<devicetemplate><networkconfig a=\"1\"/></devicetemplate>", true},
-      {"DEMO_4.12.xml", "this is not XML", false},
-      {"other.xml", "<devicetemplate><networkconfig a=\"1\"/></devicetemplate>", false},
+      {"DEMO_4.12.xml", "<devicetemplate><networkconfig a=\"1\"/></devicetemplate>", ""},
+      {"DEMO.xml", "<devicetemplate><networkconfig a=\"1\"/></devicetemplate>", ""},
+      {"DEMO_4.12.xml", "this is not XML",
+       notFound + aux + "DEMO_4.12.xml:1:16: No document element found\n"},
+      {"other.xml", "<devicetemplate><networkconfig a=\"1\"/></devicetemplate>", notFound},
   };
   for (const Case& c : cases) {
-    fs::remove_all(catalog + "Aux");
+    fs::remove_all(aux);
     dir.Write("tools/Catalog/Aux/" + c.file, c.content);
     EXPECT_EQ(Run({par, config}), 0);
-    EXPECT_EQ(output.find("\nAuxiliar file not found.\n") == std::string::npos, c.merged)
-        << c.file << "\n"
-        << output;
+    EXPECT_EQ(output, Started() + "Using XML config file " + config + "\n" + c.message +
+                          Saved(catalog + "Drives/", catalog + "Drives/drive.ztt") + kCompleted)
+        << c.file;
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file((catalog + "Drives/drive.ztt").c_str()));
-    EXPECT_EQ(!!doc.document_element().child("networkconfig").attribute("a"), c.merged);
+    EXPECT_EQ(!!doc.document_element().child("networkconfig").attribute("a"), c.message.empty());
   }
 }
 

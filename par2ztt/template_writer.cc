@@ -1,5 +1,8 @@
 #include "par2ztt/template_writer.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "outside/ko_xml.h"
 #include "outside/path.h"
 #include "par2ztt/arguments.h"
@@ -16,17 +19,22 @@ namespace par2ztt {
 
 namespace {
 
-// Merges the first auxiliary file that loads.
+// Merges the first auxiliary file that loads. When none does, the reasons
+// of those that exist but do not load follow the message, so a user can
+// mend them.
 void MergeAuxiliaryFile(const std::string& catalogDir, const std::string& auxDir,
                         const DeviceVersion& version, CKoXml* doc, std::ostream& out) {
+  std::string reasons;
   for (const std::string& file : AuxiliaryFileNames(catalogDir + auxDir + "/", version)) {
     CKoXml aux("version='1.0'");
     if (aux.Load(file) == kKoXmlOk) {
       MergeAuxiliary(doc->Document().document_element(), aux.Document().document_element());
       return;
     }
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) reasons += aux.LastError() + "\n";
   }
-  out << "\nAuxiliar file not found.\n";
+  out << "\nAuxiliar file not found.\n" << reasons;
 }
 
 }  // namespace
