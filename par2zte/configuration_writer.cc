@@ -30,7 +30,7 @@ std::string FieldText(const ParDatabase& db, const char (&field)[N]) {
 bool OutputWritable(const std::string& output, std::ostream& out) {
   std::string error;
   if (CanWriteFile(output, &error)) return true;
-  out << "\n" << kOutputNotWritable << "\n\n" << error << "\n\n";
+  ReportOutputNotWritable(out, error);
   return false;
 }
 
@@ -71,6 +71,10 @@ bool WriteTargets(const ParDatabase& db, CKoXmlNode& configuration) {
 
 }  // namespace
 
+void ReportOutputNotWritable(std::ostream& out, const std::string& reason) {
+  out << "\n" << kOutputNotWritable << "\n\n" << reason << "\n\n";
+}
+
 int WriteConfiguration(const ParDatabase& db, const std::string& output,
                        const std::string& template_argument, LookupContext& context) {
   CKoXml document("version='1.0' encoding='UTF-8'");
@@ -101,7 +105,7 @@ int WriteConfiguration(const ParDatabase& db, const std::string& output,
 
   const KoXmlRetc stored = document.Store(output);
   if (stored == kKoXmlNotWritable) {
-    context.out << "\n" << kOutputNotWritable << "\n\n" << document.LastError() << "\n\n";
+    ReportOutputNotWritable(context.out, document.LastError());
   } else if (stored == kKoXmlNotReady) {
     context.out << "\n" << kOutputNotReady << "\n\n";
   }

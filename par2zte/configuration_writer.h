@@ -4,6 +4,7 @@
 // value of every parameter, the template's recipes and the drive's
 // communication connection.
 
+#include <iosfwd>
 #include <string>
 
 #include "par2zte/find_template.h"
@@ -22,5 +23,8 @@ namespace par2zte {
 // it was.
 int WriteConfiguration(const ParDatabase& db, const std::string& output,
                        const std::string& template_argument, LookupContext& context);
+
+// "Error: Output file not writable." with the reason (what and where).
+void ReportOutputNotWritable(std::ostream& out, const std::string& reason);
 
 }  // namespace par2zte

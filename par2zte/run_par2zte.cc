@@ -1,5 +1,6 @@
 #include "par2zte/run_par2zte.h"
 
+#include <filesystem>
 #include <ostream>
 
 #include "par2zte/configuration_writer.h"
@@ -9,6 +10,15 @@
 namespace par2zte {
 
 using namespace par2zte_text;
+
+namespace {
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
 
 std::string DefaultOutputPath(const std::string& par_file) {
   const size_t keep = par_file.size() >= 4 ? par_file.size() - 4 : 0;
@@ -39,7 +49,11 @@ int RunPar2zte(const std::vector<std::string>& args, const std::string& tools_ro
 
   const std::string output = args.size() > 3 ? args[3] : DefaultOutputPath(par_file);
   LookupContext context{tools_root, out, prompt};
-  if (WriteConfiguration(db, output, template_argument, context) == 0) {
+  if (IsSameFile(output, par_file)) {
+    // A parameter file named "x.orx" gives itself as the default output; it
+    // must never be replaced by its own configuration.
+    ReportOutputNotWritable(out, output + ": is the parameter file being converted");
+  } else if (WriteConfiguration(db, output, template_argument, context) == 0) {
     out << kConversionCompleted << "\n\n";
     return 0;
   }

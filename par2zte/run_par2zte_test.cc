@@ -101,5 +101,18 @@ TEST_F(RunPar2zteTest, FailedConversionEndsWithExitCode3) {
   EXPECT_FALSE(std::filesystem::exists(root_ / "ParFiles/demo.orx"));
 }
 
+TEST_F(RunPar2zteTest, ParameterFileIsNeverItsOwnOutput) {
+  const std::string orx_named = Write("ParFiles/drive.orx", ReadFile(par_));
+  for (const auto& args : {std::vector<std::string>{template_, orx_named},
+                           std::vector<std::string>{template_, par_, par_}}) {
+    const std::string before = ReadFile(args[1]);
+    EXPECT_EQ(Run(args), 3);
+    const std::string output = args.size() > 2 ? args[2] : orx_named;
+    EXPECT_EQ(said_, std::string(kStarted) + "\nError: Output file not writable.\n\n" + output +
+                         ": is the parameter file being converted\n\nconversion error.0\n\n");
+    EXPECT_EQ(ReadFile(args[1]), before);
+  }
+}
+
 }  // namespace
 }  // namespace par2zte
