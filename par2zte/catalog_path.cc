@@ -25,7 +25,10 @@ std::string CatalogRelativePath(const std::string& tools_root, const std::string
 std::string TemplateFile(const std::string& tools_root, const std::string& reference) {
   std::string native = reference;
   std::replace(native.begin(), native.end(), '\\', '/');
-  return CatalogDirectory(tools_root) + native;
+  // References climb out of the catalog with "..", worked out on the text of
+  // the paths. Resolved the same way here, they also work when the catalog
+  // folder itself is missing (no tools root: "/Catalog/../x.ztt").
+  return std::filesystem::path(CatalogDirectory(tools_root) + native).lexically_normal().string();
 }
 
 bool IsReadableFile(const std::string& path) {

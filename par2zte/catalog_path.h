@@ -19,7 +19,7 @@ std::string CatalogDirectory(const std::string& tools_root);
 std::string CatalogRelativePath(const std::string& tools_root, const std::string& file);
 
 // The file a template reference names: catalog directory + reference, with
-// "\" read as a separator.
+// "\" read as a separator and ".." parts resolved on the text.
 std::string TemplateFile(const std::string& tools_root, const std::string& reference);
 
 // True when `path` names a regular file that can be opened for reading.

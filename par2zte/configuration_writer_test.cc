@@ -38,10 +38,11 @@ class WriteConfigurationTest : public par2zte_test::ToolsRootTest {
     std::filesystem::create_directories(root_ / "out");
   }
 
-  int Run(const std::string& sections, const std::string& template_argument) {
+  int Run(const std::string& sections, const std::string& template_argument,
+          bool tools_root_set = true) {
     ParDatabase db;
     LoadPar(Write("drive.par", sections), db);
-    LookupContext context{root_.string(), out_, prompt_};
+    LookupContext context{tools_root_set ? root_.string() : "", out_, prompt_};
     return WriteConfiguration(db, output_, template_argument, context);
   }
 
@@ -96,6 +97,15 @@ TEST_F(WriteConfigurationTest, TemplateWithoutRecipesAndFileWithoutParametersOrO
   <uservar />
 </configuration>
 )");
+}
+
+// Without a tools root the catalog folder is "/Catalog/", which need not
+// exist; a template given by path is still found and read.
+TEST_F(WriteConfigurationTest, TemplatePathWorksWithoutToolsRoot) {
+  ASSERT_EQ(Run("[VER]\nA 1 2\n", template_, false), 0) << out_.str();
+  const std::string reference = std::filesystem::path(template_).lexically_relative("/Catalog");
+  EXPECT_NE(ReadFile(output_).find("<template>" + reference + "</template>"), std::string::npos);
+  EXPECT_NE(ReadFile(output_).find("<recipes kind=\"factory\">"), std::string::npos);
 }
 
 TEST_F(WriteConfigurationTest, ValueTextsOfALatinFileBecomeUtf8) {
