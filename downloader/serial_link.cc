@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -148,6 +149,9 @@ class SerialLink::Worker {
 };
 
 void SerialLink::Worker::Run() {
+  // The pacing pauses are 2 ms and the drain checks a fraction of that; the
+  // default 50 us of timer slack per wait would add up over a download.
+  ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   while (!quit_) {
     pollfd fds[3] = {{command_fd_, POLLIN, 0}, {abort_fd_, POLLIN, 0}, {-1, 0, 0}};
     // During a pause nothing but an abort may cut in, so the steps keep their
