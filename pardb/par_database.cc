@@ -18,6 +18,16 @@ bool CopyRecord(const CRecDef<T>* def, int i, T& out) {
   return true;
 }
 
+// The first record whose id is `id`, or nullptr.
+template <typename T>
+const T* FindById(const CRecDef<T>* def, int id) {
+  if (!def) return nullptr;
+  for (const T& rec : def->Records()) {
+    if (rec.id == id) return &rec;
+  }
+  return nullptr;
+}
+
 template <typename T>
 int Count(const CRecDef<T>* def) {
   return def ? def->GetSize() : 0;
@@ -154,31 +164,11 @@ bool ParDatabase::GetMenu(int i, DBMENU& out) const { return CopyRecord(DT_DB(m_
 int ParDatabase::NumPages() const { return Count(DT_DB(m_page)); }
 bool ParDatabase::GetPage(int i, DBPAGE& out) const { return CopyRecord(DT_DB(m_page), i, out); }
 
+const DBENUM* ParDatabase::FindEnum(int id) const { return FindById(DT_DB(m_enum), id); }
+const DBMENU* ParDatabase::FindMenu(int id) const { return FindById(DT_DB(m_menu), id); }
+const DBPAGE* ParDatabase::FindPage(int id) const { return FindById(DT_DB(m_page), id); }
+
 #undef DT_DB
-
-const DBENUM* ParDatabase::FindEnum(int id) const {
-  if (!m_pDb) return nullptr;
-  for (const DBENUM& e : m_pDb->m_enum.Records()) {
-    if (e.id == id) return &e;
-  }
-  return nullptr;
-}
-
-const DBMENU* ParDatabase::FindMenu(int id) const {
-  if (!m_pDb) return nullptr;
-  for (const DBMENU& m : m_pDb->m_menu.Records()) {
-    if (m.id == id) return &m;
-  }
-  return nullptr;
-}
-
-const DBPAGE* ParDatabase::FindPage(int id) const {
-  if (!m_pDb) return nullptr;
-  for (const DBPAGE& p : m_pDb->m_page.Records()) {
-    if (p.id == id) return &p;
-  }
-  return nullptr;
-}
 
 std::string ParDatabase::GetEvent(int ipa, const std::string& key) const {
   auto par = m_events.find(ipa);
