@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <unordered_map>
 
@@ -17,18 +18,28 @@ constexpr size_t kMaxLineBytes = 65536;
 }  // namespace
 
 bool CTextDb::ReadFile(const std::string& file, std::string* bytes, std::string* reason) {
+  // A folder opens as a stream on Linux; its "size" would be taken for the
+  // length of the text.
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    *reason = file + ": cannot open: " + std::strerror(EISDIR);
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     *reason = file + ": cannot open: " + std::strerror(errno);
     return false;
   }
-  bytes->clear();
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) bytes->reserve(static_cast<size_t>(size));
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes->append(chunk, in.gcount());
+  try {
+    bytes->clear();
+    auto size = std::filesystem::file_size(file, ec);
+    if (!ec) bytes->reserve(static_cast<size_t>(size));
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes->append(chunk, in.gcount());
+  } catch (const std::bad_alloc&) {
+    *reason = file + ": too large to read";
+    return false;
+  }
   if (in.bad()) {
     *reason = file + ": read error";
     return false;

@@ -188,6 +188,14 @@ TEST_F(TextDbTest, MissingFileFailsLoadAndCheck) {
   EXPECT_EQ(reason, missing + ": cannot open: No such file or directory");
 }
 
+TEST_F(TextDbTest, FolderIsNoFile) {
+  std::string folder = dir_.string();
+  SmallDb db;
+  EXPECT_EQ(db.Load(folder), 0);
+  EXPECT_EQ(db.LastError(), folder + ": cannot open: Is a directory");
+  EXPECT_EQ(CTextDb::CheckVer(folder), -1);
+}
+
 TEST_F(TextDbTest, CheckVerRejectsBinaryFiles) {
   std::string reason;
   EXPECT_EQ(CTextDb::CheckVer(Write("[REC]\n1 2 x\n"), &reason), 0);
