@@ -12,6 +12,11 @@ endif()
 function(dt_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
                          -Wno-unused-parameter)
+  # GCC 12 at -O3 reports overlapping memcpy inside std::string's own
+  # concatenation (GCC bug 105329): a false alarm about library code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # Every process a test starts (children included) writes sanitizer reports
