@@ -36,6 +36,22 @@ int WriteTree(pugi::xml_node parent, const TreeNode* first, const NodeWriter& wr
   return 0;
 }
 
+// One `name` element under `parent` per record of a list, in file order,
+// filled by `fill`; -2 as soon as an element cannot be created.
+template <typename Record, typename Fill>
+int WriteRecords(const ParDatabase& db, int (ParDatabase::*count)() const,
+                 bool (ParDatabase::*get)(int, Record&) const, pugi::xml_node parent,
+                 const char* name, const Fill& fill) {
+  Record record{};
+  for (int i = 0; i < (db.*count)(); ++i) {
+    if (!(db.*get)(i, record)) continue;
+    pugi::xml_node element = parent.append_child(name);
+    if (!element) return -2;
+    fill(element, record);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int WriteEnums(const ParDatabase& db, pugi::xml_node enums) {
@@ -84,82 +100,60 @@ int WriteMenus(const ParDatabase& db, const RecordIndex& index, pugi::xml_node m
 }
 
 int WriteAlarms(const ParDatabase& db, pugi::xml_node alarms) {
-  DBALARM record{};
-  for (int i = 0; i < db.NumAlarms(); ++i) {
-    if (!db.GetAlarm(i, record)) continue;
-    pugi::xml_node alarm = alarms.append_child("alarm");
-    if (!alarm) return -2;
-    AddAttribute(alarm, "code", FormatInt(record.code));
-    AddAttribute(alarm, "descr", Utf8Field(db, record.descr));
-  }
-  return 0;
+  return WriteRecords(db, &ParDatabase::NumAlarms, &ParDatabase::GetAlarm, alarms, "alarm",
+                      [&](pugi::xml_node alarm, const DBALARM& record) {
+                        AddAttribute(alarm, "code", FormatInt(record.code));
+                        AddAttribute(alarm, "descr", Utf8Field(db, record.descr));
+                      });
 }
 
 int WritePasswords(const ParDatabase& db, pugi::xml_node passwords) {
-  DBPASSWORD record{};
-  for (int i = 0; i < db.NumPasswords(); ++i) {
-    if (!db.GetPassword(i, record)) continue;
-    pugi::xml_node password = passwords.append_child("password");
-    if (!password) return -2;
-    AddAttribute(password, "level", FormatInt(record.level));
-    AddAttribute(password, "passw", Utf8Field(db, record.pasw));
-    AddAttribute(password, "descr", Utf8Field(db, record.descr));
-  }
-  return 0;
+  return WriteRecords(db, &ParDatabase::NumPasswords, &ParDatabase::GetPassword, passwords,
+                      "password", [&](pugi::xml_node password, const DBPASSWORD& record) {
+                        AddAttribute(password, "level", FormatInt(record.level));
+                        AddAttribute(password, "passw", Utf8Field(db, record.pasw));
+                        AddAttribute(password, "descr", Utf8Field(db, record.descr));
+                      });
 }
 
 int WriteHelps(const ParDatabase& db, pugi::xml_node helps) {
-  DBHELP record{};
-  for (int i = 0; i < db.NumHelps(); ++i) {
-    if (!db.GetHelp(i, record)) continue;
-    pugi::xml_node help = helps.append_child("help");
-    if (!help) return -2;
-    AddAttribute(help, "menu", FormatInt(record.menu));
-    AddAttribute(help, "name", Utf8Field(db, record.name));
-    AddAttribute(help, "file", Utf8Field(db, record.file));
-    AddAttribute(help, "pos", Utf8Field(db, record.pos));
-  }
-  return 0;
+  return WriteRecords(db, &ParDatabase::NumHelps, &ParDatabase::GetHelp, helps, "help",
+                      [&](pugi::xml_node help, const DBHELP& record) {
+                        AddAttribute(help, "menu", FormatInt(record.menu));
+                        AddAttribute(help, "name", Utf8Field(db, record.name));
+                        AddAttribute(help, "file", Utf8Field(db, record.file));
+                        AddAttribute(help, "pos", Utf8Field(db, record.pos));
+                      });
 }
 
 int WriteSysPars(const ParDatabase& db, pugi::xml_node syspars) {
   if (db.NumSys() == 0) return 0;
-  DBSYS sysRecord{};
-  for (int i = 0; i < db.NumSys(); ++i) {
-    if (!db.GetSys(i, sysRecord)) continue;
-    pugi::xml_node sys = syspars.append_child("sys");
-    if (!sys) return -2;
-    AddAttribute(sys, "ipa", FormatInt(sysRecord.ipa));
-    AddAttribute(sys, "name", Utf8Field(db, sysRecord.name));
-    AddAttribute(sys, "type", FormatInt(sysRecord.type));
-    AddAttribute(sys, "val", "1");
-  }
-  DBSYSCMD command{};
-  for (int i = 0; i < db.NumSysCmd(); ++i) {
-    if (!db.GetSysCmd(i, command)) continue;
-    pugi::xml_node sys = syspars.append_child("sys");
-    if (!sys) return -2;
-    AddAttribute(sys, "ipa", FormatInt(command.ipa));
-    AddAttribute(sys, "name", Utf8Field(db, command.name));
-    AddAttribute(sys, "type", FormatInt(command.type));
-    AddAttribute(sys, "val", FormatReal(command.val));
-    AddAttribute(sys, "valdone", FormatReal(command.valDone));
-    AddAttribute(sys, "waitdone", FormatInt(command.waitDone));
-    AddAttribute(sys, "waittmo", FormatInt(command.waitTmo));
-  }
-  return 0;
+  const int result = WriteRecords(db, &ParDatabase::NumSys, &ParDatabase::GetSys, syspars, "sys",
+                                  [&](pugi::xml_node sys, const DBSYS& record) {
+                                    AddAttribute(sys, "ipa", FormatInt(record.ipa));
+                                    AddAttribute(sys, "name", Utf8Field(db, record.name));
+                                    AddAttribute(sys, "type", FormatInt(record.type));
+                                    AddAttribute(sys, "val", "1");
+                                  });
+  if (result != 0) return result;
+  return WriteRecords(db, &ParDatabase::NumSysCmd, &ParDatabase::GetSysCmd, syspars, "sys",
+                      [&](pugi::xml_node sys, const DBSYSCMD& record) {
+                        AddAttribute(sys, "ipa", FormatInt(record.ipa));
+                        AddAttribute(sys, "name", Utf8Field(db, record.name));
+                        AddAttribute(sys, "type", FormatInt(record.type));
+                        AddAttribute(sys, "val", FormatReal(record.val));
+                        AddAttribute(sys, "valdone", FormatReal(record.valDone));
+                        AddAttribute(sys, "waitdone", FormatInt(record.waitDone));
+                        AddAttribute(sys, "waittmo", FormatInt(record.waitTmo));
+                      });
 }
 
 int WriteUserVars(const ParDatabase& db, pugi::xml_node uservars) {
-  DBSTR record{};
-  for (int i = 0; i < db.NumStrs(); ++i) {
-    if (!db.GetStr(i, record)) continue;
-    pugi::xml_node var = uservars.append_child("var");
-    if (!var) return -2;
-    AddAttribute(var, "name", Utf8Field(db, record.name));
-    AddAttribute(var, "value", Utf8Field(db, record.val));
-  }
-  return 0;
+  return WriteRecords(db, &ParDatabase::NumStrs, &ParDatabase::GetStr, uservars, "var",
+                      [&](pugi::xml_node var, const DBSTR& record) {
+                        AddAttribute(var, "name", Utf8Field(db, record.name));
+                        AddAttribute(var, "value", Utf8Field(db, record.val));
+                      });
 }
 
 }  // namespace par2ztt
