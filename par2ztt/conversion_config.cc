@@ -2,7 +2,6 @@
 
 #include "outside/ko_xml.h"
 #include "par2ztt/text_util.h"
-#include "par2ztt/xml_text.h"
 
 namespace par2ztt {
 
@@ -10,7 +9,7 @@ namespace {
 
 std::string FolderText(const pugi::xml_node& parent, const char* name) {
   const pugi::xml_node node = parent.child(name);
-  return node ? ToNativeSeparators(Trim(TextContent(node))) : std::string();
+  return node ? ToNativeSeparators(Trim(CKoXmlNode(node).NodeValue())) : std::string();
 }
 
 }  // namespace
