@@ -14,9 +14,7 @@
 
 namespace {
 
-std::string ScratchFile() {
-  return "/tmp/pardb_fuzz_" + std::to_string(getpid()) + ".par";
-}
+std::string ScratchFile() { return "/tmp/pardb_fuzz_" + std::to_string(getpid()) + ".par"; }
 
 }  // namespace
 
