@@ -25,7 +25,7 @@ inline constexpr int kMaxIncludeDepth = 64;
 // exhausting memory or time: a run may handle at most this many bytes
 // (included files read, text, included text and definition values counted as
 // they are made) and attempt at most this many includes.
-inline constexpr size_t kMaxExpandedBytes = size_t{256} << 20;
+inline constexpr size_t kMaxExpandedBytes = size_t{64} << 20;
 inline constexpr int kMaxIncludes = 10000;
 
 struct Definition {

@@ -192,7 +192,7 @@ TEST(Preprocess, TextMultipliedByIncludesOrDefinitionsIsRefused) {
     selfIncludes += "<!-- #INCLUDE_IFEXIST s.xml -->\n<!-- #INCLUDE_IFEXIST none -->\n";
   }
   dir.Write("s.xml", selfIncludes);
-  // Each definition holds sixteen copies of the one before: D5 would be 1 GiB.
+  // Each definition holds sixteen copies of the one before: D5 would be 1 GiB, D4 64 MiB.
   std::string defines = "<!-- #DEFINE D0 " + std::string(1024, 'x') + " -->\n";
   for (int i = 1; i <= 5; ++i) {
     std::string copies;
@@ -206,7 +206,7 @@ TEST(Preprocess, TextMultipliedByIncludesOrDefinitionsIsRefused) {
   } cases[] = {
       {"f0.xml", "more than 10000 includes"},
       {"s.xml", "more than 10000 includes"},
-      {"d.xml", "more than 256 MiB read or produced"},
+      {"d.xml", "more than 64 MiB read or produced"},
   };
   for (const Case& c : cases) {
     DefinitionList definitions;
@@ -223,7 +223,7 @@ TEST(Preprocess, FuzzerFindingsFailCleanly) {
     const char* seed;
     const char* error;
   } cases[] = {
-      {"definition_blowup", "more than 256 MiB read or produced"},
+      {"definition_blowup", "more than 64 MiB read or produced"},
   };
   for (const Case& c : cases) {
     std::string input = testing::ReadFileText(std::string(PREPROCESSOR_SEEDS_DIR) + "/" + c.seed);
