@@ -25,6 +25,12 @@ bool CTextDb::ReadFile(const std::string& file, std::string* bytes, std::string*
     *reason = file + ": cannot open: " + std::strerror(EISDIR);
     return false;
   }
+  // Opening a named pipe or a device would block or read without end.
+  auto type = std::filesystem::status(file, ec).type();
+  if (!ec && type != std::filesystem::file_type::regular) {
+    *reason = file + ": cannot open: not a regular file";
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     *reason = file + ": cannot open: " + std::strerror(errno);

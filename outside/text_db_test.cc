@@ -1,6 +1,7 @@
 #include "outside/text_db.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstring>
@@ -194,6 +195,15 @@ TEST_F(TextDbTest, FolderIsNoFile) {
   EXPECT_EQ(db.Load(folder), 0);
   EXPECT_EQ(db.LastError(), folder + ": cannot open: Is a directory");
   EXPECT_EQ(CTextDb::CheckVer(folder), -1);
+}
+
+TEST_F(TextDbTest, NamedPipeIsRefusedWithoutBlocking) {
+  std::string fifo = (dir_ / "pipe.par").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  SmallDb db;
+  EXPECT_EQ(db.Load(fifo), 0);
+  EXPECT_EQ(db.LastError(), fifo + ": cannot open: not a regular file");
+  EXPECT_EQ(CTextDb::CheckVer(fifo), -1);
 }
 
 TEST_F(TextDbTest, CheckVerRejectsBinaryFiles) {
