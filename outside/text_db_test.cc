@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstring>
@@ -198,12 +199,14 @@ TEST_F(TextDbTest, FolderIsNoFile) {
 }
 
 TEST_F(TextDbTest, NamedPipeIsRefusedWithoutBlocking) {
-  std::string fifo = (dir_ / "pipe.par").string();
+  std::string fifo = (dir_ / ("pipe" + std::to_string(getpid()) + ".par")).string();
+  std::filesystem::remove(fifo);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   SmallDb db;
   EXPECT_EQ(db.Load(fifo), 0);
   EXPECT_EQ(db.LastError(), fifo + ": cannot open: not a regular file");
   EXPECT_EQ(CTextDb::CheckVer(fifo), -1);
+  std::filesystem::remove(fifo);
 }
 
 TEST_F(TextDbTest, CheckVerRejectsBinaryFiles) {
