@@ -11,10 +11,7 @@ build=build/release
 demo="$PWD/build/demo"
 
 echo "== Building (Release) in $build"
-# GCC 12 reports false -Wrestrict overlaps in inlined std::string
-# concatenation at -O3 (GCC bug 105329); in this build they stay warnings.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDT_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="-Wno-error=restrict" >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDT_BENCH=OFF >/dev/null
 # Only the programs the demo runs, as far as they exist in this tree.
 available=$(cmake --build "$build" --target help)
 targets=()
@@ -60,7 +57,15 @@ if [ ${#zte[@]} -gt 0 ]; then
   (cd "$demo/Configurations" && find . -name '*.orx' | sort)
 fi
 
-# ---- Catalog step (added by the lead): `devicecatalog load` on
-# ---- "$demo/Catalog" and a listing of its devices goes here.
+echo
+echo "== Loading the catalog ($demo/Catalog)"
+catalog_tool="$demo/ConversionTools/devicecatalog"
+"$catalog_tool" load "$demo/Catalog" || status=1
+echo "== Devices in the catalog (default versions)"
+"$catalog_tool" query "$demo/Catalog" "//deviceinfo[@isDefaultVersion='1']" |
+  grep '<deviceinfo ' | while read -r line; do
+    attr() { sed -n "s/.* $1=\"\([^\"]*\)\".*/\1/p" <<<"$line"; }
+    printf '  %-22s version %-24s %s\n' "$(attr name)" "$(attr version)" "$(attr template)"
+  done
 
 exit $status
