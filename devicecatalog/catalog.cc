@@ -37,6 +37,10 @@ void WriteDevice(CDevice& device, pugi::xml_node categoryElement, std::size_t pr
     SetAttribute(info, "template", path.c_str() + std::min(prefixLength, path.size()));
     if (version->m_strVersion == device.m_strDefaultVersion) {
       SetAttribute(info, "isDefaultVersion", "1");
+    } else {
+      // Only the catalog decides the default: a marker copied from the
+      // template would show an older version as the default one.
+      info.remove_attribute("isDefaultVersion");
     }
     // The clone normally waits in the same document; a move costs nothing then.
     if (!element.append_move(info)) {

@@ -101,6 +101,16 @@ TEST_F(CatalogBuild, EqualNumericVersionsPutTheLaterReadFirst) {
             (Strings{"B/2.ztt", "B/1.ztt"}));
 }
 
+TEST_F(CatalogBuild, TemplatesCannotMarkTheirOwnDefaultOrPath) {
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  dir_.Write("old.ztt", TemplateFile("dev", "1.0", "isDefaultVersion=\"true\" template=\"x\""));
+  dir_.Write("new.ztt", TemplateFile("dev", "2.0", "isDefaultVersion=\"0\""));
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Values("//deviceinfo", "template"), (Strings{"old.ztt", "new.ztt"}));
+  EXPECT_EQ(Values("//deviceinfo", "isDefaultVersion"), (Strings{"", "1"}));
+  EXPECT_EQ(Values("//deviceinfo[@isDefaultVersion]", "version"), Strings{"2.0"});
+}
+
 TEST(NumericVersion, TakesUpToFourLeadingIntegers) {
   struct Case {
     const char* text;
