@@ -1,5 +1,9 @@
 #include "devicecatalog/catalog_log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 
@@ -10,8 +14,21 @@ CatalogLog::~CatalogLog() { Close(); }
 bool CatalogLog::Open(const std::string& path) {
   Close();
   if (path.empty()) return false;
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) return false;
+  // Only a plain file: opening a named pipe for writing would wait for a
+  // reader and hold up the load, and a device is no log.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                  0666);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  file_ = ::fdopen(fd, "w");
+  if (!file_) {
+    ::close(fd);
+    return false;
+  }
   Write(LogFirstLine());
   return true;
 }

@@ -1,7 +1,9 @@
 #include "devicecatalog/catalog_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "devicecatalog/core_test_support.h"
@@ -43,10 +45,18 @@ TEST(CatalogLog, WritesOnlyWhileOpenAndTruncatesOnReopen) {
 
 TEST(CatalogLog, UncreatableFileLeavesTheLogClosed) {
   ScratchDir dir;
+  std::filesystem::create_directories(dir / "folder.LOG");
+  ASSERT_EQ(::mkfifo((dir / "pipe.LOG").c_str(), 0600), 0);
+  // A pipe without reader must not hold the load up; none of these is a log.
+  for (const std::string& path :
+       {dir / "missing/folder/ZTCatalog.LOG", dir / "folder.LOG", dir / "pipe.LOG",
+        std::string("/dev/null")}) {
+    CatalogLog log;
+    EXPECT_FALSE(log.Open(path)) << path;
+    EXPECT_FALSE(log.IsOpen());
+    log.Write("ignored");
+  }
   CatalogLog log;
-  EXPECT_FALSE(log.Open(dir / "missing/folder/ZTCatalog.LOG"));
-  EXPECT_FALSE(log.IsOpen());
-  log.Write("ignored");
   EXPECT_FALSE(log.Open(""));
 }
 
