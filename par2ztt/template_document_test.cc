@@ -166,6 +166,41 @@ A 1 0
             "</parameters>");
 }
 
+TEST(BuildTemplateDocument, HiddenOnlyForExactlyMinusOneAndMenuOrderOfFirstRecord) {
+  struct Case {
+    const char* what;
+    const char* menus;
+    const char* menuPos;   // MENUPOS records
+    const char* expected;  // the par element from its defval attribute on
+  };
+  const Case cases[] = {
+      {"-1 hides", "-1", "",
+       "defval=\"\" hidden=\"yes\" scale=\"1.000000\" offs=\"0.000000\" shortdescr=\"P\"/>"},
+      {"-1.3 does not hide", "-1.3", "",
+       "defval=\"\" scale=\"1.000000\" offs=\"0.000000\" shortdescr=\"P\">"
+       "<menu id=\"3\" order=\"-1\"/></par>"},
+      {"-1.0 does not hide", "-1.0", "",
+       "defval=\"\" scale=\"1.000000\" offs=\"0.000000\" shortdescr=\"P\"/>"},
+      {"-10 does not hide", "-10", "",
+       "defval=\"\" scale=\"1.000000\" offs=\"0.000000\" shortdescr=\"P\"/>"},
+      // The walk stops at the first record of the menu for this parameter.
+      {"listed twice in one menu", "0", "7 10\n7 5\n7 5\n",
+       "defval=\"\" scale=\"1.000000\" offs=\"0.000000\" shortdescr=\"P\">"
+       "<menu id=\"7\" order=\"1\"/><menu id=\"7\" order=\"1\"/></par>"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    const std::string xml =
+        BuildFrom(dir, std::string("[VER]\nA 1 0\n[MENU]\n0 Root 0 0\n7 Seven 1 0\n[PAR]\n5 ") +
+                           c.menus + " P 2 0 2 1 0 \"\" \"\"\n[MENUPOS]\n" + c.menuPos);
+    EXPECT_EQ(Section(xml, "parameters"),
+              std::string("<parameters><par ipa=\"5\" readonly=\"no\" name=\"P\" typepar=\"int\" "
+                          "typetarg=\"int\" ") +
+                  c.expected + "</parameters>")
+        << c.what;
+  }
+}
+
 TEST(BuildTemplateDocument, ListSectionsFromSmallFiles) {
   struct Case {
     const char* what;
