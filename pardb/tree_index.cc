@@ -20,18 +20,24 @@ TreeIndex::TreeIndex(TreeNode* root) : m_pRoot(root) {
   if (root) IndexSubtree(root, true);
 }
 
+// A node counts as a child of the node it hangs from in the links, which a
+// tree linked by hand may not have recorded in m_pParent.
 void TreeIndex::IndexSubtree(TreeNode* node, bool withSiblings) {
-  std::vector<TreeNode*> pending{node};
+  struct Pending {
+    TreeNode* node;
+    const TreeNode* parent;
+  };
+  std::vector<Pending> pending{{node, node->m_pParent}};
   while (!pending.empty()) {
-    TreeNode* n = pending.back();
+    auto [n, parent] = pending.back();
     pending.pop_back();
     if (n->m_bMenu) {
       m_menusById[n->m_nId].push_back(n);
       m_firstOfSharedId.erase(n->m_nId);
     }
-    if (n->m_pParent) m_parents[Key(n->m_nId, n->m_bMenu)].Add(n->m_pParent);
-    if (n->m_pChild) pending.push_back(n->m_pChild);
-    if (n->m_pNext && (withSiblings || n != node)) pending.push_back(n->m_pNext);
+    if (parent) m_parents[Key(n->m_nId, n->m_bMenu)].Add(parent);
+    if (n->m_pChild) pending.push_back({n->m_pChild, n});
+    if (n->m_pNext && (withSiblings || n != node)) pending.push_back({n->m_pNext, parent});
   }
 }
 

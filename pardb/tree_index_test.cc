@@ -81,6 +81,34 @@ TEST(TreeIndexTest, StaticInsertWorksOnAnExistingTree) {
   EXPECT_EQ(Children(root->m_pChild), "P4 P6");
 }
 
+TEST(TreeIndexTest, DuplicateCheckSeesChildrenLinkedByHand) {
+  // 0 ─ 2 ─ P4, M4    linked by hand: no parent pointers set.
+  auto root = std::make_unique<TreeNode>(true, 0, 0);
+  root->m_pChild = new TreeNode(true, 2, 0);
+  root->m_pChild->m_pChild = new TreeNode(false, 4, 2);
+  root->m_pChild->m_pChild->m_pNext = new TreeNode(true, 4, 2);
+  struct Case {
+    bool isMenu;
+    int id;
+    int parentId;
+    bool inserted;
+  } cases[] = {
+      {false, 4, 2, false},  // the hand-linked parameter 4
+      {true, 4, 2, false},   // the hand-linked menu 4
+      {true, 2, 0, false},   // menu 2 under the root
+      {false, 2, 0, true},
+      {false, 4, 0, true},   // same parameter, other menu
+  };
+  for (const Case& c : cases) {
+    auto node = std::make_unique<TreeNode>(c.isMenu, c.id, 0);
+    EXPECT_EQ(ParDatabase::InsertTreeNode(node.get(), root.get(), c.parentId), c.inserted)
+        << (c.isMenu ? "M" : "P") << c.id << " under " << c.parentId;
+    if (c.inserted) node.release();
+  }
+  EXPECT_EQ(Children(root.get()), "M2 P2 P4");
+  EXPECT_EQ(Children(root->m_pChild), "P4 M4");
+}
+
 TEST(TreeIndexTest, DeepAndWideTreesAreFreedWithoutRecursion) {
   auto root = std::make_unique<TreeNode>(true, 0, 0);
   TreeIndex index(root.get());
