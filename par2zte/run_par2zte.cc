@@ -18,10 +18,31 @@ bool IsSameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, ec);
 }
 
+// Where the character that ends before `end` starts: a whole UTF-8 sequence,
+// or a single byte when the bytes before `end` are not one.
+size_t CharacterStart(const std::string& text, size_t end) {
+  size_t start = end - 1;
+  size_t continuation = 0;
+  while (continuation < 3 && start > 0 &&
+         (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+    --start;
+    ++continuation;
+  }
+  const unsigned char lead = static_cast<unsigned char>(text[start]);
+  const size_t expected = lead >= 0xF0 && lead <= 0xF7   ? 3
+                          : lead >= 0xE0 && lead <= 0xEF ? 2
+                          : lead >= 0xC0 && lead <= 0xDF ? 1
+                                                         : 0;
+  return continuation > 0 && expected == continuation ? start : end - 1;
+}
+
 }  // namespace
 
 std::string DefaultOutputPath(const std::string& par_file) {
-  const size_t keep = par_file.size() >= 4 ? par_file.size() - 4 : 0;
+  // Four characters, not bytes: a name ending in "pär" must not be cut
+  // inside the "ä".
+  size_t keep = par_file.size();
+  for (int i = 0; i < 4 && keep > 0; ++i) keep = CharacterStart(par_file, keep);
   return par_file.substr(0, keep) + kConfigurationExtension;
 }
 

@@ -72,7 +72,15 @@ TEST(DefaultOutputPathTest, DropsFourCharactersAndAddsOrx) {
                {"b.PAR", "b.orx"},
                {"b.parx", "b..orx"},
                {"b.p", ".orx"},
-               {"", ".orx"}};
+               {"", ".orx"},
+               // Characters, not bytes: "ä" is two bytes, "€" three.
+               {"b.p\xC3\xA4r", "b.orx"},
+               {"d\xC3\xA4.par", "d\xC3\xA4.orx"},
+               {"b.\xE2\x82\xAC" "ar", "b.orx"},
+               {"b\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4", "b.orx"},
+               // Bytes that are not UTF-8 (a Latin-1 "ä") count one each.
+               {"b.p\xE4r", "b.orx"},
+               {"ab\xA4par", "ab.orx"}};
   for (const auto& c : cases) EXPECT_EQ(DefaultOutputPath(c.par), c.output) << c.par;
 }
 
