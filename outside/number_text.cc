@@ -30,6 +30,28 @@ size_t RealPrefixLength(std::string_view text) {
   return i;
 }
 
+// Power of ten of the first non-zero digit of a well-formed, non-zero number
+// ("0.05e3" gives 1): negative for magnitudes below 1, whatever the spelling.
+int64_t DecimalMagnitude(std::string_view number) {
+  size_t e = number.find_first_of("eE");
+  std::string_view mantissa = number.substr(0, e);
+  if (!mantissa.empty() && mantissa[0] == '-') mantissa.remove_prefix(1);
+  size_t point = std::min(mantissa.find('.'), mantissa.size());
+  size_t first = mantissa.find_first_not_of("0.");
+  if (first == std::string_view::npos) return std::numeric_limits<int32_t>::min();  // zero
+  int64_t magnitude = first < point ? static_cast<int64_t>(point - first - 1)
+                                    : -static_cast<int64_t>(first - point);
+  if (e != std::string_view::npos) {
+    std::string_view exponent = number.substr(e + 1);
+    bool negative = !exponent.empty() && exponent[0] == '-';
+    if (!exponent.empty() && (exponent[0] == '-' || exponent[0] == '+')) exponent.remove_prefix(1);
+    int64_t value = 0;
+    for (char c : exponent) value = std::min<int64_t>(value * 10 + (c - '0'), int64_t{1} << 40);
+    magnitude += negative ? -value : value;
+  }
+  return magnitude;
+}
+
 // Converts a well-formed number (as RealPrefixLength accepts it).
 double ConvertReal(std::string_view number, bool* outOfRange) {
   if (!number.empty() && number[0] == '+') number.remove_prefix(1);
@@ -37,12 +59,8 @@ double ConvertReal(std::string_view number, bool* outOfRange) {
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
   (void)end;
   if (ec == std::errc::result_out_of_range) {
-    // from_chars reports both overflow and underflow; underflow is a tiny 0:
-    // a negative exponent or no non-zero digit before the decimal point.
-    size_t e = number.find_first_of("eE");
-    std::string_view intPart = number.substr(0, std::min(number.find('.'), e));
-    bool tiny = (e != std::string_view::npos && number[e + 1] == '-') ||
-                intPart.find_first_not_of("-0") == std::string_view::npos;
+    // from_chars reports both overflow and underflow; underflow is a tiny 0.
+    bool tiny = DecimalMagnitude(number) < 0;
     if (outOfRange) *outOfRange = !tiny;
     if (tiny) return 0.0;
     return number[0] == '-' ? -std::numeric_limits<double>::infinity()

@@ -44,6 +44,11 @@ TEST(NumberTextTest, StrictReals) {
       {"0.0000e-400", 0.0, false},  {"1e999", std::nullopt, true}, {"-1e999", std::nullopt, true},
       {"1e", std::nullopt, false},  {".", std::nullopt, false},    {"inf", std::nullopt, false},
       {"1,5", std::nullopt, false}, {"", std::nullopt, false},
+      // Out of range by the size of the number, not by how it is written.
+      {"0.5e400", std::nullopt, true}, {"-0.001e999", std::nullopt, true},
+      {"00012e-999", 0.0, false},
+      {"1000000000000000000000000000000e-360", 0.0, false},
+      {"0.00000000000000000000000000001e340", std::nullopt, true},
   };
   for (const Case& c : cases) {
     bool outOfRange = true;
