@@ -206,6 +206,36 @@ TEST(CatalogInterface, LoadBuildsThenReloadsAndWritesLogAndCache) {
   EXPECT_FALSE(fs::exists(dir / "ZTCatalog.XML"));
 }
 
+TEST(CatalogInterface, BehaviourPutSwitchesTheCacheBothWays) {
+  ScratchDir dir;
+  testing::WriteSmallCatalog(dir);
+  CCatalogInterface catalog;
+  catalog.Load(dir.path());
+  const std::string cache = testing::ReadFileText(dir / "ZTCatalog.XML");
+  dir.Write("Drives/extra.ztt", testing::TemplateFile("Extra", "1"));
+
+  // One object, masks written through the property in turn: a set cache bit
+  // ignores the stale cache and leaves it alone; clearing it again reloads.
+  const struct {
+    std::int32_t mask;
+    LoadReport::Outcome outcome;
+    int devices;
+  } steps[] = {
+      {CAT_DISABLECACHE, LoadReport::Outcome::Built, 3},
+      {CAT_NOWAITDLG, LoadReport::Outcome::Reloaded, 2},
+      {CAT_DISABLECACHE | CAT_NOWAITDLG, LoadReport::Outcome::Built, 3},
+      {0, LoadReport::Outcome::Reloaded, 2},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.mask);
+    ASSERT_TRUE(catalog.Put("Behaviour", step.mask));
+    catalog.Load(dir.path());
+    EXPECT_EQ(catalog.LastLoad().outcome, step.outcome);
+    EXPECT_EQ(catalog.LastLoad().devices, step.devices);
+    EXPECT_EQ(testing::ReadFileText(dir / "ZTCatalog.XML"), cache);
+  }
+}
+
 TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
   ScratchDir dir;
   CCatalogInterface catalog;
