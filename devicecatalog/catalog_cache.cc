@@ -1,11 +1,10 @@
 #include "devicecatalog/catalog_cache.h"
 
-#include <sys/stat.h>
-
 #include <string_view>
 
 #include "devicecatalog/find_files.h"
 #include "outside/atomic_file.h"
+#include "outside/read_file.h"
 
 namespace devicecatalog {
 
@@ -32,12 +31,12 @@ bool Fail(std::string* error, std::string text) {
 bool LoadCache(const std::string& path, pugi::xml_document& document, std::string* error) {
   document.reset();
   std::string file = ResolveNameNoCase(path);
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) return Fail(error, file + ": no such file");
   // Only a plain file: reading a pipe or a device could block the host.
-  if (!S_ISREG(info.st_mode)) return Fail(error, file + ": not a regular file");
-  pugi::xml_parse_result parsed = document.load_file(
-      file.c_str(), pugi::parse_default | pugi::parse_declaration | pugi::parse_comments);
+  std::string bytes, why;
+  if (!ReadWholeFile(file, &bytes, &why)) return Fail(error, why);
+  pugi::xml_parse_result parsed =
+      document.load_buffer(bytes.data(), bytes.size(),
+                           pugi::parse_default | pugi::parse_declaration | pugi::parse_comments);
   if (!parsed) {
     document.reset();
     return Fail(error,

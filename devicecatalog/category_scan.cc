@@ -9,8 +9,8 @@
 #include "devicecatalog/catalog_services.h"
 #include "devicecatalog/category.h"
 #include "devicecatalog/device.h"
-#include "devicecatalog/file_reader.h"
 #include "devicecatalog/find_files.h"
+#include "outside/read_file.h"
 
 namespace devicecatalog {
 
@@ -91,7 +91,7 @@ bool CCategory::LoadCategoryFile() {
   CatalogServices& services = GetCatalogServices();
   std::string data, error;
   pugi::xml_document document;
-  if (!ReadWholeFile(m_strPath, data, error) ||
+  if (!ReadWholeFile(m_strPath, &data, &error) ||
       !document.load_buffer_inplace(data.data(), data.size())) {
     services.Log("\n ! ERR: failed to load %s", m_strPath.c_str());
     return false;

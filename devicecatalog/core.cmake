@@ -10,7 +10,6 @@ add_library(devicecatalog_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/device.cc
   ${CMAKE_CURRENT_LIST_DIR}/device_version.cc
   ${CMAKE_CURRENT_LIST_DIR}/element.cc
-  ${CMAKE_CURRENT_LIST_DIR}/file_reader.cc
   ${CMAKE_CURRENT_LIST_DIR}/find_files.cc
   ${CMAKE_CURRENT_LIST_DIR}/preprocessor.cc)
 target_include_directories(devicecatalog_core PUBLIC ${PROJECT_SOURCE_DIR})

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "devicecatalog/file_reader.h"
+#include "outside/read_file.h"
 
 namespace devicecatalog {
 
@@ -135,12 +135,12 @@ class Expander {
       return result;
     }
     FileIdentity identity;
-    if (GetFileIdentity(path, identity) && IsOpen(identity)) {
+    if (GetFileIdentity(path, &identity) && IsOpen(identity)) {
       result.error = path + ": is already being expanded (an include cycle)";
       return result;
     }
     std::string data;
-    if (!ReadWholeFile(path, data, result.error, &identity)) return result;
+    if (!ReadWholeFile(path, &data, &result.error, &identity)) return result;
     if (!Spend(data.size())) {
       result.error = path + ": " + kTooLarge;
       return result;
@@ -380,7 +380,7 @@ PreprocessResult Preprocess(const std::string& path, DefinitionList& definitions
   PreprocessResult result;
   std::string data;
   FileIdentity identity;
-  if (!ReadWholeFile(path, data, result.error, &identity)) return result;
+  if (!ReadWholeFile(path, &data, &result.error, &identity)) return result;
   Expander expander(TopLevelDirectory(path), definitions, globals);
   return RequireText(expander.ExpandTopLevel(path, data, identity), path);
 }
@@ -391,7 +391,7 @@ LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& documen
   document.reset();
   std::string data;
   FileIdentity identity;
-  if (!ReadWholeFile(path, data, result.error, &identity)) return result;
+  if (!ReadWholeFile(path, &data, &result.error, &identity)) return result;
 
   std::string_view xml;
   pugi::xml_encoding encoding = pugi::encoding_utf8;

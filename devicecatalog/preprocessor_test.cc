@@ -124,7 +124,7 @@ const ExpandCase kExpandCases[] = {
     {"IncludeOfMissingFile",
      {{"t.ztt", "a\n<!-- #INCLUDE nope.xml -->\n"}},
      "",
-     "{dir}/t.ztt:2: #INCLUDE \"nope.xml\" failed: {dir}/nope.xml: No such file or directory"},
+     "{dir}/t.ztt:2: #INCLUDE \"nope.xml\" failed: {dir}/nope.xml: cannot open: No such file or directory"},
     {"IncludeIfExistSkipsMissingFile",
      {{"t.ztt", "a\n<!-- #INCLUDE_IFEXIST nope.xml -->\nb\n"}},
      "a\nb\n"},
@@ -313,11 +313,12 @@ TEST(LoadPreprocessed, FailsOnMissingFileAndPreprocessingErrors) {
   dir.Write("bad.ztt", "<!-- #INCLUDE nope -->\n");
   pugi::xml_document document;
   EXPECT_EQ(LoadPreprocessed(dir / "gone.ztt", document).error,
-            dir / "gone.ztt" + ": No such file or directory");
+            dir / "gone.ztt" + ": cannot open: No such file or directory");
   EXPECT_EQ(LoadPreprocessed(dir / "bad.ztt", document).error,
             dir / "bad.ztt" + ":1: #INCLUDE \"nope\" failed: " + dir / "nope" +
-                ": No such file or directory");
-  EXPECT_EQ(LoadPreprocessed(dir.path(), document).error, dir.path() + ": not a regular file");
+                ": cannot open: No such file or directory");
+  EXPECT_EQ(LoadPreprocessed(dir.path(), document).error,
+            dir.path() + ": cannot open: Is a directory");
 }
 
 }  // namespace

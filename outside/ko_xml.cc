@@ -1,15 +1,10 @@
 #include "outside/ko_xml.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <new>
-#include <system_error>
 
 #include "outside/atomic_file.h"
+#include "outside/read_file.h"
 
 namespace {
 
@@ -94,37 +89,6 @@ class StringWriter : public pugi::xml_writer {
  private:
   std::string* m_out;
 };
-
-bool ReadWholeFile(const std::filesystem::path& file, std::string* bytes, std::string* error) {
-  // Non-blocking so that a named pipe without a writer cannot stall us; it is
-  // refused below like every other file that is no regular file.
-  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    *error = file.string() + ": cannot open: " + std::generic_category().message(errno);
-    return false;
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    *error = file.string() +
-             (S_ISDIR(info.st_mode) ? ": is a folder, not an XML file" : ": is no regular file");
-    return false;
-  }
-  char buffer[65536];
-  while (true) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = file.string() + ": cannot read: " + std::generic_category().message(errno);
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    bytes->append(buffer, static_cast<size_t>(n));
-  }
-  close(fd);
-  return true;
-}
 
 bool IsElement(pugi::xml_node node) { return node.type() == pugi::node_element; }
 
@@ -345,7 +309,7 @@ KoXmlRetc CKoXml::Load(const std::filesystem::path& file) {
   if (!m_bReady) return kKoXmlNotReady;
   std::string bytes;
   std::string error;
-  if (!ReadWholeFile(file, &bytes, &error)) return Fail(kKoXmlNotLoaded, error);
+  if (!ReadWholeFile(file.string(), &bytes, &error)) return Fail(kKoXmlNotLoaded, error);
   return LoadString(bytes, file.string());
 }
 

@@ -238,8 +238,8 @@ TEST(CKoXml, LoadErrorsSayWhatAndWhere) {
   mkfifo((dir / "pipe.xml").c_str(), 0644);
   const std::pair<const char*, std::string> cases[] = {
       {"missing.xml", "DIR/missing.xml: cannot open: No such file or directory"},
-      {"folder.xml", "DIR/folder.xml: is a folder, not an XML file"},
-      {"pipe.xml", "DIR/pipe.xml: is no regular file"},
+      {"folder.xml", "DIR/folder.xml: cannot open: Is a directory"},
+      {"pipe.xml", "DIR/pipe.xml: not a regular file"},
       {"text.xml", "DIR/text.xml:1:6: No document element found"},
       {"empty.xml", "DIR/empty.xml:1:1: No document element found"},
       {"comment.xml", "DIR/comment.xml:2:1: No document element found"},

@@ -1,12 +1,10 @@
 #include "outside/text_db.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <unordered_map>
 
+#include "outside/read_file.h"
 #include "outside/record_line.h"
 
 namespace {
@@ -16,42 +14,6 @@ namespace {
 constexpr size_t kMaxLineBytes = 65536;
 
 }  // namespace
-
-bool CTextDb::ReadFile(const std::string& file, std::string* bytes, std::string* reason) {
-  // A folder opens as a stream on Linux; its "size" would be taken for the
-  // length of the text.
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    *reason = file + ": cannot open: " + std::strerror(EISDIR);
-    return false;
-  }
-  // Opening a named pipe or a device would block or read without end.
-  auto type = std::filesystem::status(file, ec).type();
-  if (!ec && type != std::filesystem::file_type::regular) {
-    *reason = file + ": cannot open: not a regular file";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    *reason = file + ": cannot open: " + std::strerror(errno);
-    return false;
-  }
-  try {
-    bytes->clear();
-    auto size = std::filesystem::file_size(file, ec);
-    if (!ec) bytes->reserve(static_cast<size_t>(size));
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes->append(chunk, in.gcount());
-  } catch (const std::bad_alloc&) {
-    *reason = file + ": too large to read";
-    return false;
-  }
-  if (in.bad()) {
-    *reason = file + ": read error";
-    return false;
-  }
-  return true;
-}
 
 namespace {
 
@@ -68,7 +30,7 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 int CTextDb::CheckVer(const std::string& file, std::string* reason) {
   std::string bytes, why;
-  if (!ReadFile(file, &bytes, &why)) {
+  if (!ReadWholeFile(file, &bytes, &why)) {
     if (reason) *reason = why;
     return -1;
   }
@@ -97,7 +59,7 @@ void* CTextDb::RecPtr(int i, int j) const {
 
 int CTextDb::Load(const std::string& file) {
   std::string bytes, why;
-  if (!ReadFile(file, &bytes, &why)) {
+  if (!ReadWholeFile(file, &bytes, &why)) {
     Init();
     m_strFileName = file;
     m_strLastError = why;

@@ -21,9 +21,6 @@ class CTextDb {
   // The same check on bytes already read from `file` (named in `reason`).
   static int CheckText(const std::string& file, std::string_view bytes,
                        std::string* reason = nullptr);
-  // Reads the whole of `file` into `bytes`; false with `reason` when it
-  // cannot be opened or read.
-  static bool ReadFile(const std::string& file, std::string* bytes, std::string* reason);
 
   // Calls Init(), then reads `file`: for each record line of a registered
   // section Clean(), SetField() per field and AddRec(). Non-zero on success,

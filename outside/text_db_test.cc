@@ -204,7 +204,7 @@ TEST_F(TextDbTest, NamedPipeIsRefusedWithoutBlocking) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   SmallDb db;
   EXPECT_EQ(db.Load(fifo), 0);
-  EXPECT_EQ(db.LastError(), fifo + ": cannot open: not a regular file");
+  EXPECT_EQ(db.LastError(), fifo + ": not a regular file");
   EXPECT_EQ(CTextDb::CheckVer(fifo), -1);
   std::filesystem::remove(fifo);
 }

@@ -133,7 +133,7 @@ TEST_F(WriteConfigurationTest, FailedRunKeepsTheExistingOutput) {
       {"declined", "none.ztt", PromptAnswer::kNo,
        "Warning: Ztt file selection aborted.\n\n\nERROR: Can not load ZTT file " +
            (root_ / "Catalog/").string() + "\n\n" + (root_ / "Catalog/").string() +
-           ": is a folder, not an XML file\n\n"},
+           ": cannot open: Is a directory\n\n"},
       {"template not XML", not_xml, std::nullopt,
        "\nERROR: Can not load ZTT file " + (root_ / "Catalog/broken.ztt").string() + "\n\n" +
            (root_ / "Catalog/broken.ztt").string() + ":1:15: No document element found\n\n"},

@@ -101,7 +101,7 @@ TEST(ReadConversionConfig, UnloadableFilesSayWhatAndWhere) {
       {empty, empty + ":1:1: No document element found"},
       {twoRoots, twoRoots + ":2:1: second document element \"root\""},
       {missing, missing + ": cannot open: No such file or directory"},
-      {pipe, pipe + ": is no regular file"},
+      {pipe, pipe + ": not a regular file"},
   };
   for (const Case& c : cases) {
     const ConversionConfigResult result = ReadConversionConfig(c.file, "a", "1.0");

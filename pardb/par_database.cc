@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "outside/encoding.h"
+#include "outside/read_file.h"
 #include "pardb/field_tables.h"
 #include "pardb/tree_index.h"
 
@@ -60,7 +61,7 @@ int ParDatabase::Load(const std::string& file) {
 
   // One reading serves the check and both layouts.
   std::string bytes;
-  if (!CTextDb::ReadFile(file, &bytes, &m_strLastError)) return 1;
+  if (!ReadWholeFile(file, &bytes, &m_strLastError)) return 1;
   int check = CTextDb::CheckText(file, bytes, &m_strLastError);
   if (check == -1) return 1;
   m_nFormatCode = check;
