@@ -71,7 +71,7 @@ TEST_F(ProgramTest, WritesTheConfiguration) {
 // beside the template.
 TEST_F(ProgramTest, Par2zttRunsPar2zteAfterWritingTheTemplate) {
   const std::string par2ztt = PAR2ZTT_BINARY;
-  if (par2ztt.empty() || !fs::exists(par2ztt)) GTEST_SKIP() << "par2ztt is not built";
+  ASSERT_TRUE(fs::exists(par2ztt)) << par2ztt;
   fs::create_directories(root_ / "ConversionTools");
   fs::create_symlink(par2ztt, root_ / "ConversionTools/par2ztt");
   fs::create_symlink(PAR2ZTE_BINARY, root_ / "ConversionTools/par2zte");

@@ -12,14 +12,8 @@ dt_add_test(par2zte_test
     run_par2zte_test.cc
     test_support.cc
   LIBS par2zte_core)
-add_dependencies(par2zte_test par2zte)
-# The chain test uses par2ztt where its own target puts it, without a build
-# dependency: a half-written par2ztt must not keep these tests from building.
-# The test is skipped while that binary is missing.
-set(par2zte_par2ztt_binary "")
-if(TARGET par2ztt)
-  set(par2zte_par2ztt_binary "$<TARGET_FILE:par2ztt>")
-endif()
+# The chain test runs the real par2ztt too.
+add_dependencies(par2zte_test par2zte par2ztt)
 target_compile_definitions(par2zte_test PRIVATE
   PAR2ZTE_BINARY="$<TARGET_FILE:par2zte>"
-  PAR2ZTT_BINARY="${par2zte_par2ztt_binary}")
+  PAR2ZTT_BINARY="$<TARGET_FILE:par2ztt>")
