@@ -12,38 +12,23 @@ demo="$PWD/build/demo"
 
 echo "== Building (Release) in $build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDT_BENCH=OFF >/dev/null
-# Only the programs the demo runs, as far as they exist in this tree.
-available=$(cmake --build "$build" --target help)
-targets=()
-for target in par2ztt par2zte par-info devicecatalog; do
-  if grep -q "^$target:" <<<"$available"; then targets+=("$target"); fi
-done
-cmake --build "$build" --target "${targets[@]}"
+# Only the programs the demo runs.
+cmake --build "$build" --target par2ztt par2zte devicecatalog DeviceCatalog
 
 echo "== Laying out the tools root $demo"
 rm -rf "$demo"
 cp -r examples "$demo"
-# Each folder's own install rules (ConversionTools/par2ztt, ...), so a folder
-# whose programs were not built does not stop the demo.
-for folder in par2ztt par2zte pardb devicecatalog; do
-  if [ -f "$build/$folder/cmake_install.cmake" ]; then
-    cmake -DCMAKE_INSTALL_PREFIX="$demo" -P "$build/$folder/cmake_install.cmake" >/dev/null
-  fi
-done
+cmake --install "$build" --prefix "$demo" >/dev/null
 
 export VADAVURADIZA="$demo"
-zte=()
-if [ -x "$demo/ConversionTools/par2zte" ]; then
-  mkdir -p "$demo/Configurations"
-  zte=("$demo/Configurations")
-fi
+mkdir -p "$demo/Configurations"
 
 echo "== Converting the example parameter files"
 status=0
 for par in "$demo"/ParFiles/*.par; do
   echo
   echo "-- $par"
-  "$demo/ConversionTools/par2ztt" "$par" "$demo/Config/conversion.xml" "${zte[@]}" || {
+  "$demo/ConversionTools/par2ztt" "$par" "$demo/Config/conversion.xml" "$demo/Configurations" || {
     echo "par2ztt failed with exit code $?"
     status=1
   }
@@ -52,10 +37,8 @@ done
 echo
 echo "== Templates in the catalog ($demo/Catalog)"
 (cd "$demo/Catalog" && find . -iname '*.ztt' | sort)
-if [ ${#zte[@]} -gt 0 ]; then
-  echo "== Device configurations ($demo/Configurations)"
-  (cd "$demo/Configurations" && find . -name '*.orx' | sort)
-fi
+echo "== Device configurations ($demo/Configurations)"
+(cd "$demo/Configurations" && find . -name '*.orx' | sort)
 
 echo
 echo "== Loading the catalog ($demo/Catalog)"
