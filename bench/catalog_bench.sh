@@ -13,11 +13,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build/bench}
 runs=${RUNS:-5}
 
-# GCC 12 reports false positives from inlined library code at -O3; they are
-# not errors in an optimised measurement build.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDT_BENCH=ON -DDT_GUI=OFF \
-  "-DCMAKE_CXX_FLAGS=-Wno-restrict -Wno-stringop-overflow -Wno-array-bounds -Wno-maybe-uninitialized" \
-  >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDT_BENCH=ON -DDT_GUI=OFF >/dev/null
 cmake --build "$build" --target gen-catalog devicecatalog >/dev/null
 gen=$(find "$build" -type f -name gen-catalog -perm -u+x | head -n 1)
 tool=$(find "$build" -type f -name devicecatalog -perm -u+x | head -n 1)
