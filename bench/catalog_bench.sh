@@ -19,7 +19,7 @@ gen=$(find "$build" -type f -name gen-catalog -perm -u+x | head -n 1)
 tool=$(find "$build" -type f -name devicecatalog -perm -u+x | head -n 1)
 command -v xmllint >/dev/null || { echo "xmllint missing: run scripts/setup.sh" >&2; exit 1; }
 
-work="$PWD/$build/catalog-bench"
+work="$(cd "$build" && pwd)/catalog-bench"
 catalog="$work/Catalog"
 rm -rf "$work"
 mkdir -p "$work"
