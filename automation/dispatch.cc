@@ -1,4 +1,4 @@
-#include "automation/dispatch.h"
+#include "host/dispatch.h"
 
 #include <algorithm>
 

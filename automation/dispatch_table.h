@@ -26,8 +26,8 @@
 #include <utility>
 #include <vector>
 
-#include "automation/dispatch.h"
-#include "automation/variant.h"
+#include "host/dispatch.h"
+#include "host/variant.h"
 
 namespace automation {
 

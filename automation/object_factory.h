@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "automation/dispatch.h"
+#include "host/dispatch.h"
 
 namespace automation {
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "automation/dispatch_table.h"
-#include "automation/export.h"
+#include "host/export.h"
 
 namespace {
 

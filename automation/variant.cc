@@ -1,4 +1,4 @@
-#include "automation/variant.h"
+#include "host/variant.h"
 
 namespace automation {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "srecord_writer.h"
+#include "downloader/srecord_writer.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "automation/dispatch.h"
+#include "host/dispatch.h"
 #include "devicecatalog/catalog_log.h"
 #include "devicecatalog/catalog_services.h"
-#include "devicecatalog/icatalog_interface.h"
+#include "host/icatalog_interface.h"
 
 namespace devicecatalog {
 

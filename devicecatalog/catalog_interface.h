@@ -10,7 +10,7 @@
 #include "automation/dispatch_table.h"
 #include "devicecatalog/catalog.h"
 #include "devicecatalog/catalog_app.h"
-#include "devicecatalog/icatalog_interface.h"
+#include "host/icatalog_interface.h"
 
 namespace devicecatalog {
 

@@ -3,7 +3,7 @@
 // automation/object_factory.h). Programs linked against the library may call
 // it directly; hosts that load the library at run time look it up by name.
 
-#include "automation/dispatch.h"
-#include "automation/export.h"
+#include "host/dispatch.h"
+#include "host/export.h"
 
 extern "C" DT_EXPORT automation::Dispatch* DtCreateAutomationObject(const char* progId);

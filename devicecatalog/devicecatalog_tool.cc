@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "devicecatalog/device_catalog_module.h"
-#include "devicecatalog/icatalog_interface.h"
+#include "host/icatalog_interface.h"
 #include "devicecatalog/preprocessor.h"
 
 namespace devicecatalog {

@@ -1,4 +1,4 @@
-#include "download_file.h"
+#include "downloader/download_file.h"
 
 #include <cerrno>
 #include <cstring>

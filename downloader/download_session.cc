@@ -1,9 +1,9 @@
-#include "download_session.h"
+#include "downloader/download_session.h"
 
 #include <utility>
 
-#include "download_file.h"
-#include "serial_port.h"
+#include "downloader/download_file.h"
+#include "downloader/serial_port.h"
 
 namespace kld58 {
 

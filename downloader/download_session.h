@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "downloader_settings.h"
-#include "serial_link.h"
+#include "downloader/downloader_settings.h"
+#include "downloader/serial_link.h"
 
 namespace kld58 {
 

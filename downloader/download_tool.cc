@@ -1,4 +1,4 @@
-#include "download_tool.h"
+#include "downloader/download_tool.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <string>
 
-#include "download_session.h"
-#include "serial_port.h"
-#include "status.h"
+#include "downloader/download_session.h"
+#include "downloader/serial_port.h"
+#include "downloader/status.h"
 
 namespace kld58 {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "child_process.h"
-#include "srecord_writer.h"
+#include "downloader/child_process.h"
+#include "downloader/srecord_writer.h"
 
 namespace kld58 {
 namespace {

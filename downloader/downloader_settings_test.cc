@@ -1,4 +1,4 @@
-#include "downloader_settings.h"
+#include "downloader/downloader_settings.h"
 
 #include <gtest/gtest.h>
 

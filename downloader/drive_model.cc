@@ -1,4 +1,4 @@
-#include "drive_model.h"
+#include "downloader/drive_model.h"
 
 #include <cstdio>
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "protocol.h"
-#include "wire.h"
+#include "downloader/protocol.h"
+#include "downloader/wire.h"
 
 namespace kld58 {
 

@@ -1,9 +1,9 @@
-#include "drive_model.h"
+#include "downloader/drive_model.h"
 
 #include <gtest/gtest.h>
 
-#include "loopback_test_link.h"
-#include "srecord_writer.h"
+#include "downloader/loopback_test_link.h"
+#include "downloader/srecord_writer.h"
 
 namespace kld58 {
 namespace {

@@ -33,9 +33,9 @@
 #include <deque>
 #include <string>
 
-#include "drive_model.h"
-#include "sim_options.h"
-#include "srecord_reader.h"
+#include "downloader/drive_model.h"
+#include "downloader/sim_options.h"
+#include "downloader/srecord_reader.h"
 
 namespace kld58 {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "sim_options.h"
+#include "downloader/sim_options.h"
 
 extern char** environ;
 

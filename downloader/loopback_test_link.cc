@@ -1,4 +1,4 @@
-#include "loopback_test_link.h"
+#include "downloader/loopback_test_link.h"
 
 namespace kld58 {
 

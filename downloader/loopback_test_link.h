@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "drive_model.h"
-#include "protocol.h"
+#include "downloader/drive_model.h"
+#include "downloader/protocol.h"
 
 namespace kld58 {
 

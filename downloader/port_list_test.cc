@@ -1,4 +1,4 @@
-#include "port_list.h"
+#include "downloader/port_list.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -23,13 +23,13 @@
 //   first, so a late answer cannot be taken for the answer to "R".
 // - The first status below zero ends the download: the protocol drops its
 //   files and is idle again. Nothing is retried.
-#include "protocol.h"
+#include "downloader/protocol.h"
 
 #include <algorithm>
 #include <deque>
 #include <optional>
 
-#include "srecord_reader.h"
+#include "downloader/srecord_reader.h"
 
 namespace kld58 {
 

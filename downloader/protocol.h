@@ -43,9 +43,9 @@
 #include <string>
 #include <vector>
 
-#include "download_file.h"
-#include "status.h"
-#include "wire.h"
+#include "downloader/download_file.h"
+#include "downloader/status.h"
+#include "downloader/wire.h"
 
 namespace kld58 {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "drive_model.h"
-#include "protocol.h"
+#include "downloader/drive_model.h"
+#include "downloader/protocol.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "protocol.h"
+#include "downloader/protocol.h"
 
 #include <gtest/gtest.h>
 
-#include "drive_model.h"
-#include "loopback_test_link.h"
-#include "srecord_reader.h"
-#include "srecord_writer.h"
+#include "downloader/drive_model.h"
+#include "downloader/loopback_test_link.h"
+#include "downloader/srecord_reader.h"
+#include "downloader/srecord_writer.h"
 
 namespace kld58 {
 namespace {

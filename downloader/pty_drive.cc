@@ -1,4 +1,4 @@
-#include "pty_drive.h"
+#include "downloader/pty_drive.h"
 
 #include <fcntl.h>
 #include <poll.h>

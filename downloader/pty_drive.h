@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "drive_model.h"
+#include "downloader/drive_model.h"
 
 namespace kld58 {
 

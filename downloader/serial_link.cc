@@ -1,4 +1,4 @@
-#include "serial_link.h"
+#include "downloader/serial_link.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

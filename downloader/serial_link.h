@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "protocol.h"
-#include "serial_port.h"
+#include "downloader/protocol.h"
+#include "downloader/serial_port.h"
 
 namespace kld58 {
 

@@ -1,4 +1,4 @@
-#include "serial_link.h"
+#include "downloader/serial_link.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "pty_drive.h"
-#include "srecord_writer.h"
+#include "downloader/pty_drive.h"
+#include "downloader/srecord_writer.h"
 
 namespace kld58 {
 namespace {

@@ -1,4 +1,4 @@
-#include "serial_port.h"
+#include "downloader/serial_port.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

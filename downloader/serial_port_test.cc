@@ -1,4 +1,4 @@
-#include "serial_port.h"
+#include "downloader/serial_port.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "pty_drive.h"
+#include "downloader/pty_drive.h"
 
 namespace kld58 {
 namespace {

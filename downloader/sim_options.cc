@@ -1,4 +1,4 @@
-#include "sim_options.h"
+#include "downloader/sim_options.h"
 
 #include <cerrno>
 #include <climits>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "drive_model.h"
+#include "downloader/drive_model.h"
 
 namespace kld58 {
 

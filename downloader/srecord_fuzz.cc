@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "srecord_reader.h"
-#include "wire.h"
+#include "downloader/srecord_reader.h"
+#include "downloader/wire.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const kld58::DownloadFile file = kld58::DownloadFileFromText(

@@ -1,4 +1,4 @@
-#include "srecord_reader.h"
+#include "downloader/srecord_reader.h"
 
 #include <cctype>
 #include <cstdio>

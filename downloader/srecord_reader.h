@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "download_file.h"
+#include "downloader/download_file.h"
 
 namespace kld58 {
 

@@ -1,4 +1,4 @@
-#include "srecord_reader.h"
+#include "downloader/srecord_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "srecord_writer.h"
-#include "wire.h"
+#include "downloader/srecord_writer.h"
+#include "downloader/wire.h"
 
 namespace kld58 {
 namespace {

@@ -1,4 +1,4 @@
-#include "srecord_writer.h"
+#include "downloader/srecord_writer.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "srecord_writer.h"
+#include "downloader/srecord_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "download_file.h"
-#include "srecord_reader.h"
+#include "downloader/download_file.h"
+#include "downloader/srecord_reader.h"
 
 namespace kld58 {
 namespace {

@@ -1,4 +1,4 @@
-#include "status.h"
+#include "downloader/status.h"
 
 namespace kld58 {
 

@@ -1,9 +1,9 @@
-#include "wire.h"
+#include "downloader/wire.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "srecord_reader.h"
+#include "downloader/srecord_reader.h"
 
 namespace kld58 {
 

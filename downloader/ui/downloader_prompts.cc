@@ -1,4 +1,4 @@
-#include "downloader_prompts.h"
+#include "downloader/ui/downloader_prompts.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -17,12 +17,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "child_process.h"
-#include "downloader_prompts.h"
-#include "kld58_downloader_dlg.h"
-#include "serial_port.h"
-#include "srecord_writer.h"
-#include "status.h"
+#include "downloader/child_process.h"
+#include "downloader/ui/downloader_prompts.h"
+#include "downloader/ui/kld58_downloader_dlg.h"
+#include "downloader/serial_port.h"
+#include "downloader/srecord_writer.h"
+#include "downloader/status.h"
 
 namespace kld58 {
 namespace {

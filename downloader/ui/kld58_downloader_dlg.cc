@@ -1,4 +1,4 @@
-#include "kld58_downloader_dlg.h"
+#include "downloader/ui/kld58_downloader_dlg.h"
 
 #include <QMetaObject>
 #include <QStringList>
@@ -6,8 +6,8 @@
 #include <functional>
 #include <mutex>
 
-#include "downloader_prompts.h"
-#include "status.h"
+#include "downloader/ui/downloader_prompts.h"
+#include "downloader/status.h"
 #include "ui_kld58_downloader_dlg.h"
 
 namespace kld58 {

@@ -8,8 +8,8 @@
 #include <QDialog>
 #include <memory>
 
-#include "download_session.h"
-#include "downloader_settings.h"
+#include "downloader/download_session.h"
+#include "downloader/downloader_settings.h"
 
 namespace Ui {
 class KLD58_DownloaderDlg;

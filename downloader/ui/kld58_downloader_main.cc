@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "downloader_settings.h"
-#include "kld58_downloader_dlg.h"
-#include "port_list.h"
+#include "downloader/downloader_settings.h"
+#include "downloader/ui/kld58_downloader_dlg.h"
+#include "downloader/port_list.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "automation/export.h"
-#include "automation/variant.h"
+#include "host/export.h"
+#include "host/variant.h"
 
 namespace automation {
 

@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <string>
 
-#include "automation/dispatch.h"
-#include "automation/export.h"
+#include "host/dispatch.h"
+#include "host/export.h"
 
 namespace devicecatalog {
 
