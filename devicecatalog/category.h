@@ -47,7 +47,8 @@ class CCategory : public CElement {
   bool LoadCategoryFile();
   // Reads the templates of every innermost category below this one. Clones of
   // their deviceinfo elements are kept under `cloneParent`. Each real folder
-  // is read once, and none outside this category's folder.
+  // is read once, and none outside this category's folder. Templates include
+  // files from below this folder or the tools root only.
   bool LoadDevices(pugi::xml_node cloneParent);
 
   int m_nChildType = ELEMENT_NONE;
@@ -61,7 +62,8 @@ class CCategory : public CElement {
   // Makes `dir` a child category when it holds a category file, otherwise
   // scans its sub-directories (an empty `dir` stands for m_strDir).
   bool ScanDirectory(const std::string& dir, FolderGuard& guard);
-  bool LoadDevices(pugi::xml_node cloneParent, FolderGuard& guard);
+  bool LoadDevices(pugi::xml_node cloneParent, FolderGuard& guard,
+                   const std::vector<std::string>& includeFolders);
 };
 
 }  // namespace devicecatalog

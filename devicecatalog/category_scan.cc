@@ -3,6 +3,7 @@
 // category takes all templates below its directory.
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "devicecatalog/find_files.h"
 #include "devicecatalog/folder_guard.h"
 #include "outside/read_file.h"
+#include "outside/resources.h"
 
 namespace devicecatalog {
 
@@ -31,6 +33,12 @@ std::string InnerText(pugi::xml_node node) {
     n = n.next_sibling();
   }
   return text;
+}
+
+// The tools root, or empty when it is not set.
+std::string ToolsRootFolder() {
+  const char* root = std::getenv(GetResourceString(res::kToolsRootVariable).c_str());
+  return root ? root : "";
 }
 
 std::string InDirectory(const std::string& dir, const char* name) {
@@ -126,22 +134,25 @@ bool CCategory::LoadCategoryFile() {
 bool CCategory::LoadDevices(pugi::xml_node cloneParent) {
   // The category scan has logged the links it did not follow already.
   FolderGuard guard(m_strDir);
-  return LoadDevices(cloneParent, guard);
+  std::vector<std::string> includeFolders{m_strDir};
+  if (std::string tools = ToolsRootFolder(); !tools.empty()) includeFolders.push_back(tools);
+  return LoadDevices(cloneParent, guard, includeFolders);
 }
 
-bool CCategory::LoadDevices(pugi::xml_node cloneParent, FolderGuard& guard) {
+bool CCategory::LoadDevices(pugi::xml_node cloneParent, FolderGuard& guard,
+                            const std::vector<std::string>& includeFolders) {
   if (!m_children.empty()) {
     // Only innermost categories hold devices; templates beside sub-categories are not read.
     for (auto& child : m_children) {
       if (child->m_nType == ELEMENT_CATEGORY)
-        static_cast<CCategory&>(*child).LoadDevices(cloneParent, guard);
+        static_cast<CCategory&>(*child).LoadDevices(cloneParent, guard, includeFolders);
     }
     return true;
   }
   pugi::xml_document templateDocument;  // reused for every template of this category
   for (const std::string& path : FindFiles(m_strDir, "*.ztt", kFindRecursive, &guard)) {
     auto version = std::make_unique<CDeviceVersion>(path);
-    if (!version->LoadTemplate(templateDocument, cloneParent)) continue;
+    if (!version->LoadTemplate(templateDocument, cloneParent, includeFolders)) continue;
     if (CDevice* device = FindDevice(version->m_strName)) {
       device->AddVersion(std::move(version));
       continue;

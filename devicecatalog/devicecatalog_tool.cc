@@ -174,7 +174,10 @@ int RunPreprocess(const std::string& file, const std::vector<std::string>& defin
   DefinitionList definitions;
   std::string error;
   if (!ParseDefinitions(defines, &definitions, &error)) return Fail(kExitUsage, error);
-  PreprocessResult result = Preprocess(file, definitions);
+  // As in a catalog load: includes from beside the template or below the tools root.
+  std::vector<std::string> includeFolders{std::filesystem::absolute(file).parent_path().string()};
+  if (const char* root = std::getenv("VADAVURADIZA"); root && *root) includeFolders.push_back(root);
+  PreprocessResult result = Preprocess(file, definitions, nullptr, includeFolders);
   if (!result) return Fail(kExitFailed, result.error);
   std::cout.write(result.text.data(), static_cast<std::streamsize>(result.text.size()));
   return kExitOk;

@@ -113,10 +113,32 @@ std::string Where(const std::string& path, int line) {
   return path + ":" + std::to_string(line) + ": ";
 }
 
+// The real paths of the folders includes may come from; a template names
+// its includes, so without this "/etc/passwd" would land in the catalog.
+std::vector<std::string> RealFolders(const std::vector<std::string>& folders) {
+  std::vector<std::string> real;
+  for (const std::string& folder : folders) {
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::canonical(folder, ec);
+    if (!ec) real.push_back(path.string());
+  }
+  return real;
+}
+
+bool IsInside(const std::string& path, const std::string& folder) {
+  if (path.compare(0, folder.size(), folder) != 0) return false;
+  return path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/';
+}
+
 class Expander {
  public:
-  Expander(std::string baseDir, DefinitionList& definitions, DefinitionList* globals)
-      : baseDir_(std::move(baseDir)), definitions_(definitions), globals_(globals) {}
+  Expander(std::string baseDir, const std::vector<std::string>& includeFolders,
+           DefinitionList& definitions, DefinitionList* globals)
+      : baseDir_(std::move(baseDir)),
+        includeFolders_(RealFolders(includeFolders.empty() ? std::vector<std::string>{baseDir_}
+                                                           : includeFolders)),
+        definitions_(definitions),
+        globals_(globals) {}
 
   // The top-level file, already read by the caller.
   PreprocessResult ExpandTopLevel(const std::string& path, std::string_view data,
@@ -134,6 +156,7 @@ class Expander {
       result.error = path + ": more than " + std::to_string(kMaxIncludes) + " includes";
       return result;
     }
+    if (!MayInclude(path, &result.error)) return result;
     FileIdentity identity;
     if (GetFileIdentity(path, &identity) && IsOpen(identity)) {
       result.error = path + ": is already being expanded (an include cycle)";
@@ -146,6 +169,23 @@ class Expander {
       return result;
     }
     return ExpandBuffer(path, data, identity);
+  }
+
+  // A file that does not exist passes here and fails when it is read, so a
+  // missing include keeps its own reason.
+  bool MayInclude(const std::string& path, std::string* error) const {
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::canonical(path, ec);
+    if (ec) return true;
+    for (const std::string& folder : includeFolders_) {
+      if (IsInside(real.string(), folder)) return true;
+    }
+    *error = path + ": outside the folders templates may include from";
+    for (size_t i = 0; i < includeFolders_.size(); ++i) {
+      *error += (i ? ", " : " (") + includeFolders_[i];
+    }
+    if (!includeFolders_.empty()) *error += ")";
+    return false;
   }
 
   bool IsOpen(const FileIdentity& identity) const {
@@ -309,6 +349,7 @@ class Expander {
   }
 
   std::string baseDir_;
+  std::vector<std::string> includeFolders_;
   DefinitionList& definitions_;
   DefinitionList* globals_;
   std::vector<FileIdentity> open_;  // files being expanded, outermost first
@@ -376,17 +417,19 @@ bool ApplyDefinitions(std::string& text, const DefinitionList& definitions, size
 }
 
 PreprocessResult Preprocess(const std::string& path, DefinitionList& definitions,
-                            DefinitionList* globals) {
+                            DefinitionList* globals,
+                            const std::vector<std::string>& includeFolders) {
   PreprocessResult result;
   std::string data;
   FileIdentity identity;
   if (!ReadWholeFile(path, &data, &result.error, &identity)) return result;
-  Expander expander(TopLevelDirectory(path), definitions, globals);
+  Expander expander(TopLevelDirectory(path), includeFolders, definitions, globals);
   return RequireText(expander.ExpandTopLevel(path, data, identity), path);
 }
 
 LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& document,
-                            DefinitionList* globals) {
+                            DefinitionList* globals,
+                            const std::vector<std::string>& includeFolders) {
   LoadResult result;
   document.reset();
   std::string data;
@@ -403,7 +446,7 @@ LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& documen
     encoding = pugi::encoding_utf16_le;
   } else {
     DefinitionList definitions = globals ? *globals : DefinitionList{};
-    Expander expander(TopLevelDirectory(path), definitions, globals);
+    Expander expander(TopLevelDirectory(path), includeFolders, definitions, globals);
     expanded = RequireText(expander.ExpandTopLevel(path, data, identity), path);
     if (!expanded.ok) {
       result.error = expanded.error;
