@@ -358,6 +358,15 @@ TEST_F(CatalogBuild, SymbolicLinkLoopsAreNotFollowedForever) {
 
 // Folder links make the tree a graph: every real folder is scanned once, and
 // none outside the catalog folder, whatever the links look like.
+TEST_F(CatalogBuild, EqualVersionsListTheLastReadFirst) {
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  for (const char* file : {"a.ztt", "b.ztt", "c.ztt"}) dir_.Write(file, TemplateFile("dev", "2.0"));
+  dir_.Write("d.ztt", TemplateFile("dev", "1.0"));
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Values("//device/deviceinfo", "template"), (Strings{"d.ztt", "c.ztt", "b.ztt", "a.ztt"}));
+  EXPECT_EQ(Value("//device", "defaultVersion"), "2.0");
+}
+
 TEST_F(CatalogBuild, FolderLinksReachEachRealFolderOnceAndStayInside) {
   ScratchDir outside;
   outside.Write("o/outside.ztt", TemplateFile("outside", "1"));

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "devicecatalog/definition_index.h"
 #include "outside/read_file.h"
 
 namespace devicecatalog {
@@ -79,17 +80,10 @@ Directive SplitDirective(std::string_view content) {
   return d;
 }
 
-const Definition* FindDefinition(const DefinitionList& list, std::string_view name) {
-  for (const Definition& d : list) {
-    if (d.name == name) return &d;
-  }
-  return nullptr;
-}
-
 // IFDEF is taken when the argument or any further name of the rest is
 // defined; "||" between names is decoration.
-bool AnyDefined(const DefinitionList& list, const Directive& d) {
-  if (FindDefinition(list, d.argument)) return true;
+bool AnyDefined(DefinitionIndex& index, const Directive& d) {
+  if (index.Find(d.argument)) return true;
   std::string_view rest = d.rest;
   size_t i = 0;
   while (i < rest.size()) {
@@ -97,7 +91,7 @@ bool AnyDefined(const DefinitionList& list, const Directive& d) {
     size_t start = i;
     while (i < rest.size() && rest[i] != ' ') ++i;
     std::string_view name = rest.substr(start, i - start);
-    if (!name.empty() && name != "||" && FindDefinition(list, name)) return true;
+    if (!name.empty() && name != "||" && index.Find(name)) return true;
   }
   return false;
 }
@@ -256,7 +250,7 @@ class Expander {
 
   bool Flush(std::string& block, std::string& out) {
     if (block.empty()) return true;
-    if (!ApplyDefinitions(block, definitions_, Remaining()) || !Spend(block.size())) return false;
+    if (!index_.Apply(block, Remaining()) || !Spend(block.size())) return false;
     out += block;
     block.clear();
     return true;
@@ -296,11 +290,11 @@ class Expander {
       }
       bool taken;
       if (d.keyword == "IFDEF") {
-        taken = AnyDefined(definitions_, d);
+        taken = AnyDefined(index_, d);
       } else if (d.keyword == "IFNDEF") {
-        taken = FindDefinition(definitions_, d.argument) == nullptr;
+        taken = index_.Find(d.argument) == nullptr;
       } else {
-        const Definition* def = FindDefinition(definitions_, d.argument);
+        const Definition* def = index_.Find(d.argument);
         taken = def && def->value == d.rest;
       }
       if (!taken) skipDepth = 1;
@@ -319,7 +313,7 @@ class Expander {
     if (d.keyword == "DEFINE" || d.keyword == "DEFINEGLOBAL") {
       if (!needArgument()) return false;
       Definition def{d.argument, d.rest};
-      if (!ApplyDefinitions(def.value, definitions_, Remaining()) || !Spend(def.value.size())) {
+      if (!index_.Apply(def.value, Remaining()) || !Spend(def.value.size())) {
         TooLarge(path, line, result);
         return false;
       }
@@ -351,6 +345,7 @@ class Expander {
   std::string baseDir_;
   std::vector<std::string> includeFolders_;
   DefinitionList& definitions_;
+  DefinitionIndex index_{definitions_};
   DefinitionList* globals_;
   std::vector<FileIdentity> open_;  // files being expanded, outermost first
   int includes_ = 0;
@@ -388,32 +383,7 @@ constexpr unsigned kTemplateParseOptions = pugi::parse_default | pugi::parse_com
 }  // namespace
 
 bool ApplyDefinitions(std::string& text, const DefinitionList& definitions, size_t limit) {
-  std::string replaced;
-  for (const Definition& d : definitions) {
-    if (d.value == kNoValue || d.name.empty()) continue;
-    size_t hit = text.find(d.name);
-    if (hit == std::string::npos) continue;
-    if (d.value.size() > d.name.size()) {
-      // Count first, so a definition that multiplies text fails before it allocates.
-      size_t grown = text.size();
-      for (size_t at = hit; at != std::string::npos; at = text.find(d.name, at + d.name.size())) {
-        grown += d.value.size() - d.name.size();
-        if (grown > limit) return false;
-      }
-    }
-    replaced.clear();
-    replaced.reserve(text.size());
-    size_t from = 0;
-    while (hit != std::string::npos) {
-      replaced.append(text, from, hit - from);
-      replaced += d.value;
-      from = hit + d.name.size();
-      hit = text.find(d.name, from);
-    }
-    replaced.append(text, from, std::string::npos);
-    text.swap(replaced);
-  }
-  return text.size() <= limit;
+  return DefinitionIndex(definitions).Apply(text, limit);
 }
 
 PreprocessResult Preprocess(const std::string& path, DefinitionList& definitions,
