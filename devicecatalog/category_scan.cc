@@ -15,6 +15,8 @@
 #include "outside/read_file.h"
 #include "outside/resources.h"
 
+using outside::ReadWholeFile;
+
 namespace devicecatalog {
 
 namespace {

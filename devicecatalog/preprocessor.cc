@@ -9,6 +9,10 @@
 #include "devicecatalog/definition_index.h"
 #include "outside/read_file.h"
 
+using outside::FileIdentity;
+using outside::GetFileIdentity;
+using outside::ReadWholeFile;
+
 namespace devicecatalog {
 
 namespace {

@@ -7,6 +7,8 @@
 #include "pardb/par_database.h"
 #include "pardb/test_files.h"
 
+namespace pardb {
+
 namespace {
 
 TEST(ParSummaryTest, CountsVersionAndTrees) {
@@ -61,3 +63,5 @@ TEST(ParSummaryTest, DeepTreesStopIndentingAndNumberTheLevel) {
 }
 
 }  // namespace
+
+}  // namespace pardb
