@@ -101,8 +101,8 @@ TEST(DevicecatalogTool, QueryPrintsDeepNodesWithoutIndentation) {
   for (int i = 0; i < 40; ++i) deep += "</x>";
   dir.Write("t.ztt", "<devicetemplate><deviceinfo name=\"t\" version=\"1\">" + deep +
                          "</deviceinfo></devicetemplate>");
-  RunResult result = Tool({"query", "--no-cache", dir.path(), "//deviceinfo/x"});
-  EXPECT_EQ(result.exitCode, 0) << result.err;
+  ProcessResult result = Tool({"query", "--no-cache", dir.path(), "//deviceinfo/x"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, "<?xml version=\"1.0\"?><nodes>" + deep + "</nodes>\n");
 }
 

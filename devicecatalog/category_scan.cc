@@ -39,7 +39,7 @@ std::string InnerText(pugi::xml_node node) {
 
 // The tools root, or empty when it is not set.
 std::string ToolsRootFolder() {
-  const char* root = std::getenv(GetResourceString(res::kToolsRootVariable).c_str());
+  const char* root = std::getenv(outside::GetResourceString(outside::res::kToolsRootVariable).c_str());
   return root ? root : "";
 }
 
