@@ -9,7 +9,9 @@
 
 class CKoXmlNode;
 class ParDatabase;
-class Prompt;
+namespace outside {
+class Prompts;
+}
 
 namespace par2zte {
 
@@ -18,7 +20,7 @@ namespace par2zte {
 struct LookupContext {
   std::string tools_root;
   std::ostream& out;
-  Prompt& prompt;
+  outside::Prompts& prompt;
 };
 
 enum class LookupResult {

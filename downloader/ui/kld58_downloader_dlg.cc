@@ -1,13 +1,10 @@
 #include "downloader/ui/kld58_downloader_dlg.h"
 
-#include <QMetaObject>
 #include <QStringList>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
 
-#include "downloader/ui/downloader_prompts.h"
 #include "downloader/status.h"
+#include "outside/ui/gui_bridge.h"
+#include "outside/ui/qt_prompts.h"
 #include "ui_kld58_downloader_dlg.h"
 
 namespace kld58 {
@@ -22,11 +19,14 @@ const char kStandBy[] = "StandBy";
 
 enum BrowseTarget { BrowseBoot, BrowseLoader, BrowseFirmware };
 
-const char* const kFilters[] = {
-    "KLD58 Boot Files (*.sre);;All Files (*)",
-    "KLD58 Loader Files (*.sre);;All Files (*)",
-    "KLD58 Firmware Files (*.sre);;All Files (*)",
-};
+const char* const kFilterNames[] = {"KLD58 Boot Files", "KLD58 Loader Files",
+                                    "KLD58 Firmware Files"};
+
+// A message box with an OK button and no icon.
+outside::Message Plain(const QString& caption, const QString& text, const QString& detail = {}) {
+  return {outside::MessageIcon::kNone, caption.toStdString(), text.toStdString(),
+          detail.toStdString()};
+}
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -52,76 +52,51 @@ QString ItemList(const std::vector<std::string>& items) {
 
 // Hands each report of the link's worker to the dialog's thread and waits
 // until the dialog has handled it, so that the worker never runs ahead of
-// what the user sees. When the dialog goes away the waits are released and
-// later reports are dropped.
-class CKLD58_DownloaderDlg::BlockingReporter : public LinkObserver {
+// what the user sees. When the dialog goes away the bridge is closed: the
+// waits are released and later reports are dropped.
+class CKLD58_DownloaderDlg::Reporter : public LinkObserver {
  public:
-  explicit BlockingReporter(CKLD58_DownloaderDlg* dialog) : dialog_(dialog) {}
+  explicit Reporter(CKLD58_DownloaderDlg* dialog) : dialog_(dialog), bridge_(dialog) {}
 
   void OnStatus(int code, const std::string& detail) override {
     if (code == StatusBoot || code == StatusResync || code == StatusLoader ||
         code == StatusApplication)
       last_percent_ = -1;  // a new phase starts its bar afresh
-    Deliver([this, code, detail = FromUtf8(detail)] { dialog_->HandleStatus(code, detail); });
+    bridge_.PostAndWait(
+        [this, code, detail = FromUtf8(detail)] { dialog_->HandleStatus(code, detail); });
   }
   void OnProgress(int percent) override {
     // Most records leave the percentage as it was; the bar need not hear it.
     if (percent == last_percent_) return;
     last_percent_ = percent;
-    Deliver([this, percent] { dialog_->HandleProgress(percent); });
+    bridge_.PostAndWait([this, percent] { dialog_->HandleProgress(percent); });
   }
   void OnFirmwareBytes(int count) override {
-    Deliver([this, count] { dialog_->HandleFirmwareBytes(count); });
+    bridge_.PostAndWait([this, count] { dialog_->HandleFirmwareBytes(count); });
   }
   void OnStarted() override {
-    Deliver([this] { dialog_->HandleStarted(); });
+    bridge_.PostAndWait([this] { dialog_->HandleStarted(); });
   }
   void OnStartRefused(int error) override {
-    Deliver([this, error] { dialog_->HandleStartRefused(error); });
+    bridge_.PostAndWait([this, error] { dialog_->HandleStartRefused(error); });
   }
 
-  void Close() {
-    std::lock_guard lock(mutex_);
-    closing_ = true;
-    handled_.notify_all();
-  }
+  void Close() { bridge_.Close(); }
 
  private:
-  void Deliver(std::function<void()> handler) {
-    std::unique_lock lock(mutex_);
-    if (closing_) return;
-    const std::uint64_t ticket = ++posted_;
-    lock.unlock();
-    QMetaObject::invokeMethod(
-        dialog_,
-        [this, handler = std::move(handler), ticket] {
-          handler();
-          std::lock_guard done(mutex_);
-          done_ = ticket;
-          handled_.notify_all();
-        },
-        Qt::QueuedConnection);
-    lock.lock();
-    handled_.wait(lock, [this, ticket] { return done_ >= ticket || closing_; });
-  }
-
   CKLD58_DownloaderDlg* dialog_;
+  outside::GuiBridge bridge_;
   int last_percent_ = -1;  // worker thread only
-  std::mutex mutex_;
-  std::condition_variable handled_;
-  std::uint64_t posted_ = 0;
-  std::uint64_t done_ = 0;
-  bool closing_ = false;
 };
 
 CKLD58_DownloaderDlg::CKLD58_DownloaderDlg(const DownloaderSettings& settings,
                                            const std::vector<std::string>& ports,
-                                           DownloaderPrompts* prompts, QWidget* parent)
+                                           outside::Prompts* prompts, QWidget* parent)
     : QDialog(parent),
       ui_(std::make_unique<Ui::KLD58_DownloaderDlg>()),
-      own_prompts_(prompts ? nullptr : std::make_unique<MessageBoxPrompts>(this)),
+      own_prompts_(prompts ? nullptr : std::make_unique<outside::QtPrompts>(this)),
       prompts_(prompts ? prompts : own_prompts_.get()),
-      reporter_(std::make_unique<BlockingReporter>(this)),
+      reporter_(std::make_unique<Reporter>(this)),
       session_(std::make_unique<DownloadSession>(*reporter_)) {
   ui_->setupUi(this);
   // A caption without a close box: the dialog ends only through Close.
@@ -192,7 +167,7 @@ bool CKLD58_DownloaderDlg::ReadSettings(DownloaderSettings* settings, QString* e
 
 void CKLD58_DownloaderDlg::accept() {
   if (download_done_) {
-    prompts_->Inform(QCoreApplication::applicationName(), kPowerOffReminder, QString());
+    prompts_->Show(Plain(QCoreApplication::applicationName(), kPowerOffReminder));
   }
   QDialog::accept();
 }
@@ -205,15 +180,15 @@ void CKLD58_DownloaderDlg::OnDownloadClicked() {
   DownloaderSettings settings;
   QString error;
   if (!ReadSettings(&settings, &error)) {
-    prompts_->Inform(kCaption, error, QString());
+    prompts_->Show(Plain(kCaption, error));
     return;
   }
   const SetupResult setup = session_->Prepare(settings);
   if (!setup.ok()) {
-    prompts_->Inform(FromUtf8(setup.caption), FromUtf8(setup.message), FromUtf8(setup.detail));
+    prompts_->Show({outside::MessageIcon::kNone, setup.caption, setup.message, setup.detail});
     return;
   }
-  if (!prompts_->Confirm(kCaption, kPowerOnPrompt)) {
+  if (!prompts_->AskOkCancel({outside::MessageIcon::kQuestion, kCaption, kPowerOnPrompt})) {
     session_->Decline();
     return;
   }
@@ -222,10 +197,12 @@ void CKLD58_DownloaderDlg::OnDownloadClicked() {
 }
 
 void CKLD58_DownloaderDlg::OnBrowse(int which) {
-  const QString path = prompts_->PickFile(kFilters[which]);
-  if (path.isEmpty()) return;
+  outside::OpenFileQuestion question;
+  question.filters = {{kFilterNames[which], {"*.sre"}}, {"All Files", {"*"}}};
+  const std::optional<std::string> path = prompts_->AskOpenFile(question);
+  if (!path) return;
   QLineEdit* const edits[] = {ui_->bootFileEdit, ui_->loaderFileEdit, ui_->firmwareFileEdit};
-  edits[which]->setText(path);
+  edits[which]->setText(FromUtf8(*path));
 }
 
 void CKLD58_DownloaderDlg::SetStatus(const QString& text) {
@@ -257,8 +234,8 @@ void CKLD58_DownloaderDlg::HandleStarted() {
 }
 
 void CKLD58_DownloaderDlg::HandleStartRefused(int error) {
-  prompts_->Inform("Serial Port Error", QString::asprintf("Error %d sending data to KLD58", error),
-                   QString());
+  prompts_->Show(
+      Plain("Serial Port Error", QString::asprintf("Error %d sending data to KLD58", error)));
 }
 
 }  // namespace kld58

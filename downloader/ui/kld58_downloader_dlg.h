@@ -1,8 +1,8 @@
 // The main dialog of KLD58_Downloader: port, rate, adapter and the three
 // S-record files; "Do Download" (which reads "Abort" while a download runs),
 // a status line and a progress bar. The download itself runs on the serial
-// link's worker; its reports come to this dialog's thread through
-// BlockingReporter, so the link waits until the dialog has shown each one.
+// link's worker; its reports come to this dialog's thread through the shared
+// GuiBridge, so the link waits until the dialog has shown each one.
 #pragma once
 
 #include <QDialog>
@@ -10,14 +10,13 @@
 
 #include "downloader/download_session.h"
 #include "downloader/downloader_settings.h"
+#include "outside/prompts.h"
 
 namespace Ui {
 class KLD58_DownloaderDlg;
 }
 
 namespace kld58 {
-
-class DownloaderPrompts;
 
 class CKLD58_DownloaderDlg : public QDialog {
   Q_OBJECT
@@ -26,7 +25,7 @@ class CKLD58_DownloaderDlg : public QDialog {
   // `prompts` answers the dialog's questions; nullptr uses message boxes.
   // `ports` are the device paths offered after "COM1" ... "COM4".
   CKLD58_DownloaderDlg(const DownloaderSettings& settings, const std::vector<std::string>& ports,
-                       DownloaderPrompts* prompts = nullptr, QWidget* parent = nullptr);
+                       outside::Prompts* prompts = nullptr, QWidget* parent = nullptr);
   ~CKLD58_DownloaderDlg() override;
 
   // Puts the settings into the controls.
@@ -56,7 +55,7 @@ class CKLD58_DownloaderDlg : public QDialog {
   void OnBrowse(int which);
 
  private:
-  class BlockingReporter;
+  class Reporter;
   void SetStatus(const QString& text);
   void HandleStatus(int code, const QString& detail);
   void HandleProgress(int percent);
@@ -65,10 +64,10 @@ class CKLD58_DownloaderDlg : public QDialog {
   void HandleStartRefused(int error);
 
   std::unique_ptr<Ui::KLD58_DownloaderDlg> ui_;
-  std::unique_ptr<DownloaderPrompts> own_prompts_;
-  DownloaderPrompts* prompts_;
+  std::unique_ptr<outside::Prompts> own_prompts_;
+  outside::Prompts* prompts_;
   bool download_done_ = false;
-  std::unique_ptr<BlockingReporter> reporter_;
+  std::unique_ptr<Reporter> reporter_;
   std::unique_ptr<DownloadSession> session_;
 };
 
