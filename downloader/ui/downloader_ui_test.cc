@@ -21,7 +21,7 @@
 #include "downloader/serial_port.h"
 #include "downloader/srecord_writer.h"
 #include "downloader/status.h"
-#include "downloader/ui/kld58_downloader_dlg.h"
+#include "downloader/ui/kld58_downloader_dialog.h"
 #include "testing/scripted_prompts.h"
 
 namespace kld58 {
