@@ -7,11 +7,15 @@
 #include <iosfwd>
 #include <string>
 
+namespace outside {
 class CKoXmlNode;
+}  // namespace outside
+namespace pardb {
 class ParDatabase;
+}  // namespace pardb
 namespace outside {
 class Prompts;
-}
+}  // namespace outside
 
 namespace par2zte {
 
@@ -33,8 +37,9 @@ enum class LookupResult {
 // catalog folder) for `template_argument`: a ".ztt" path, or "@" followed by
 // a lookup file. Reports warnings on `context.out` and asks the user when no
 // template is found.
-LookupResult FindTemplate(CKoXmlNode& template_element, const std::string& template_argument,
-                          const ParDatabase& db, LookupContext& context);
+LookupResult FindTemplate(outside::CKoXmlNode& template_element,
+                          const std::string& template_argument, const pardb::ParDatabase& db,
+                          LookupContext& context);
 
 struct TemplateSelection {
   enum Status { kChosen, kCancelled, kNoToolsRoot } status;

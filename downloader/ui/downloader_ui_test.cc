@@ -17,11 +17,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "downloader/child_process.h"
 #include "downloader/serial_port.h"
 #include "downloader/srecord_writer.h"
 #include "downloader/status.h"
 #include "downloader/ui/kld58_downloader_dialog.h"
+#include "outside/process_runner.h"
 #include "testing/scripted_prompts.h"
 
 namespace kld58 {
@@ -75,7 +75,7 @@ class DownloaderDialogTest : public ::testing::Test {
 
   std::string StartSimulator(std::vector<std::string> options) {
     options.insert(options.begin(), KLD58_SIM_PATH);
-    simulator_ = std::make_unique<ChildProcess>(options);
+    simulator_ = std::make_unique<outside::Process>(options);
     return simulator_->FirstLine(10s);
   }
 
@@ -110,7 +110,7 @@ class DownloaderDialogTest : public ::testing::Test {
   DownloaderSettings settings_;
   testkit::ScriptedPrompts prompts_;
   std::unique_ptr<CKLD58_DownloaderDlg> dialog_;
-  std::unique_ptr<ChildProcess> simulator_;
+  std::unique_ptr<outside::Process> simulator_;
   std::vector<std::pair<QString, QString>> shown_;
 };
 
@@ -296,7 +296,7 @@ TEST_F(DownloaderDialogTest, DownloadThenCloseWithTheReminder) {
   EXPECT_EQ(shown_.back().first, "All done");
   EXPECT_TRUE(dialog_->download_done());
   EXPECT_GE(Find<QProgressBar>("progressBar")->value(), 90);
-  EXPECT_EQ(simulator_->Wait(10s), 0) << simulator_->err();
+  EXPECT_EQ(simulator_->Wait(10s).exit_code, 0) << simulator_->err();
 
   Find<QPushButton>("closeButton")->click();
   ASSERT_EQ(prompts_.messages().size(), 1u);

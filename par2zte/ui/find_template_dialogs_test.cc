@@ -17,6 +17,10 @@
 #include "pardb/par_database.h"
 #include "testing/modal_dialogs.h"
 
+using outside::CKoXml;
+using outside::CKoXmlNode;
+using pardb::ParDatabase;
+
 namespace {
 
 using testkit::OnNextModal;
