@@ -1,23 +1,25 @@
 // The main dialog of KLD58_Downloader: port, rate, adapter and the three
 // S-record files; "Do Download" (which reads "Abort" while a download runs),
-// a status line and a progress bar. The download itself runs on the serial
-// link's worker; its reports come to this dialog's thread through
-// BlockingReporter, so the link waits until the dialog has shown each one.
+// a status line and a progress bar. The form file holds the layout and the
+// texts, DownloaderForm the rules; this class copies between them and the
+// widgets and wires the signals. The download runs on the serial link's
+// worker; its reports come to this dialog's thread through outside::GuiBridge,
+// so the link waits until the dialog has shown each one.
 #pragma once
 
 #include <QDialog>
 #include <memory>
 
 #include "downloader/download_session.h"
+#include "downloader/downloader_form.h"
 #include "downloader/downloader_settings.h"
+#include "outside/prompts.h"
 
 namespace Ui {
 class KLD58_DownloaderDlg;
 }
 
 namespace kld58 {
-
-class DownloaderPrompts;
 
 class CKLD58_DownloaderDlg : public QDialog {
   Q_OBJECT
@@ -26,17 +28,11 @@ class CKLD58_DownloaderDlg : public QDialog {
   // `prompts` answers the dialog's questions; nullptr uses message boxes.
   // `ports` are the device paths offered after "COM1" ... "COM4".
   CKLD58_DownloaderDlg(const DownloaderSettings& settings, const std::vector<std::string>& ports,
-                       DownloaderPrompts* prompts = nullptr, QWidget* parent = nullptr);
+                       outside::Prompts* prompts = nullptr, QWidget* parent = nullptr);
   ~CKLD58_DownloaderDlg() override;
 
-  // Puts the settings into the controls.
-  void LoadSettings(const DownloaderSettings& settings);
-  // Reads the controls back. A baud or adapter text that matches no list
-  // item is refused: returns false and sets `error` to say which.
-  bool ReadSettings(DownloaderSettings* settings, QString* error) const;
-
   // Set when "All done" came, cleared when an erase starts.
-  bool download_done() const { return download_done_; }
+  bool download_done() const { return form_.download_done(); }
 
  signals:
   // The status line changed (the same text as shown).
@@ -53,22 +49,22 @@ class CKLD58_DownloaderDlg : public QDialog {
 
  private slots:
   void OnDownloadClicked();
-  void OnBrowse(int which);
+  void OnBrowse(DownloaderFile file);
 
  private:
-  class BlockingReporter;
-  void SetStatus(const QString& text);
-  void HandleStatus(int code, const QString& detail);
-  void HandleProgress(int percent);
-  void HandleFirmwareBytes(int count);
-  void HandleStarted();
-  void HandleStartRefused(int error);
+  class Reporter;
+  void ShowFields(const DownloaderFields& fields);
+  DownloaderFields ReadFields() const;
+  // Shows the form's view; the status line first, so a watcher of
+  // statusChanged sees the button as it was when the status came.
+  void ShowView();
 
   std::unique_ptr<Ui::KLD58_DownloaderDlg> ui_;
-  std::unique_ptr<DownloaderPrompts> own_prompts_;
-  DownloaderPrompts* prompts_;
-  bool download_done_ = false;
-  std::unique_ptr<BlockingReporter> reporter_;
+  std::unique_ptr<outside::Prompts> own_prompts_;
+  outside::Prompts* prompts_;
+  DownloaderForm form_;
+  int shown_status_updates_ = -1;
+  std::unique_ptr<Reporter> reporter_;
   std::unique_ptr<DownloadSession> session_;
 };
 

@@ -1,7 +1,10 @@
-#include "par2zte/prompt.h"
+#include "outside/prompts.h"
 
 #include <filesystem>
+#include <ostream>
 #include <system_error>
+
+namespace outside {
 
 namespace fs = std::filesystem;
 
@@ -34,27 +37,26 @@ bool OpenFileQuestion::Allows(const std::string& path) const {
   return true;
 }
 
-PromptAnswer NonInteractivePrompt::AskYesNoCancel(const std::string&, const std::string&) {
-  return PromptAnswer::kCancel;
+std::string MessageText(const Message& message) {
+  std::string text = message.caption + ": " + message.text + "\n";
+  if (!message.detail.empty()) text += message.detail + "\n";
+  return text;
 }
 
-std::optional<std::string> NonInteractivePrompt::AskOpenFile(const OpenFileQuestion&) {
+Answer NonInteractivePrompts::AskYesNoCancel(const Message&) { return Answer::kCancel; }
+
+bool NonInteractivePrompts::AskOkCancel(const Message&) { return false; }
+
+void NonInteractivePrompts::Show(const Message& message) {
+  if (messages_ != nullptr) *messages_ << MessageText(message) << std::flush;
+}
+
+std::optional<std::string> NonInteractivePrompts::AskOpenFile(const OpenFileQuestion&) {
   return std::nullopt;
 }
 
-PromptAnswer ScriptedPrompt::AskYesNoCancel(const std::string& caption, const std::string& text) {
-  asked_.push_back(caption + ": " + text);
-  if (answers_.empty()) return PromptAnswer::kCancel;
-  PromptAnswer answer = answers_.front();
-  answers_.pop_front();
-  return answer;
+std::optional<std::string> NonInteractivePrompts::AskFolder(const FolderQuestion&) {
+  return std::nullopt;
 }
 
-std::optional<std::string> ScriptedPrompt::AskOpenFile(const OpenFileQuestion& question) {
-  asked_.push_back("open: " + question.initial_dir);
-  file_questions_.push_back(question);
-  if (files_.empty()) return std::nullopt;
-  std::optional<std::string> file = files_.front();
-  files_.pop_front();
-  return file;
-}
+}  // namespace outside
