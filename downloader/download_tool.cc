@@ -144,7 +144,7 @@ int ParseOptions(int argc, char** argv, ToolOptions* options) {
   app.add_option("--port", s.port, "serial device (/dev/ttyUSB0; COMn means /dev/ttyS(n-1))")
       ->required();
   app.add_option("--baud", options->baud, "line rate")
-      ->check(CLI::IsMember({9600, 19200, 38400, 57600, 115200}));
+      ->check(CLI::IsMember(std::vector<int>(kBaudRates.begin(), kBaudRates.end())));
   app.add_option("--adapter", s.adapter_index,
                  "0 PCI SERVICE (paced by the drive's answers), 1 PCI 485/PCI COM (timed)")
       ->check(CLI::IsMember({0, 1}));
@@ -161,7 +161,7 @@ int ParseOptions(int argc, char** argv, ToolOptions* options) {
     const int code = app.exit(error);
     return code == 0 ? 0 : kExitUsage;
   }
-  s.baud_index = FirstItemStartingWith(BaudTexts(), std::to_string(options->baud));
+  s.baud_index = BaudIndexForRate(options->baud);
   return -1;
 }
 

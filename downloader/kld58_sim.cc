@@ -34,6 +34,7 @@
 #include <string>
 
 #include "downloader/drive_model.h"
+#include "downloader/serial_port_posix.h"
 #include "downloader/sim_options.h"
 #include "downloader/srecord_reader.h"
 
@@ -57,16 +58,10 @@ bool MakeRaw(int fd, int baud, std::string* error) {
   }
   ::cfmakeraw(&settings);
   settings.c_cflag |= CLOCAL | CREAD;
-  const struct {
-    int rate;
-    speed_t speed;
-  } kSpeeds[] = {
-      {9600, B9600}, {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}};
-  for (const auto& entry : kSpeeds) {
-    if (entry.rate == baud) {
-      ::cfsetispeed(&settings, entry.speed);
-      ::cfsetospeed(&settings, entry.speed);
-    }
+  speed_t speed = B0;
+  if (TermiosSpeedForRate(baud, &speed)) {
+    ::cfsetispeed(&settings, speed);
+    ::cfsetospeed(&settings, speed);
   }
   if (::tcsetattr(fd, TCSANOW, &settings) != 0) {
     *error = std::string("cannot set the line raw: ") + std::strerror(errno);
