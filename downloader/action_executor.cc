@@ -20,8 +20,7 @@ constexpr milliseconds kWriteTimeConstant{500};
 
 }  // namespace
 
-void ActionExecutor::Arm(SerialPort&& port, DownloadFiles files, int adapter_index,
-                         int baud_rate) {
+void ActionExecutor::Arm(SerialPort&& port, DownloadFiles files, int adapter_index, int baud_rate) {
   CloseLine();  // whatever an earlier download left; `active` stays set
   port_ = std::move(port);
   port_usable_ = port_.is_open();

@@ -51,10 +51,10 @@ class DriveLine {
   bool LastHandleClosed();
 
  private:
-  int fd_ = -1;          // the pty master, or the given device
+  int fd_ = -1;            // the pty master, or the given device
   int own_terminal_ = -1;  // our handle on the pty's terminal side
-  int watch_ = -1;       // inotify: opens and closes of the terminal side
-  int others_open_ = 0;  // handles on the terminal side held by other programs
+  int watch_ = -1;         // inotify: opens and closes of the terminal side
+  int others_open_ = 0;    // handles on the terminal side held by other programs
   std::string path_;
 };
 

@@ -91,8 +91,6 @@ void DriveSimulator::SendDue(Clock::time_point now) {
   }
 }
 
-int DriveSimulator::ExitCode() const {
-  return model_.finished() && model_.error().empty() ? 0 : 1;
-}
+int DriveSimulator::ExitCode() const { return model_.finished() && model_.error().empty() ? 0 : 1; }
 
 }  // namespace kld58

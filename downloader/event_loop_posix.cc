@@ -32,8 +32,7 @@ bool WakeUp::Consume() {
   return ::read(handle_, &count, sizeof count) == sizeof count && count > 0;
 }
 
-WaitResult WaitForEvents(std::span<Watch> watches,
-                         std::optional<EventClock::time_point> deadline) {
+WaitResult WaitForEvents(std::span<Watch> watches, std::optional<EventClock::time_point> deadline) {
   constexpr std::size_t kMaxWatches = 8;  // a fixed array: no allocation per wait
   if (watches.size() > kMaxWatches) {
     errno = EINVAL;

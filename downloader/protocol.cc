@@ -90,8 +90,8 @@ struct DownloadProtocol::Session {
   std::optional<SRecordReader> firmware;
   std::uint64_t firmware_total = 0;
   std::uint8_t flash_check = kFlashCheckSeed;
-  std::uint8_t answer = 0;       // the answer byte being acted on
-  std::size_t record_size = 0;   // data bytes of the record just read
+  std::uint8_t answer = 0;      // the answer byte being acted on
+  std::size_t record_size = 0;  // data bytes of the record just read
 
   Actions out;
 

@@ -60,25 +60,25 @@ enum class Event {
 
 enum class Step {
   Nothing,
-  SendSync,             // purge, the synchronisation byte
-  Await,                // read the answer (at once when it is already here)
-  CheckAnswer,          // -> Right or Wrong
-  OpenBoot,             // "Boot", purge, load the boot image -> Ready or Broken
-  NextBootByte,         // -> More or End
-  SendBootByte,         // one byte of the boot image and its progress
-  SendBootEnd,          // "Resync", purge, the end-of-boot byte
-  OpenLoader,           // "Loader", purge -> Ready
-  ReadLoaderRecord,     // -> More, End or Broken
-  SendLoaderRecord,     // progress and the record's packet
-  SendStartLoader,      // "Start loader", countdown 2 s, the start-loader byte
-  CancelAnswer,         // the awaited answer is no longer wanted -> Ready
-  SendClearOffsets,     // "Clear offsets", countdown 6 s, purge, "R"
-  SendErase,            // "Erase", countdown 50 s, "P"
-  OpenFirmware,         // "Application", countdown 6 s, purge -> Ready
-  ReadFirmwareRecord,   // -> More, End, Empty or Broken
-  SendFirmwareRecord,   // byte count, progress and the record's packet
-  SendVerify,           // "Check", the verify command with the flash check
-  Finish,               // report `status` and end the download
+  SendSync,            // purge, the synchronisation byte
+  Await,               // read the answer (at once when it is already here)
+  CheckAnswer,         // -> Right or Wrong
+  OpenBoot,            // StatusBoot, purge, load the boot image -> Ready or Broken
+  NextBootByte,        // -> More or End
+  SendBootByte,        // one byte of the boot image and its progress
+  SendBootEnd,         // StatusResync, purge, the end-of-boot byte
+  OpenLoader,          // StatusLoader, purge -> Ready
+  ReadLoaderRecord,    // -> More, End or Broken
+  SendLoaderRecord,    // progress and the record's packet
+  SendStartLoader,     // StatusStartLoader, countdown 2 s, the start-loader byte
+  CancelAnswer,        // the awaited answer is no longer wanted -> Ready
+  SendClearOffsets,    // StatusClearOffsets, countdown 6 s, purge, "R"
+  SendErase,           // StatusErase, countdown 50 s, "P"
+  OpenFirmware,        // StatusApplication, countdown 6 s, purge -> Ready
+  ReadFirmwareRecord,  // -> More, End, Empty or Broken
+  SendFirmwareRecord,  // byte count, progress and the record's packet
+  SendVerify,          // StatusCheck, the verify command with the flash check
+  Finish,              // report `status` and end the download
 };
 
 enum class Mode { Any, ReplyDriven, Timed };

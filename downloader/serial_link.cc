@@ -92,8 +92,8 @@ class SerialLink::Worker {
 void SerialLink::Worker::Run() {
   UseFineTimerSlack();
   while (!quit_) {
-    Watch watches[3] = {{command_wake_.handle(), true}, {abort_wake_.handle(), true},
-                        executor.PortWatch()};
+    Watch watches[3] = {
+        {command_wake_.handle(), true}, {abort_wake_.handle(), true}, executor.PortWatch()};
     const WaitResult result = WaitForEvents(watches, executor.NextDeadline());
     if (result == WaitResult::Interrupted) continue;
     if (result == WaitResult::Failed) {

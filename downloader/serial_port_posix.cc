@@ -1,4 +1,3 @@
-#include "downloader/serial_port.h"
 #include "downloader/serial_port_posix.h"
 
 #include <fcntl.h>
@@ -10,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include "downloader/serial_port.h"
 
 namespace kld58 {
 
