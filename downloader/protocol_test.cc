@@ -516,8 +516,7 @@ TEST(DownloadProtocolTest, NoTransitionIsShadowed) {
         const transitions::Transition* found = transitions::Find(state, row.event, timed);
         ASSERT_NE(found, nullptr);
         EXPECT_TRUE(found == &row || (row.from == kAnyActive && found->from == state))
-            << StateName(state) << ", event " << static_cast<int>(row.event) << ", timed "
-            << timed;
+            << StateName(state) << ", event " << static_cast<int>(row.event) << ", timed " << timed;
       }
     }
   }
