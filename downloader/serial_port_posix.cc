@@ -1,4 +1,4 @@
-#include "downloader/serial_port.h"
+#include "downloader/serial_port_posix.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,17 +10,15 @@
 #include <cstring>
 #include <utility>
 
+#include "downloader/serial_port.h"
+
 namespace kld58 {
 
 namespace {
 
-struct BaudEntry {
-  int rate;
-  speed_t speed;
-};
-
-constexpr BaudEntry kBauds[] = {
-    {9600, B9600}, {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}};
+// In the order of kBaudRates.
+constexpr speed_t kSpeeds[] = {B9600, B19200, B38400, B57600, B115200};
+static_assert(std::size(kSpeeds) == kBaudRates.size());
 
 PortResult Failure(const std::string& message, const std::string& path, int error) {
   return {false, message, path + ": " + std::strerror(error)};
@@ -28,9 +26,11 @@ PortResult Failure(const std::string& message, const std::string& path, int erro
 
 }  // namespace
 
-int BaudRateForIndex(int baud_index) {
-  if (baud_index < 0 || baud_index >= static_cast<int>(std::size(kBauds))) return 0;
-  return kBauds[baud_index].rate;
+bool TermiosSpeedForRate(int rate, speed_t* speed) {
+  const int index = BaudIndexForRate(rate);
+  if (index < 0) return false;
+  *speed = kSpeeds[index];
+  return true;
 }
 
 std::string DevicePathForPortName(const std::string& port_name) {
@@ -61,7 +61,8 @@ SerialPort& SerialPort::operator=(SerialPort&& other) noexcept {
 PortResult SerialPort::Open(const std::string& port_name, int baud_index) {
   Close();
   const std::string path = DevicePathForPortName(port_name);
-  if (BaudRateForIndex(baud_index) == 0)
+  speed_t speed = B0;
+  if (!TermiosSpeedForRate(BaudRateForIndex(baud_index), &speed))
     return {false, "Error opening serial line",
             "baud index " + std::to_string(baud_index) + " is not one of the five rates"};
 
@@ -99,7 +100,6 @@ PortResult SerialPort::Open(const std::string& port_name, int baud_index) {
   settings.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   settings.c_cflag &= ~(CSIZE | PARENB | CSTOPB);
   settings.c_cflag |= CS8 | CREAD | CLOCAL;
-  const speed_t speed = kBauds[baud_index].speed;
   if (::cfsetispeed(&settings, speed) != 0 || ::cfsetospeed(&settings, speed) != 0 ||
       ::tcsetattr(fd, TCSANOW, &settings) != 0) {
     int error = errno;
