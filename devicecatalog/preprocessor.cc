@@ -10,6 +10,9 @@
 
 namespace devicecatalog {
 
+using outside::FileIdentity;
+using outside::GetFileIdentity;
+
 namespace {
 
 constexpr std::string_view kDirectiveStart = "<!-- #";

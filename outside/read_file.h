@@ -5,17 +5,7 @@
 
 #include <string>
 
-// Which file a path names (device and inode), to recognise one file reached
-// under two names.
-struct FileIdentity {
-  unsigned long device = 0;
-  unsigned long inode = 0;
-  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
-
-// The identity of the file `path` names (links followed); false when it
-// cannot be examined.
-bool GetFileIdentity(const std::string& path, FileIdentity* identity);
+#include "outside/file_system.h"
 
 // Fills `bytes` with the content of `path` and, when asked, `identity` with
 // the identity of the file read. On failure returns false, leaves `bytes`
@@ -23,4 +13,4 @@ bool GetFileIdentity(const std::string& path, FileIdentity* identity);
 // access, a folder), "<path>: not a regular file" or
 // "<path>: cannot read: <reason>".
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error,
-                   FileIdentity* identity = nullptr);
+                   outside::FileIdentity* identity = nullptr);
