@@ -8,10 +8,11 @@
 
 #include "outside/read_file.h"
 
-namespace devicecatalog {
-
 using outside::FileIdentity;
 using outside::GetFileIdentity;
+using outside::ReadWholeFile;
+
+namespace devicecatalog {
 
 namespace {
 

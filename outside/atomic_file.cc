@@ -5,6 +5,8 @@
 
 #include "outside/file_system.h"
 
+namespace outside {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,7 +46,7 @@ bool ResolveDestination(const fs::path& dest, Destination* out, std::string* err
     out->exists = true;
     if (fs::is_directory(file)) return SetError(error, name + ": is a folder");
     // Renaming over a read-only file would succeed; honour the protection.
-    if (std::error_code denied = outside::CheckWritable(out->file)) {
+    if (std::error_code denied = CheckWritable(out->file)) {
       return SetError(error, name + ": file is not writable: " + denied.message());
     }
   } else if (ec != std::errc::no_such_file_or_directory) {
@@ -55,7 +57,7 @@ bool ResolveDestination(const fs::path& dest, Destination* out, std::string* err
 
 // Creates a new empty file in the destination's folder under a name that no
 // other file has (".<name>.tmp-XXXXXX").
-std::error_code CreateTempFile(const Destination& dest, outside::FileHandle* file, fs::path* tmp) {
+std::error_code CreateTempFile(const Destination& dest, FileHandle* file, fs::path* tmp) {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<int> pick(0, sizeof(kChars) - 2);
@@ -79,7 +81,7 @@ bool WriteFileAtomically(const fs::path& dest, std::string_view bytes, std::stri
   if (!ResolveDestination(dest, &target, error)) return false;
   const std::string name = dest.string();
 
-  outside::FileHandle file;
+  FileHandle file;
   fs::path tmp;
   if (std::error_code ec = CreateTempFile(target, &file, &tmp)) {
     return SetError(error, name + ": cannot create a file in folder " + target.folder.string() +
@@ -104,14 +106,14 @@ bool WriteFileAtomically(const fs::path& dest, std::string_view bytes, std::stri
     fs::remove(tmp, ec);
     return SetError(error, name + ": " + failure);
   }
-  outside::SyncFolder(target.folder);
+  SyncFolder(target.folder);
   return true;
 }
 
 bool CanWriteFile(const fs::path& dest, std::string* error) {
   Destination target;
   if (!ResolveDestination(dest, &target, error)) return false;
-  outside::FileHandle file;
+  FileHandle file;
   fs::path tmp;
   if (std::error_code ec = CreateTempFile(target, &file, &tmp)) {
     return SetError(error, dest.string() + ": cannot create a file in folder " +
@@ -122,3 +124,5 @@ bool CanWriteFile(const fs::path& dest, std::string* error) {
   fs::remove(tmp, ec);
   return true;
 }
+
+}  // namespace outside

@@ -3,6 +3,8 @@
 #include <new>
 #include <system_error>
 
+namespace outside {
+
 namespace {
 
 bool Fail(const std::string& path, const std::string& reason, std::string* error) {
@@ -13,21 +15,21 @@ bool Fail(const std::string& path, const std::string& reason, std::string* error
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error,
-                   outside::FileIdentity* identity) {
+                   FileIdentity* identity) {
   bytes->clear();
   // Opening does not wait on a named pipe without a writer; the pipe is then
   // refused like every other file that is no plain file.
-  outside::FileHandle file;
+  FileHandle file;
   if (std::error_code ec = file.OpenForReading(path)) {
     return Fail(path, "cannot open: " + ec.message(), error);
   }
-  outside::FileInfo info;
+  FileInfo info;
   if (std::error_code ec = file.Examine(&info)) {
     return Fail(path, "cannot open: " + ec.message(), error);
   }
-  if (info.kind != outside::FileKind::kRegular) {
+  if (info.kind != FileKind::kRegular) {
     return Fail(path,
-                info.kind == outside::FileKind::kDirectory
+                info.kind == FileKind::kDirectory
                     ? "cannot open: " + std::make_error_code(std::errc::is_a_directory).message()
                     : std::string("not a regular file"),
                 error);
@@ -55,3 +57,5 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* err
   bytes->resize(filled);
   return true;
 }
+
+}  // namespace outside

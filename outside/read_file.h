@@ -7,10 +7,14 @@
 
 #include "outside/file_system.h"
 
+namespace outside {
+
 // Fills `bytes` with the content of `path` and, when asked, `identity` with
 // the identity of the file read. On failure returns false, leaves `bytes`
 // empty and sets `error` to "<path>: cannot open: <reason>" (missing, no
 // access, a folder), "<path>: not a regular file" or
 // "<path>: cannot read: <reason>".
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error,
-                   outside::FileIdentity* identity = nullptr);
+                   FileIdentity* identity = nullptr);
+
+}  // namespace outside

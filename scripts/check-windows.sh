@@ -24,7 +24,6 @@ pending=(
   downloader/kld58_sim.cc
   downloader/serial_link.cc
   downloader/serial_port.cc
-  par2ztt/run_process.cc
 )
 
 tracked() { git ls-files --cached --others --exclude-standard -- "$@"; }
