@@ -106,6 +106,13 @@ void SyncFolder(const fs::path& folder) {
 }  // namespace
 
 bool WriteFileAtomically(const fs::path& dest, std::string_view bytes, std::string* error) {
+  return WriteFileAtomically(
+      dest, [bytes](const FilePieceSink& sink) { sink(bytes); }, error);
+}
+
+bool WriteFileAtomically(const fs::path& dest,
+                         const std::function<void(const FilePieceSink&)>& produce,
+                         std::string* error) {
   Destination target;
   if (!ResolveDestination(dest, &target, error)) return false;
   const std::string name = dest.string();
@@ -125,8 +132,13 @@ bool WriteFileAtomically(const fs::path& dest, std::string_view bytes, std::stri
       // Not permitted for ordinary users; the file then belongs to them.
     }
   }
-  if (!WriteAll(fd, bytes)) {
-    failure = "cannot write: " + ErrnoText(errno);
+  int writeError = 0;
+  produce([&](std::string_view piece) {
+    if (writeError == 0 && !WriteAll(fd, piece)) writeError = errno;
+    return writeError == 0;
+  });
+  if (writeError != 0) {
+    failure = "cannot write: " + ErrnoText(writeError);
   } else if (fsync(fd) != 0) {
     failure = "cannot flush to disk: " + ErrnoText(errno);
   }
