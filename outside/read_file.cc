@@ -51,7 +51,9 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* err
   if (identity) *identity = IdentityOf(info);
   size_t filled = 0;
   try {
-    bytes->resize(static_cast<size_t>(info.st_size));
+    // One byte more than the file has, so that reaching its end does not
+    // grow (and copy) the whole buffer.
+    bytes->resize(static_cast<size_t>(info.st_size) + 1);
     for (;;) {
       if (filled == bytes->size()) bytes->resize(filled + 65536);  // the file may have grown
       ssize_t got = ::read(fd, bytes->data() + filled, bytes->size() - filled);
