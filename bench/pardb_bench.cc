@@ -22,11 +22,10 @@ const std::string& SyntheticFile(const benchmark::State& state) {
   if (it != files.end()) return it->second;
   const int parameters = static_cast<int>(key.first);
   const ParShape shape = key.second == 1 ? ParShape::kOrdered : ParShape::kSpread;
-  std::string path =
-      (std::filesystem::temp_directory_path() /
-       ((shape == ParShape::kOrdered ? "pardb_bench_ordered_" : "pardb_bench_") +
-        std::to_string(parameters) + ".par"))
-          .string();
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ((shape == ParShape::kOrdered ? "pardb_bench_ordered_" : "pardb_bench_") +
+                       std::to_string(parameters) + ".par"))
+                         .string();
   std::string error;
   if (!WriteParFile(parameters, path, &error, shape)) path.clear();
   return files[key] = path;

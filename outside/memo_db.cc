@@ -54,7 +54,8 @@ bool CMemoDb::SetField(std::string_view text, void* record, int index, bool utf8
     case MDB_REAL: {
       auto value = ParseReal(text, &outOfRange);
       if (!value) {
-        return fail(where() + (outOfRange ? "number out of range, got " : "expected a number, got ") +
+        return fail(where() +
+                    (outOfRange ? "number out of range, got " : "expected a number, got ") +
                     Quoted(text));
       }
       std::memcpy(member, &*value, sizeof(double));

@@ -75,14 +75,15 @@ void RecordIndex::IndexMenuPositions(const ParDatabase& db) {
 int RecordIndex::WriteOrder(int ipa) const {
   // The last SEQ record naming `ipa` counts: the entry before the first one
   // of a greater ipa.
-  const auto next = std::upper_bound(m_writeOrder.begin(), m_writeOrder.end(),
-                                     std::pair<int, int>(ipa, INT_MAX));
+  const auto next =
+      std::upper_bound(m_writeOrder.begin(), m_writeOrder.end(), std::pair<int, int>(ipa, INT_MAX));
   if (next == m_writeOrder.begin() || std::prev(next)->first != ipa) return -1;
   return std::prev(next)->second;
 }
 
 std::span<const RecordIndex::MenuMembership> RecordIndex::MenuMemberships(int ipa) const {
-  const auto [first, last] = std::equal_range(m_membershipIpas.begin(), m_membershipIpas.end(), ipa);
+  const auto [first, last] =
+      std::equal_range(m_membershipIpas.begin(), m_membershipIpas.end(), ipa);
   return std::span<const MenuMembership>(m_memberships)
       .subspan(static_cast<size_t>(first - m_membershipIpas.begin()),
                static_cast<size_t>(last - first));

@@ -175,7 +175,9 @@ void ParDatabase::BuildMenuTree() {
   if (r == menus.size()) r = 0;
 
   m_pMenuTree = std::make_unique<TreeNode>(true, menus[r].id, menus[r].parent);
-  TreeIndex index(m_pMenuTree.get());
+  const size_t nodes =
+      menus.size() + m_pDb->m_menuPos.Records().size() + m_pDb->m_par.Records().size();
+  TreeIndex index(m_pMenuTree.get(), nodes);
   auto insert = [&index](bool isMenu, int id, int parentId) {
     auto node = std::make_unique<TreeNode>(isMenu, id, parentId);
     if (index.Insert(node.get(), parentId)) node.release();  // dropped otherwise
