@@ -16,6 +16,8 @@
 
 #include "outside/atomic_file.h"
 
+namespace outside {
+
 // Results of the XML classes. A plain enum so that callers may compare with
 // the numbers (-11 means "output not writable").
 enum KoXmlRetc : int {
@@ -173,3 +175,5 @@ class CKoXml {
   pugi::xml_document m_detached;
   std::string m_strLastError;
 };
+
+}  // namespace outside

@@ -9,6 +9,8 @@
 
 #include "outside/rec_def_intf.h"
 
+namespace outside {
+
 class CTextDb {
  public:
   CTextDb() = default;
@@ -72,3 +74,5 @@ class CTextDb {
   std::string m_strLastError;
   bool m_bUtf8 = false;
 };
+
+}  // namespace outside

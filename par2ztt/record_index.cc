@@ -5,6 +5,13 @@
 #include <iterator>
 #include <tuple>
 
+using pardb::DBENUM;
+using pardb::DBMENU;
+using pardb::DBMENUPOS;
+using pardb::DBPAGE;
+using pardb::DBSEQ;
+using pardb::ParDatabase;
+
 namespace par2ztt {
 
 RecordIndex::RecordIndex(const ParDatabase& db) {

@@ -21,7 +21,7 @@ class RecordIndex {
                 // menuId, counted up to its first record there
   };
 
-  explicit RecordIndex(const ParDatabase& db);
+  explicit RecordIndex(const pardb::ParDatabase& db);
 
   // Position in the sorted SEQ list of the last record naming `ipa`; -1 when
   // there is none.
@@ -29,12 +29,12 @@ class RecordIndex {
   // The MENUPOS records of `ipa`, in file order, with their order.
   std::span<const MenuMembership> MenuMemberships(int ipa) const;
   // The first ENUM, MENU or PAGE record with that id, or nullptr.
-  const DBENUM* FirstEnum(int id) const;
-  const DBMENU* FirstMenu(int id) const;
-  const DBPAGE* FirstPage(int id) const;
+  const pardb::DBENUM* FirstEnum(int id) const;
+  const pardb::DBMENU* FirstMenu(int id) const;
+  const pardb::DBPAGE* FirstPage(int id) const;
 
  private:
-  void IndexMenuPositions(const ParDatabase& db);
+  void IndexMenuPositions(const pardb::ParDatabase& db);
 
   // (ipa, SEQ position) for every SEQ record, sorted.
   std::vector<std::pair<int, int>> m_writeOrder;
@@ -42,9 +42,9 @@ class RecordIndex {
   // order within a group; m_membershipIpas[i] is the ipa of m_memberships[i].
   std::vector<int> m_membershipIpas;
   std::vector<MenuMembership> m_memberships;
-  std::unordered_map<int, DBENUM> m_enums;
-  std::unordered_map<int, DBMENU> m_menus;
-  std::unordered_map<int, DBPAGE> m_pages;
+  std::unordered_map<int, pardb::DBENUM> m_enums;
+  std::unordered_map<int, pardb::DBMENU> m_menus;
+  std::unordered_map<int, pardb::DBPAGE> m_pages;
 };
 
 }  // namespace par2ztt

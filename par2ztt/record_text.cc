@@ -4,6 +4,8 @@
 
 #include "par2ztt/xml_write.h"
 
+using pardb::ParDatabase;
+
 namespace par2ztt {
 
 std::string Utf8Text(const ParDatabase& db, std::string_view text) {

@@ -17,6 +17,8 @@
 #include "pardb/records.h"
 #include "pardb/tree_node.h"
 
+namespace pardb {
+
 class ParDatabase {
  public:
   ParDatabase();
@@ -106,7 +108,7 @@ class ParDatabase {
   std::map<int, std::map<std::string, std::string>> m_events;
   std::unique_ptr<TreeNode> m_pMenuTree;
   std::unique_ptr<TreeNode> m_pPageTree;
-  CMemoSort m_sort;
+  outside::CMemoSort m_sort;
 
  private:
   static void ConvertOldLayout(const CParTextDbOld& old, CParTextDb* db);
@@ -123,3 +125,5 @@ class ParDatabase {
   std::vector<std::pair<int, int>> m_minRefs;
   std::vector<std::pair<int, int>> m_maxRefs;
 };
+
+}  // namespace pardb

@@ -10,6 +10,8 @@
 
 #include "pardb/tree_node.h"
 
+namespace pardb {
+
 class TreeIndex {
  public:
   // Indexes every node of `root` (and of its siblings). `expectedNodes`, the
@@ -45,3 +47,5 @@ class TreeIndex {
   std::unordered_map<int, TreeNode*> m_firstOfSharedId;
   std::unordered_map<int64_t, Parents> m_parents;
 };
+
+}  // namespace pardb
