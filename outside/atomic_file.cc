@@ -77,6 +77,13 @@ std::error_code CreateTempFile(const Destination& dest, FileHandle* file, fs::pa
 }  // namespace
 
 bool WriteFileAtomically(const fs::path& dest, std::string_view bytes, std::string* error) {
+  return WriteFileAtomically(
+      dest, [bytes](const FilePieceSink& sink) { sink(bytes); }, error);
+}
+
+bool WriteFileAtomically(const fs::path& dest,
+                         const std::function<void(const FilePieceSink&)>& produce,
+                         std::string* error) {
   Destination target;
   if (!ResolveDestination(dest, &target, error)) return false;
   const std::string name = dest.string();
@@ -90,8 +97,13 @@ bool WriteFileAtomically(const fs::path& dest, std::string_view bytes, std::stri
   // Keep what the replaced file had; ownership only where we may change it.
   if (target.exists) file.CopyPermissionsAndOwner(target.file);
   std::string failure;
-  if (std::error_code ec = file.WriteAll(bytes)) {
-    failure = "cannot write: " + ec.message();
+  std::error_code writeError;
+  produce([&](std::string_view piece) {
+    if (!writeError) writeError = file.WriteAll(piece);
+    return !writeError;
+  });
+  if (writeError) {
+    failure = "cannot write: " + writeError.message();
   } else if (std::error_code ec = file.Flush()) {
     failure = "cannot flush to disk: " + ec.message();
   }

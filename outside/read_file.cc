@@ -37,7 +37,9 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* err
   if (identity) *identity = info.identity;
   size_t filled = 0;
   try {
-    bytes->resize(info.size);
+    // One byte more than the file has, so that reaching its end does not
+    // grow (and copy) the whole buffer.
+    bytes->resize(static_cast<size_t>(info.size) + 1);
     for (;;) {
       if (filled == bytes->size()) bytes->resize(filled + 65536);  // the file may have grown
       size_t got = 0;
