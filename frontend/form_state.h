@@ -1,0 +1,52 @@
+// What the par2zttW dialog holds and decides, without any widget: the
+// fields, whether Convert may start, which controls are enabled, and the
+// captions built from the configuration file extension.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "frontend/settings_file.h"
+
+namespace frontend {
+
+inline constexpr const char* kProgramTitle = "par2zttW";
+inline constexpr const char* kErrorCaption = "par2zttW - Error";
+inline constexpr const char* kFillAllFields = "Fill all input fields.";
+inline constexpr const char* kAboutMenuText = "&About par2zttW...";
+// Extension of the device configuration files par2zte writes.
+inline constexpr const char* kConfigurationExtension = ".orx";
+
+struct FormState {
+  std::string parametersFile;
+  std::string configurationFile;
+  bool generate = true;  // ticked at start
+  std::string destinationFolder;
+  bool running = false;
+
+  bool operator==(const FormState&) const = default;
+};
+
+// The form as it starts: the remembered fields, generate ticked.
+FormState InitialForm(const RememberedFields& remembered);
+// The fields to remember at Convert.
+RememberedFields FieldsToRemember(const FormState& form);
+
+// The message that refuses Convert ("Fill all input fields.") when the
+// parameter file or the configuration file is empty, or generate is ticked
+// and the destination folder is empty; nullopt when Convert may start.
+std::optional<std::string> ValidateForm(const FormState& form);
+
+struct EnabledControls {
+  bool inputs;       // the two file rows and the generate check box
+  bool destination;  // destination label, edit and browse button
+  bool convert;      // Convert: never while a conversion runs
+};
+EnabledControls ControlsEnabled(const FormState& form);
+
+// "Generate orx file" and "orx destination folder": the extension without
+// its dot.
+std::string GenerateCaption();
+std::string DestinationCaption();
+
+}  // namespace frontend
