@@ -1,0 +1,25 @@
+// The questions and messages of par2zttW, behind one small interface so that
+// a widget test can answer them instead of a user.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace frontend {
+
+class FrontendPrompts {
+ public:
+  virtual ~FrontendPrompts() = default;
+  // A message with an OK button.
+  virtual void ShowError(const std::string& caption, const std::string& text) = 0;
+  // An open-file dialog for an existing file matching `filterPattern`
+  // ("*.par"), shown as `filterName` ("par Files"), starting in
+  // `initialFolder`; nullopt when cancelled.
+  virtual std::optional<std::string> AskOpenFile(const std::string& filterName,
+                                                 const std::string& filterPattern,
+                                                 const std::string& initialFolder) = 0;
+  // A folder browser; nullopt when cancelled.
+  virtual std::optional<std::string> AskFolder(const std::string& initialFolder) = 0;
+};
+
+}  // namespace frontend

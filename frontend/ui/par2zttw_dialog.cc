@@ -1,0 +1,216 @@
+#include "frontend/ui/par2zttw_dialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "frontend/converter_command.h"
+#include "frontend/frontend_prompts.h"
+#include "frontend/run_report.h"
+#include "frontend/settings_file.h"
+#include "frontend/ui/process_group.h"
+#include "ui_about_box.h"
+#include "ui_par2zttw_dialog.h"
+
+// The icon is in this library's resources; a static library needs them
+// registered by hand.
+static void InitResources() { Q_INIT_RESOURCE(par2zttw); }
+
+namespace frontend {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+// Where a file dialog starts: the folder of the current path.
+std::string FolderOf(const std::string& path) {
+  return path.empty() ? std::string() : S(QFileInfo(Q(path)).absolutePath());
+}
+
+}  // namespace
+
+Par2zttWDialog::Par2zttWDialog(DialogSetup setup, FrontendPrompts& prompts, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::Par2zttWDialog>()), setup_(std::move(setup)),
+      prompts_(prompts) {
+  InitResources();
+  ui_->setupUi(this);
+  // The menu bar above the layout's margins, as in a main window.
+  ui_->mainLayout->setMenuBar(ui_->menuBar);
+  ui_->generateCheck->setText(Q(GenerateCaption()));
+  ui_->destinationLabel->setText(Q(DestinationCaption()));
+
+  connect(ui_->convertButton, &QPushButton::clicked, this, &Par2zttWDialog::OnConvert);
+  connect(ui_->exitButton, &QPushButton::clicked, this, &Par2zttWDialog::reject);
+  connect(ui_->parametersFileBrowse, &QPushButton::clicked, this,
+          &Par2zttWDialog::OnBrowseParametersFile);
+  connect(ui_->configurationFileBrowse, &QPushButton::clicked, this,
+          &Par2zttWDialog::OnBrowseConfigurationFile);
+  connect(ui_->destinationBrowse, &QPushButton::clicked, this,
+          &Par2zttWDialog::OnBrowseDestination);
+  connect(ui_->generateCheck, &QCheckBox::toggled, this, [this] { ShowForm(ReadForm()); });
+  connect(ui_->aboutAction, &QAction::triggered, this, &Par2zttWDialog::ShowAbout);
+
+  ShowForm(InitialForm(ReadSettingsFile(setup_.settingsFile)));
+}
+
+Par2zttWDialog::~Par2zttWDialog() {
+  if (process_ != nullptr) {
+    process_->disconnect(this);
+    EndProcessGroup(processGroup_);
+    process_->waitForFinished(5000);
+  }
+}
+
+FormState Par2zttWDialog::ReadForm() const {
+  FormState form;
+  form.parametersFile = S(ui_->parametersFileEdit->text());
+  form.configurationFile = S(ui_->configurationFileEdit->text());
+  form.generate = ui_->generateCheck->isChecked();
+  form.destinationFolder = S(ui_->destinationEdit->text());
+  form.running = running();
+  return form;
+}
+
+void Par2zttWDialog::ShowForm(const FormState& form) {
+  ui_->parametersFileEdit->setText(Q(form.parametersFile));
+  ui_->configurationFileEdit->setText(Q(form.configurationFile));
+  ui_->destinationEdit->setText(Q(form.destinationFolder));
+  {
+    // Setting the box is not a user's toggle: no second ShowForm.
+    const QSignalBlocker block(ui_->generateCheck);
+    ui_->generateCheck->setChecked(form.generate);
+  }
+  const EnabledControls enabled = ControlsEnabled(form);
+  for (QWidget* input : {static_cast<QWidget*>(ui_->parametersFileLabel),
+                         static_cast<QWidget*>(ui_->parametersFileEdit),
+                         static_cast<QWidget*>(ui_->parametersFileBrowse),
+                         static_cast<QWidget*>(ui_->configurationFileLabel),
+                         static_cast<QWidget*>(ui_->configurationFileEdit),
+                         static_cast<QWidget*>(ui_->configurationFileBrowse),
+                         static_cast<QWidget*>(ui_->generateCheck)}) {
+    input->setEnabled(enabled.inputs);
+  }
+  for (QWidget* destination :
+       {static_cast<QWidget*>(ui_->destinationLabel), static_cast<QWidget*>(ui_->destinationEdit),
+        static_cast<QWidget*>(ui_->destinationBrowse)}) {
+    destination->setEnabled(enabled.destination);
+  }
+  ui_->convertButton->setEnabled(enabled.convert);
+}
+
+void Par2zttWDialog::ShowAbout() {
+  QDialog about(this);
+  Ui::AboutBox form;
+  form.setupUi(&about);
+  about.exec();
+}
+
+void Par2zttWDialog::OnBrowseParametersFile() {
+  FormState form = ReadForm();
+  if (auto path = prompts_.AskOpenFile("par Files", "*.par", FolderOf(form.parametersFile))) {
+    form.parametersFile = *path;
+    ShowForm(form);
+  }
+}
+
+void Par2zttWDialog::OnBrowseConfigurationFile() {
+  FormState form = ReadForm();
+  if (auto path = prompts_.AskOpenFile("xml Files", "*.xml", FolderOf(form.configurationFile))) {
+    form.configurationFile = *path;
+    ShowForm(form);
+  }
+}
+
+void Par2zttWDialog::OnBrowseDestination() {
+  FormState form = ReadForm();
+  // A cancelled browser empties the folder, so that the field always shows
+  // a folder the user chose.
+  form.destinationFolder = prompts_.AskFolder(form.destinationFolder).value_or("");
+  ShowForm(form);
+}
+
+void Par2zttWDialog::OnConvert() {
+  if (running()) return;  // Convert is disabled while running; Enter must not slip through
+  FormState form = ReadForm();
+  if (auto message = ValidateForm(form)) {
+    prompts_.ShowError(kErrorCaption, *message);
+    return;
+  }
+  std::string error;
+  if (!WriteSettingsFile(setup_.settingsFile, FieldsToRemember(form), &error)) {
+    Append("Settings not saved: " + error + "\n");
+  }
+  StartConverter(form);
+}
+
+void Par2zttWDialog::StartConverter(const FormState& form) {
+  const auto program = ConverterProgram(setup_.toolsRoot);
+  if (!program) {
+    Append(kUnableToRun);
+    return;
+  }
+  QStringList arguments;
+  for (const std::string& argument : ConverterArguments(form)) arguments << Q(argument);
+
+  decoder_ = OutputDecoder();
+  processGroup_ = 0;
+  process_ = new QProcess(this);
+  process_->setProgram(QString::fromStdString(program->string()));
+  process_->setArguments(arguments);
+  process_->setWorkingDirectory(QString::fromStdString(setup_.programFolder.string()));
+  // Nothing is ever typed into the converter: reading input gives end of file.
+  process_->setStandardInputFile(QProcess::nullDevice());
+  process_->setProcessChannelMode(QProcess::MergedChannels);
+  StartInOwnProcessGroup(*process_);
+  connect(process_, &QProcess::started, this, [this] { processGroup_ = process_->processId(); });
+  connect(process_, &QProcess::readyReadStandardOutput, this, &Par2zttWDialog::OnOutput);
+  connect(process_, &QProcess::finished, this, &Par2zttWDialog::OnFinished);
+  connect(process_, &QProcess::errorOccurred, this, &Par2zttWDialog::OnProcessError);
+  ShowForm(ReadForm());
+  process_->start();
+}
+
+void Par2zttWDialog::OnOutput() {
+  if (process_ != nullptr) Append(decoder_.Decode(process_->readAllStandardOutput().toStdString()));
+}
+
+void Par2zttWDialog::OnFinished(int exitCode, QProcess::ExitStatus status) {
+  OnOutput();
+  // The converter is gone; whatever it left running goes with its group.
+  EndProcessGroup(processGroup_);
+  Append(EndOfRunText(decoder_, status == QProcess::CrashExit, exitCode));
+  EndRun();
+  emit conversionFinished();
+}
+
+void Par2zttWDialog::OnProcessError(QProcess::ProcessError error) {
+  // Only a failed start ends the run here; the others are followed by
+  // finished().
+  if (error != QProcess::FailedToStart) return;
+  Append(kUnableToRun);
+  EndRun();
+}
+
+void Par2zttWDialog::EndRun() {
+  process_->disconnect(this);
+  process_->deleteLater();
+  process_ = nullptr;
+  processGroup_ = 0;
+  ShowForm(ReadForm());
+}
+
+void Par2zttWDialog::reject() {
+  if (process_ != nullptr) {
+    EndProcessGroup(processGroup_);
+    process_->waitForFinished(5000);
+  }
+  QDialog::reject();
+}
+
+void Par2zttWDialog::Append(const std::string& text) {
+  if (text.empty()) return;
+  ui_->outputBox->moveCursor(QTextCursor::End);
+  ui_->outputBox->insertPlainText(Q(text));
+  ui_->outputBox->ensureCursorVisible();
+}
+
+}  // namespace frontend

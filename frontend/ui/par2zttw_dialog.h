@@ -1,0 +1,77 @@
+// The par2zttW dialog: the parameter file, the conversion configuration
+// file and, when generate is ticked, the destination folder for device
+// configurations; Convert runs par2ztt and shows its output as it arrives.
+// The form (par2zttw_dialog.ui) holds layout and texts, the core
+// (frontend/) decides; this class maps the widgets to a FormState and back
+// and runs the converter through QProcess on the GUI thread.
+#pragma once
+
+#include <QDialog>
+#include <QProcess>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "frontend/form_state.h"
+#include "frontend/output_decoder.h"
+
+namespace Ui {
+class Par2zttWDialog;
+}
+
+namespace frontend {
+
+class FrontendPrompts;
+
+struct DialogSetup {
+  std::filesystem::path programFolder;  // the converter's working folder
+  std::string toolsRoot;                // the converter is below it
+  std::filesystem::path settingsFile;   // read at start, written at Convert
+};
+
+class Par2zttWDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  Par2zttWDialog(DialogSetup setup, FrontendPrompts& prompts, QWidget* parent = nullptr);
+  ~Par2zttWDialog() override;
+
+  // The widgets as a form, and back (texts, check box, enabled states).
+  FormState ReadForm() const;
+  void ShowForm(const FormState& form);
+
+  bool running() const { return process_ != nullptr; }
+
+ signals:
+  // A conversion ended and its closing line is shown.
+  void conversionFinished();
+
+ public slots:
+  // Exit, Escape or closing the window: a running converter is ended with
+  // its whole process group first.
+  void reject() override;
+  void ShowAbout();
+
+ private slots:
+  void OnConvert();
+  void OnBrowseParametersFile();
+  void OnBrowseConfigurationFile();
+  void OnBrowseDestination();
+  void OnOutput();
+  void OnFinished(int exitCode, QProcess::ExitStatus status);
+  void OnProcessError(QProcess::ProcessError error);
+
+ private:
+  void Append(const std::string& text);
+  void StartConverter(const FormState& form);
+  void EndRun();
+
+  std::unique_ptr<Ui::Par2zttWDialog> ui_;
+  DialogSetup setup_;
+  FrontendPrompts& prompts_;
+  QProcess* process_ = nullptr;  // set while a conversion runs
+  qint64 processGroup_ = 0;
+  OutputDecoder decoder_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,22 @@
+// par2zttW: the dialog front end of par2ztt. The converter is looked for
+// below the tools root ($VADAVURADIZA) and runs in this program's folder;
+// the fields are remembered in the user's configuration folder.
+#include <QApplication>
+
+#include "frontend/settings_file.h"
+#include "frontend/ui/par2zttw_dialog.h"
+#include "frontend/ui/qt_frontend_prompts.h"
+#include "par2ztt/tools_root.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
+  frontend::DialogSetup setup{
+      programFolder, par2ztt::ToolsRootFromEnvironment(),
+      frontend::SettingsFilePath(frontend::ProcessEnvironment, programFolder)};
+  frontend::QtFrontendPrompts prompts;
+  frontend::Par2zttWDialog dialog(std::move(setup), prompts);
+  prompts.set_parent(&dialog);
+  dialog.exec();
+  return 0;
+}
