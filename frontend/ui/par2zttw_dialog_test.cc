@@ -433,5 +433,38 @@ TEST_F(Par2zttWDialogTest, AConverterThatCannotStartIsReportedAndNothingStaysHel
             "again\npar2ztt succeeded with exit code 0\n");
 }
 
+// The real converter on the shipped examples, in a scratch copy of the
+// example tools root; pictures of the dialog before and after land in the
+// build tree.
+TEST_F(Par2zttWDialogTest, ConvertsAnExampleWithTheRealConverter) {
+  fs::copy(FRONTEND_EXAMPLES_DIR, toolsRoot_, fs::copy_options::recursive);
+  fs::copy(PAR2ZTT_PATH, programFolder_ / "par2ztt");
+  fs::copy(PAR2ZTE_PATH, programFolder_ / "par2zte");
+  const fs::path configurations = toolsRoot_ / "Configurations";
+  fs::create_directory(configurations);
+  ::setenv("VADAVURADIZA", toolsRoot_.c_str(), 1);
+
+  Open();
+  dialog_->resize(720, 520);
+  Fill((toolsRoot_ / "ParFiles" / "demo_drive_412.par").string(),
+       (toolsRoot_ / "Config" / "conversion.xml").string(), true, configurations.string());
+  const char* buildDir = std::getenv("DT_BINARY_DIR");
+  const QDir shots(buildDir ? buildDir : QDir::tempPath());
+  EXPECT_TRUE(dialog_->grab().save(shots.filePath("par2zttw_before.png")));
+
+  ConvertAndWait();
+  ::unsetenv("VADAVURADIZA");
+  const std::string output = Output();
+  for (const char* expected :
+       {"PAR2ZTT - Rel. 1.0", "par2ztt - Conversion started\n",
+        "Executing par2zte to create ", "\npar2ztt - Conversion completed.\n",
+        "\npar2ztt succeeded with exit code 0\n"}) {
+    EXPECT_NE(output.find(expected), std::string::npos) << expected << " in\n" << output;
+  }
+  EXPECT_TRUE(fs::is_regular_file(toolsRoot_ / "Catalog/Drives/Servo/demo_drive_412.ztt"));
+  EXPECT_TRUE(fs::is_regular_file(configurations / "demo_drive_412.orx"));
+  EXPECT_TRUE(dialog_->grab().save(shots.filePath("par2zttw_after.png")));
+}
+
 }  // namespace
 }  // namespace frontend
