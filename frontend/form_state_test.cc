@@ -30,16 +30,14 @@ TEST(FormState, ConvertNeedsEveryFieldInUse) {
     bool valid;
   };
   const Case cases[] = {
-      {Form("/a.par", "/c.xml", true, "/out"), true},
-      {Form("/a.par", "/c.xml", false, ""), true},
-      {Form("", "/c.xml", false, "/out"), false},
-      {Form("/a.par", "", false, "/out"), false},
+      {Form("/a.par", "/c.xml", true, "/out"), true}, {Form("/a.par", "/c.xml", false, ""), true},
+      {Form("", "/c.xml", false, "/out"), false},     {Form("/a.par", "", false, "/out"), false},
       {Form("/a.par", "/c.xml", true, ""), false},
   };
   for (const Case& c : cases) {
     const auto message = ValidateForm(c.form);
-    EXPECT_EQ(!message, c.valid) << c.form.parametersFile << "|" << c.form.configurationFile
-                                 << "|" << c.form.generate << "|" << c.form.destinationFolder;
+    EXPECT_EQ(!message, c.valid) << c.form.parametersFile << "|" << c.form.configurationFile << "|"
+                                 << c.form.generate << "|" << c.form.destinationFolder;
     if (message) {
       EXPECT_EQ(*message, "Fill all input fields.");
     }

@@ -22,19 +22,29 @@ TEST(OutputDecoder, JoinsPiecesAndKeepsCharactersWhole) {
     std::string text;
   };
   const Case cases[] = {
-      {"a line split across reads", {"par2ztt - Conv", "ersion started\n"},
+      {"a line split across reads",
+       {"par2ztt - Conv", "ersion started\n"},
        "par2ztt - Conversion started\n"},
       {"CRLF and CR split from LF", {"a\r\nb\r", "\nc\n"}, "a\nb\nc\n"},
-      {"two-byte character split", {"Stra\xC3", "\xA4" "e\n"}, "Stra\xC3\xA4" "e\n"},
+      {"two-byte character split",
+       {"Stra\xC3",
+        "\xA4"
+        "e\n"},
+       "Stra\xC3\xA4"
+       "e\n"},
       {"three-byte character in three reads", {"\xE2", "\x82", "\xAC"}, "\xE2\x82\xAC"},
       {"four-byte character split 1+3", {"x\xF0", "\x9F\x98\x80"}, "x\xF0\x9F\x98\x80"},
       {"four-byte character split 3+1", {"\xF0\x9F\x98", "\x80y"}, "\xF0\x9F\x98\x80y"},
       {"empty reads change nothing", {"", "a", "", "\xC3", "", "\xA4"}, "a\xC3\xA4"},
-      {"invalid bytes become U+FFFD", {"a\xFF", "b\x80\n"}, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\n"},
+      {"invalid bytes become U+FFFD",
+       {"a\xFF", "b\x80\n"},
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD\n"},
       // Each byte of a broken character shows as one U+FFFD, as everywhere
       // in the suite.
       {"a character never finished", {"a\xE2\x82"}, "a\xEF\xBF\xBD\xEF\xBF\xBD"},
-      {"a broken character before a new one", {"\xE2\x82", "\xC3\xA4"},
+      {"a broken character before a new one",
+       {"\xE2\x82", "\xC3\xA4"},
        "\xEF\xBF\xBD\xEF\xBF\xBD\xC3\xA4"},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeAll(c.chunks), c.text) << c.name;

@@ -210,7 +210,8 @@ bool WriteSettingsFile(const fs::path& file, const RememberedFields& fields, std
   if (file.has_parent_path() && !fs::exists(file.parent_path(), ec)) {
     fs::create_directories(file.parent_path(), ec);
     if (ec) {
-      if (error) *error = file.parent_path().string() + ": cannot create the folder: " + ec.message();
+      if (error)
+        *error = file.parent_path().string() + ": cannot create the folder: " + ec.message();
       return false;
     }
   }

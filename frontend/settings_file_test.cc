@@ -68,13 +68,17 @@ TEST(ParseSettings, ReadsTheThreeKeysOfSectionFields) {
        "[OTHER]\nParametersFile=/wrong\n[FIELDS]\n; ParametersFile=/comment\nFoo=1\n"
        "ParametersFile=/right\n[NEXT]\nConfigurationFile=/wrong\n",
        {"/right", "", ""}},
-      {"value taken as written, also with = and blanks", "[FIELDS]\n ParametersFile = a=b \n",
+      {"value taken as written, also with = and blanks",
+       "[FIELDS]\n ParametersFile = a=b \n",
        {" a=b ", "", ""}},
-      {"first of two keys wins", "[FIELDS]\nParametersFile=/1\nParametersFile=/2\n",
+      {"first of two keys wins",
+       "[FIELDS]\nParametersFile=/1\nParametersFile=/2\n",
        {"/1", "", ""}},
-      {"at most 259 characters", "[FIELDS]\nParametersFile=" + long300 + "\n",
+      {"at most 259 characters",
+       "[FIELDS]\nParametersFile=" + long300 + "\n",
        {long300.substr(0, 259), "", ""}},
-      {"259 characters, not bytes", "[FIELDS]\nZteDestinationFolder=" + umlauts,
+      {"259 characters, not bytes",
+       "[FIELDS]\nZteDestinationFolder=" + umlauts,
        {"", "", umlauts.substr(0, 260)}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseSettings(c.text), c.expected) << c.name;

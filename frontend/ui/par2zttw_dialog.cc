@@ -29,7 +29,9 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 Par2zttWDialog::Par2zttWDialog(DialogSetup setup, FrontendPrompts& prompts, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::Par2zttWDialog>()), setup_(std::move(setup)),
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::Par2zttWDialog>()),
+      setup_(std::move(setup)),
       prompts_(prompts) {
   InitResources();
   ui_->setupUi(this);

@@ -2,6 +2,8 @@
 // controls found by object name, file dialogs and messages answered by a
 // script, and the converter played by a small shell script in a scratch
 // tools root that prints in pieces and waits where the test says.
+#include "frontend/ui/par2zttw_dialog.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -27,7 +29,6 @@
 
 #include "frontend/frontend_prompts.h"
 #include "frontend/settings_file.h"
-#include "frontend/ui/par2zttw_dialog.h"
 
 namespace frontend {
 namespace {
@@ -353,7 +354,8 @@ TEST_F(Par2zttWDialogTest, OutputArrivesInPiecesAndASecondConvertIsImpossible) {
   std::ofstream(dir_ / "go") << "";
   ASSERT_TRUE(WaitFor([&] { return finished; })) << Output();
   EXPECT_EQ(Output(),
-            "par2ztt - Conversion started\nStra\xC3\x9F" "e\npar2ztt succeeded with exit code 0\n");
+            "par2ztt - Conversion started\nStra\xC3\x9F"
+            "e\npar2ztt succeeded with exit code 0\n");
   EXPECT_EQ(Lines(dir_ / "starts").size(), 1u);
   EXPECT_FALSE(dialog_->running());
   EXPECT_EQ(Enabled(), kAllEnabled);
@@ -402,9 +404,11 @@ TEST_F(Par2zttWDialogTest, AConverterThatCannotStartIsReportedAndNothingStaysHel
       {"converter not executable", toolsRoot_.string(),
        [&] {
          WriteConverter("exit 0");
-         fs::permissions(programFolder_ / "par2ztt", fs::perms::owner_read | fs::perms::owner_write);
+         fs::permissions(programFolder_ / "par2ztt",
+                         fs::perms::owner_read | fs::perms::owner_write);
        }},
-      {"tools root a file", (programFolder_ / "par2ztt").string(), [&] { WriteConverter("exit 0"); }},
+      {"tools root a file", (programFolder_ / "par2ztt").string(),
+       [&] { WriteConverter("exit 0"); }},
   };
   for (const Case& c : cases) {
     fs::remove(programFolder_ / "par2ztt");
@@ -456,9 +460,8 @@ TEST_F(Par2zttWDialogTest, ConvertsAnExampleWithTheRealConverter) {
   ::unsetenv("VADAVURADIZA");
   const std::string output = Output();
   for (const char* expected :
-       {"PAR2ZTT - Rel. 1.0", "par2ztt - Conversion started\n",
-        "Executing par2zte to create ", "\npar2ztt - Conversion completed.\n",
-        "\npar2ztt succeeded with exit code 0\n"}) {
+       {"PAR2ZTT - Rel. 1.0", "par2ztt - Conversion started\n", "Executing par2zte to create ",
+        "\npar2ztt - Conversion completed.\n", "\npar2ztt succeeded with exit code 0\n"}) {
     EXPECT_NE(output.find(expected), std::string::npos) << expected << " in\n" << output;
   }
   EXPECT_TRUE(fs::is_regular_file(toolsRoot_ / "Catalog/Drives/Servo/demo_drive_412.ztt"));
