@@ -7,6 +7,8 @@
 #include "pardb/par_database.h"
 #include "pardb/test_files.h"
 
+namespace pardb {
+
 namespace {
 
 TEST(ParSummaryTest, CountsVersionAndTrees) {
@@ -40,3 +42,5 @@ TEST(ParSummaryTest, CountsVersionAndTrees) {
 }
 
 }  // namespace
+
+}  // namespace pardb
