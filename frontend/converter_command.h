@@ -14,7 +14,7 @@ namespace frontend {
 
 // tools root + "/ConversionTools/par2ztt"; nullopt for an empty tools root
 // (the variable unset or empty), which names no installation.
-std::optional<std::filesystem::path> ConverterProgram(const std::string& toolsRoot);
+std::optional<std::filesystem::path> ConverterProgram(const std::string& tools_root);
 
 // The parameter file, the configuration file and, only when generate is
 // ticked, the destination folder.

@@ -9,19 +9,19 @@ std::string ExtensionName() { return std::string(kConfigurationExtension).substr
 
 FormState InitialForm(const RememberedFields& remembered) {
   FormState form;
-  form.parametersFile = remembered.parametersFile;
-  form.configurationFile = remembered.configurationFile;
-  form.destinationFolder = remembered.zteDestinationFolder;
+  form.parameters_file = remembered.parameters_file;
+  form.configuration_file = remembered.configuration_file;
+  form.destination_folder = remembered.zte_destination_folder;
   return form;
 }
 
 RememberedFields FieldsToRemember(const FormState& form) {
-  return {form.parametersFile, form.configurationFile, form.destinationFolder};
+  return {form.parameters_file, form.configuration_file, form.destination_folder};
 }
 
 std::optional<std::string> ValidateForm(const FormState& form) {
-  if (form.parametersFile.empty() || form.configurationFile.empty() ||
-      (form.generate && form.destinationFolder.empty())) {
+  if (form.parameters_file.empty() || form.configuration_file.empty() ||
+      (form.generate && form.destination_folder.empty())) {
     return std::string(kFillAllFields);
   }
   return std::nullopt;

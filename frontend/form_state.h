@@ -18,10 +18,10 @@ inline constexpr const char* kAboutMenuText = "&About par2zttW...";
 inline constexpr const char* kConfigurationExtension = ".orx";
 
 struct FormState {
-  std::string parametersFile;
-  std::string configurationFile;
+  std::string parameters_file;
+  std::string configuration_file;
   bool generate = true;  // ticked at start
-  std::string destinationFolder;
+  std::string destination_folder;
   bool running = false;
 
   bool operator==(const FormState&) const = default;

@@ -9,10 +9,10 @@ namespace {
 
 FormState Form(std::string par, std::string config, bool generate, std::string folder) {
   FormState form;
-  form.parametersFile = std::move(par);
-  form.configurationFile = std::move(config);
+  form.parameters_file = std::move(par);
+  form.configuration_file = std::move(config);
   form.generate = generate;
-  form.destinationFolder = std::move(folder);
+  form.destination_folder = std::move(folder);
   return form;
 }
 
@@ -36,8 +36,8 @@ TEST(FormState, ConvertNeedsEveryFieldInUse) {
   };
   for (const Case& c : cases) {
     const auto message = ValidateForm(c.form);
-    EXPECT_EQ(!message, c.valid) << c.form.parametersFile << "|" << c.form.configurationFile << "|"
-                                 << c.form.generate << "|" << c.form.destinationFolder;
+    EXPECT_EQ(!message, c.valid) << c.form.parameters_file << "|" << c.form.configuration_file
+                                 << "|" << c.form.generate << "|" << c.form.destination_folder;
     if (message) {
       EXPECT_EQ(*message, "Fill all input fields.");
     }

@@ -12,14 +12,14 @@ class FrontendPrompts {
   virtual ~FrontendPrompts() = default;
   // A message with an OK button.
   virtual void ShowError(const std::string& caption, const std::string& text) = 0;
-  // An open-file dialog for an existing file matching `filterPattern`
-  // ("*.par"), shown as `filterName` ("par Files"), starting in
-  // `initialFolder`; nullopt when cancelled.
-  virtual std::optional<std::string> AskOpenFile(const std::string& filterName,
-                                                 const std::string& filterPattern,
-                                                 const std::string& initialFolder) = 0;
+  // An open-file dialog for an existing file matching `filter_pattern`
+  // ("*.par"), shown as `filter_name` ("par Files"), starting in
+  // `initial_folder`; nullopt when cancelled.
+  virtual std::optional<std::string> AskOpenFile(const std::string& filter_name,
+                                                 const std::string& filter_pattern,
+                                                 const std::string& initial_folder) = 0;
   // A folder browser; nullopt when cancelled.
-  virtual std::optional<std::string> AskFolder(const std::string& initialFolder) = 0;
+  virtual std::optional<std::string> AskFolder(const std::string& initial_folder) = 0;
 };
 
 }  // namespace frontend

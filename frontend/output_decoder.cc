@@ -45,9 +45,9 @@ std::string OutputDecoder::Finish() {
 }
 
 std::string OutputDecoder::Emit(std::string_view complete) {
-  std::string text = ToUtf8(complete, /*isUtf8=*/true);
+  std::string text = outside::ToUtf8(complete, /*isUtf8=*/true);
   std::erase(text, '\r');
-  if (!text.empty()) atLineStart_ = text.back() == '\n';
+  if (!text.empty()) at_line_start_ = text.back() == '\n';
   return text;
 }
 

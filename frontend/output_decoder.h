@@ -19,13 +19,13 @@ class OutputDecoder {
   // At the end of the output: what is still held back, as U+FFFD.
   std::string Finish();
   // Whether the text given out so far is empty or ends with a line end.
-  bool AtLineStart() const { return atLineStart_; }
+  bool AtLineStart() const { return at_line_start_; }
 
  private:
   std::string Emit(std::string_view complete);
 
   std::string pending_;
-  bool atLineStart_ = true;
+  bool at_line_start_ = true;
 };
 
 }  // namespace frontend

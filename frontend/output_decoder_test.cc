@@ -67,7 +67,7 @@ TEST(OutputDecoder, GivesOutOnlyWholeCharacters) {
 TEST(RunReport, ClosesTheOutputWithHowTheConverterEnded) {
   struct Case {
     std::string output;
-    bool endedBySignal;
+    bool ended_by_signal;
     int code;
     std::string closing;
   };
@@ -83,7 +83,7 @@ TEST(RunReport, ClosesTheOutputWithHowTheConverterEnded) {
   for (const Case& c : cases) {
     OutputDecoder decoder;
     decoder.Decode(c.output);
-    EXPECT_EQ(EndOfRunText(decoder, c.endedBySignal, c.code), c.closing) << c.output;
+    EXPECT_EQ(EndOfRunText(decoder, c.ended_by_signal, c.code), c.closing) << c.output;
   }
 }
 

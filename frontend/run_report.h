@@ -13,10 +13,10 @@ inline constexpr const char* kUnableToRun = "FATAL ERROR: unable to run par2ztt\
 
 // "par2ztt succeeded with exit code 0", "par2ztt failed with exit code N",
 // or for a converter ended by a signal "par2ztt failed: ended by signal N".
-std::string FinishedLine(bool endedBySignal, int code);
+std::string FinishedLine(bool ended_by_signal, int code);
 
 // The text that closes a run's output: what `decoder` still holds, a line
 // end when the output stopped inside a line, and the finished line.
-std::string EndOfRunText(OutputDecoder& decoder, bool endedBySignal, int code);
+std::string EndOfRunText(OutputDecoder& decoder, bool ended_by_signal, int code);
 
 }  // namespace frontend

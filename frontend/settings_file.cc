@@ -20,9 +20,9 @@ struct Key {
 };
 
 constexpr std::array<Key, 3> kKeys = {{
-    {"ParametersFile", &RememberedFields::parametersFile},
-    {"ConfigurationFile", &RememberedFields::configurationFile},
-    {"ZteDestinationFolder", &RememberedFields::zteDestinationFolder},
+    {"ParametersFile", &RememberedFields::parameters_file},
+    {"ConfigurationFile", &RememberedFields::configuration_file},
+    {"ZteDestinationFolder", &RememberedFields::zte_destination_folder},
 }};
 
 std::string_view Trim(std::string_view text) {
@@ -111,12 +111,12 @@ std::optional<std::string> ProcessEnvironment(const char* name) {
   return std::string(value);
 }
 
-fs::path SettingsFilePath(const EnvironmentLookup& environment, const fs::path& programFolder) {
+fs::path SettingsFilePath(const EnvironmentLookup& environment, const fs::path& program_folder) {
   const auto variable = [&](const char* name) {
     auto value = environment(name);
     return value && !value->empty() ? value : std::nullopt;
   };
-  fs::path folder = programFolder;
+  fs::path folder = program_folder;
   if (auto config = variable("XDG_CONFIG_HOME")) {
     folder = *config;
   } else if (auto home = variable("HOME")) {
@@ -125,9 +125,9 @@ fs::path SettingsFilePath(const EnvironmentLookup& environment, const fs::path& 
   return folder / kSettingsFileName;
 }
 
-RememberedFields ParseSettings(const std::string& iniText) {
+RememberedFields ParseSettings(const std::string& ini_text) {
   RememberedFields fields;
-  const std::vector<std::string> lines = SplitLines(iniText);
+  const std::vector<std::string> lines = SplitLines(ini_text);
   const auto section = FindSection(lines, kSettingsSection);
   if (!section) return fields;
   for (const Key& key : kKeys) {
@@ -142,7 +142,7 @@ RememberedFields ParseSettings(const std::string& iniText) {
   return fields;
 }
 
-std::optional<std::string> UpdateSettings(const std::string& iniText,
+std::optional<std::string> UpdateSettings(const std::string& ini_text,
                                           const RememberedFields& fields, std::string* error) {
   for (const Key& key : kKeys) {
     if ((fields.*key.field).find_first_of("\r\n") != std::string::npos) {
@@ -150,7 +150,7 @@ std::optional<std::string> UpdateSettings(const std::string& iniText,
       return std::nullopt;
     }
   }
-  std::vector<std::string> lines = SplitLines(iniText);
+  std::vector<std::string> lines = SplitLines(ini_text);
   if (lines.size() == 1 && lines[0].empty()) lines.clear();
   auto section = FindSection(lines, kSettingsSection);
   if (!section) {
@@ -163,9 +163,9 @@ std::optional<std::string> UpdateSettings(const std::string& iniText,
   }
   // New keys go after the section's last non-blank line, so that a blank
   // line before the next section stays where it was.
-  size_t insertAt = section->first;
+  size_t insert_at = section->first;
   for (size_t i = section->first; i < section->second; ++i) {
-    if (!Trim(lines[i]).empty()) insertAt = i + 1;
+    if (!Trim(lines[i]).empty()) insert_at = i + 1;
   }
   for (const Key& key : kKeys) {
     const std::string line = std::string(key.name) + "=" + fields.*key.field;
@@ -178,8 +178,8 @@ std::optional<std::string> UpdateSettings(const std::string& iniText,
       }
     }
     if (!replaced) {
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
-      ++insertAt;
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at), line);
+      ++insert_at;
       ++section->second;
     }
   }
@@ -194,15 +194,15 @@ std::optional<std::string> UpdateSettings(const std::string& iniText,
 
 RememberedFields ReadSettingsFile(const fs::path& file) {
   std::string text, error;
-  if (!ReadWholeFile(file.string(), &text, &error)) return {};
+  if (!outside::ReadWholeFile(file.string(), &text, &error)) return {};
   return ParseSettings(text);
 }
 
 bool WriteSettingsFile(const fs::path& file, const RememberedFields& fields, std::string* error) {
-  std::string old, readError;
+  std::string old, read_error;
   std::error_code ec;
-  if (fs::exists(file, ec) && !ReadWholeFile(file.string(), &old, &readError)) {
-    if (error) *error = readError;
+  if (fs::exists(file, ec) && !outside::ReadWholeFile(file.string(), &old, &read_error)) {
+    if (error) *error = read_error;
     return false;
   }
   const std::optional<std::string> text = UpdateSettings(old, fields, error);
@@ -215,7 +215,7 @@ bool WriteSettingsFile(const fs::path& file, const RememberedFields& fields, std
       return false;
     }
   }
-  return WriteFileAtomically(file, *text, error);
+  return outside::WriteFileAtomically(file, *text, error);
 }
 
 }  // namespace frontend

@@ -16,9 +16,9 @@ inline constexpr const char* kSettingsSection = "FIELDS";
 inline constexpr size_t kMaxSettingLength = 259;
 
 struct RememberedFields {
-  std::string parametersFile;
-  std::string configurationFile;
-  std::string zteDestinationFolder;
+  std::string parameters_file;
+  std::string configuration_file;
+  std::string zte_destination_folder;
 
   bool operator==(const RememberedFields&) const = default;
 };
@@ -30,20 +30,20 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 std::optional<std::string> ProcessEnvironment(const char* name);
 
 // Where the settings file lives: $XDG_CONFIG_HOME, else $HOME/.config, else
-// `programFolder` (a variable that is set but empty counts as unset, as the
+// `program_folder` (a variable that is set but empty counts as unset, as the
 // base directory rules say), followed by "Par2zttW_ORN.ini".
 std::filesystem::path SettingsFilePath(const EnvironmentLookup& environment,
-                                       const std::filesystem::path& programFolder);
+                                       const std::filesystem::path& program_folder);
 
-// The fields stored in `iniText`; a missing section or key reads as empty.
+// The fields stored in `ini_text`; a missing section or key reads as empty.
 // Section and key names match without regard to case, as in Windows INI
 // files; values are taken as written, cut to 259 characters.
-RememberedFields ParseSettings(const std::string& iniText);
+RememberedFields ParseSettings(const std::string& ini_text);
 
-// `iniText` with the three keys of section FIELDS set to `fields`; every
+// `ini_text` with the three keys of section FIELDS set to `fields`; every
 // other line is kept, a missing key or section is added. A value holding a
 // line end cannot be stored in an INI line: nullopt, `error` says which key.
-std::optional<std::string> UpdateSettings(const std::string& iniText,
+std::optional<std::string> UpdateSettings(const std::string& ini_text,
                                           const RememberedFields& fields, std::string* error);
 
 // Reads the settings file; a missing or unreadable file gives empty fields.

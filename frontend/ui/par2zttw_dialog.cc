@@ -51,31 +51,31 @@ Par2zttWDialog::Par2zttWDialog(DialogSetup setup, FrontendPrompts& prompts, QWid
   connect(ui_->generateCheck, &QCheckBox::toggled, this, [this] { ShowForm(ReadForm()); });
   connect(ui_->aboutAction, &QAction::triggered, this, &Par2zttWDialog::ShowAbout);
 
-  ShowForm(InitialForm(ReadSettingsFile(setup_.settingsFile)));
+  ShowForm(InitialForm(ReadSettingsFile(setup_.settings_file)));
 }
 
 Par2zttWDialog::~Par2zttWDialog() {
   if (process_ != nullptr) {
     process_->disconnect(this);
-    EndProcessGroup(processGroup_);
+    EndProcessGroup(process_group_);
     process_->waitForFinished(5000);
   }
 }
 
 FormState Par2zttWDialog::ReadForm() const {
   FormState form;
-  form.parametersFile = S(ui_->parametersFileEdit->text());
-  form.configurationFile = S(ui_->configurationFileEdit->text());
+  form.parameters_file = S(ui_->parametersFileEdit->text());
+  form.configuration_file = S(ui_->configurationFileEdit->text());
   form.generate = ui_->generateCheck->isChecked();
-  form.destinationFolder = S(ui_->destinationEdit->text());
+  form.destination_folder = S(ui_->destinationEdit->text());
   form.running = running();
   return form;
 }
 
 void Par2zttWDialog::ShowForm(const FormState& form) {
-  ui_->parametersFileEdit->setText(Q(form.parametersFile));
-  ui_->configurationFileEdit->setText(Q(form.configurationFile));
-  ui_->destinationEdit->setText(Q(form.destinationFolder));
+  ui_->parametersFileEdit->setText(Q(form.parameters_file));
+  ui_->configurationFileEdit->setText(Q(form.configuration_file));
+  ui_->destinationEdit->setText(Q(form.destination_folder));
   {
     // Setting the box is not a user's toggle: no second ShowForm.
     const QSignalBlocker block(ui_->generateCheck);
@@ -108,16 +108,16 @@ void Par2zttWDialog::ShowAbout() {
 
 void Par2zttWDialog::OnBrowseParametersFile() {
   FormState form = ReadForm();
-  if (auto path = prompts_.AskOpenFile("par Files", "*.par", FolderOf(form.parametersFile))) {
-    form.parametersFile = *path;
+  if (auto path = prompts_.AskOpenFile("par Files", "*.par", FolderOf(form.parameters_file))) {
+    form.parameters_file = *path;
     ShowForm(form);
   }
 }
 
 void Par2zttWDialog::OnBrowseConfigurationFile() {
   FormState form = ReadForm();
-  if (auto path = prompts_.AskOpenFile("xml Files", "*.xml", FolderOf(form.configurationFile))) {
-    form.configurationFile = *path;
+  if (auto path = prompts_.AskOpenFile("xml Files", "*.xml", FolderOf(form.configuration_file))) {
+    form.configuration_file = *path;
     ShowForm(form);
   }
 }
@@ -126,7 +126,7 @@ void Par2zttWDialog::OnBrowseDestination() {
   FormState form = ReadForm();
   // A cancelled browser empties the folder, so that the field always shows
   // a folder the user chose.
-  form.destinationFolder = prompts_.AskFolder(form.destinationFolder).value_or("");
+  form.destination_folder = prompts_.AskFolder(form.destination_folder).value_or("");
   ShowForm(form);
 }
 
@@ -138,14 +138,14 @@ void Par2zttWDialog::OnConvert() {
     return;
   }
   std::string error;
-  if (!WriteSettingsFile(setup_.settingsFile, FieldsToRemember(form), &error)) {
+  if (!WriteSettingsFile(setup_.settings_file, FieldsToRemember(form), &error)) {
     Append("Settings not saved: " + error + "\n");
   }
   StartConverter(form);
 }
 
 void Par2zttWDialog::StartConverter(const FormState& form) {
-  const auto program = ConverterProgram(setup_.toolsRoot);
+  const auto program = ConverterProgram(setup_.tools_root);
   if (!program) {
     Append(kUnableToRun);
     return;
@@ -154,16 +154,16 @@ void Par2zttWDialog::StartConverter(const FormState& form) {
   for (const std::string& argument : ConverterArguments(form)) arguments << Q(argument);
 
   decoder_ = OutputDecoder();
-  processGroup_ = 0;
+  process_group_ = 0;
   process_ = new QProcess(this);
   process_->setProgram(QString::fromStdString(program->string()));
   process_->setArguments(arguments);
-  process_->setWorkingDirectory(QString::fromStdString(setup_.programFolder.string()));
+  process_->setWorkingDirectory(QString::fromStdString(setup_.program_folder.string()));
   // Nothing is ever typed into the converter: reading input gives end of file.
   process_->setStandardInputFile(QProcess::nullDevice());
   process_->setProcessChannelMode(QProcess::MergedChannels);
   StartInOwnProcessGroup(*process_);
-  connect(process_, &QProcess::started, this, [this] { processGroup_ = process_->processId(); });
+  connect(process_, &QProcess::started, this, [this] { process_group_ = process_->processId(); });
   connect(process_, &QProcess::readyReadStandardOutput, this, &Par2zttWDialog::OnOutput);
   connect(process_, &QProcess::finished, this, &Par2zttWDialog::OnFinished);
   connect(process_, &QProcess::errorOccurred, this, &Par2zttWDialog::OnProcessError);
@@ -175,11 +175,11 @@ void Par2zttWDialog::OnOutput() {
   if (process_ != nullptr) Append(decoder_.Decode(process_->readAllStandardOutput().toStdString()));
 }
 
-void Par2zttWDialog::OnFinished(int exitCode, QProcess::ExitStatus status) {
+void Par2zttWDialog::OnFinished(int exit_code, QProcess::ExitStatus status) {
   OnOutput();
   // The converter is gone; whatever it left running goes with its group.
-  EndProcessGroup(processGroup_);
-  Append(EndOfRunText(decoder_, status == QProcess::CrashExit, exitCode));
+  EndProcessGroup(process_group_);
+  Append(EndOfRunText(decoder_, status == QProcess::CrashExit, exit_code));
   EndRun();
   emit conversionFinished();
 }
@@ -196,13 +196,13 @@ void Par2zttWDialog::EndRun() {
   process_->disconnect(this);
   process_->deleteLater();
   process_ = nullptr;
-  processGroup_ = 0;
+  process_group_ = 0;
   ShowForm(ReadForm());
 }
 
 void Par2zttWDialog::reject() {
   if (process_ != nullptr) {
-    EndProcessGroup(processGroup_);
+    EndProcessGroup(process_group_);
     process_->waitForFinished(5000);
   }
   QDialog::reject();

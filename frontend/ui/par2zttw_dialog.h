@@ -24,9 +24,9 @@ namespace frontend {
 class FrontendPrompts;
 
 struct DialogSetup {
-  std::filesystem::path programFolder;  // the converter's working folder
-  std::string toolsRoot;                // the converter is below it
-  std::filesystem::path settingsFile;   // read at start, written at Convert
+  std::filesystem::path program_folder;  // the converter's working folder
+  std::string tools_root;                // the converter is below it
+  std::filesystem::path settings_file;   // read at start, written at Convert
 };
 
 class Par2zttWDialog : public QDialog {
@@ -58,7 +58,7 @@ class Par2zttWDialog : public QDialog {
   void OnBrowseConfigurationFile();
   void OnBrowseDestination();
   void OnOutput();
-  void OnFinished(int exitCode, QProcess::ExitStatus status);
+  void OnFinished(int exit_code, QProcess::ExitStatus status);
   void OnProcessError(QProcess::ProcessError error);
 
  private:
@@ -70,7 +70,7 @@ class Par2zttWDialog : public QDialog {
   DialogSetup setup_;
   FrontendPrompts& prompts_;
   QProcess* process_ = nullptr;  // set while a conversion runs
-  qint64 processGroup_ = 0;
+  qint64 process_group_ = 0;
   OutputDecoder decoder_;
 };
 

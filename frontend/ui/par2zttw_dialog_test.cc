@@ -41,14 +41,14 @@ class ScriptedPrompts : public FrontendPrompts {
   void ShowError(const std::string& caption, const std::string& text) override {
     errors.push_back(caption + ": " + text);
   }
-  std::optional<std::string> AskOpenFile(const std::string& filterName,
-                                         const std::string& filterPattern,
-                                         const std::string& initialFolder) override {
-    asked.push_back(filterName + " (" + filterPattern + ") in " + initialFolder);
+  std::optional<std::string> AskOpenFile(const std::string& filter_name,
+                                         const std::string& filter_pattern,
+                                         const std::string& initial_folder) override {
+    asked.push_back(filter_name + " (" + filter_pattern + ") in " + initial_folder);
     return Next();
   }
-  std::optional<std::string> AskFolder(const std::string& initialFolder) override {
-    asked.push_back("folder in " + initialFolder);
+  std::optional<std::string> AskFolder(const std::string& initial_folder) override {
+    asked.push_back("folder in " + initial_folder);
     return Next();
   }
 
@@ -116,10 +116,10 @@ class Par2zttWDialogTest : public ::testing::Test {
     char pattern[] = "/tmp/par2zttw_ui_XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     dir_ = pattern;
-    toolsRoot_ = dir_ / "tools root";
-    programFolder_ = toolsRoot_ / "ConversionTools";
-    fs::create_directories(programFolder_);
-    settingsFile_ = dir_ / "config" / kSettingsFileName;
+    tools_root_ = dir_ / "tools root";
+    program_folder_ = tools_root_ / "ConversionTools";
+    fs::create_directories(program_folder_);
+    settings_file_ = dir_ / "config" / kSettingsFileName;
   }
 
   void TearDown() override {
@@ -131,24 +131,24 @@ class Par2zttWDialogTest : public ::testing::Test {
   // settings file as it found them, counts its starts, then runs `body`.
   // $d is the scratch folder; `gate` waits until the test creates $d/go.
   void WriteConverter(const std::string& body) {
-    const fs::path script = programFolder_ / "par2ztt";
+    const fs::path script = program_folder_ / "par2ztt";
     std::ofstream(script) << "#!/bin/sh\n"
                           << "d='" << dir_.string() << "'\n"
                           << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/args\"\n"
                           << "pwd > \"$d/pwd\"\n"
-                          << "cat '" << settingsFile_.string() << "' > \"$d/settings\"\n"
+                          << "cat '" << settings_file_.string() << "' > \"$d/settings\"\n"
                           << "echo start >> \"$d/starts\"\n"
                           << "gate() { while [ ! -e \"$d/go\" ]; do sleep 0.02; done; }\n"
                           << body << "\n";
     fs::permissions(script, fs::perms::owner_all);
   }
 
-  void Open(std::string toolsRoot) {
+  void Open(std::string tools_root) {
     dialog_ = std::make_unique<Par2zttWDialog>(
-        DialogSetup{programFolder_, std::move(toolsRoot), settingsFile_}, prompts_);
+        DialogSetup{program_folder_, std::move(tools_root), settings_file_}, prompts_);
     dialog_->show();
   }
-  void Open() { Open(toolsRoot_.string()); }
+  void Open() { Open(tools_root_.string()); }
 
   template <typename T>
   T* Find(const char* name) {
@@ -198,14 +198,14 @@ class Par2zttWDialogTest : public ::testing::Test {
       "parametersFileLabel parametersFileEdit parametersFileBrowse configurationFileLabel "
       "configurationFileEdit configurationFileBrowse generateCheck convertButton exitButton";
 
-  fs::path dir_, toolsRoot_, programFolder_, settingsFile_;
+  fs::path dir_, tools_root_, program_folder_, settings_file_;
   ScriptedPrompts prompts_;
   std::unique_ptr<Par2zttWDialog> dialog_;
 };
 
 TEST_F(Par2zttWDialogTest, StartsWithTheRememberedFieldsAndTheCaptions) {
   std::string error;
-  ASSERT_TRUE(WriteSettingsFile(settingsFile_, {"/p/a.par", "/c/conv.xml", "/out"}, &error));
+  ASSERT_TRUE(WriteSettingsFile(settings_file_, {"/p/a.par", "/c/conv.xml", "/out"}, &error));
   Open();
   EXPECT_EQ(dialog_->windowTitle(), "par2zttW");
   EXPECT_FALSE(dialog_->windowIcon().isNull());
@@ -232,19 +232,19 @@ TEST_F(Par2zttWDialogTest, AboutBoxFromTheHelpMenu) {
   EXPECT_EQ(about->text(), "&About par2zttW...");
   EXPECT_TRUE(Find<QMenu>("helpMenu")->actions().contains(about));
   QString title, text;
-  bool hasIcon = false;
+  bool has_icon = false;
   QTimer::singleShot(0, [&] {
     QWidget* box = QApplication::activeModalWidget();
     ASSERT_NE(box, nullptr);
     title = box->windowTitle();
     text = box->findChild<QLabel*>("aboutText")->text();
-    hasIcon = !box->findChild<QLabel*>("aboutIcon")->pixmap().isNull();
+    has_icon = !box->findChild<QLabel*>("aboutIcon")->pixmap().isNull();
     QTest::keyClick(box, Qt::Key_Return);
   });
   about->trigger();
   EXPECT_EQ(title, "About par2zttW");
   EXPECT_EQ(text, "par2zttW Version 1.0");
-  EXPECT_TRUE(hasIcon);
+  EXPECT_TRUE(has_icon);
 }
 
 TEST_F(Par2zttWDialogTest, EmptyFieldsRefuseConvert) {
@@ -270,7 +270,7 @@ TEST_F(Par2zttWDialogTest, EmptyFieldsRefuseConvert) {
   }
   // Nothing was started or remembered.
   EXPECT_FALSE(fs::exists(dir_ / "starts"));
-  EXPECT_FALSE(fs::exists(settingsFile_));
+  EXPECT_FALSE(fs::exists(settings_file_));
   EXPECT_EQ(Output(), "");
 }
 
@@ -325,7 +325,7 @@ TEST_F(Par2zttWDialogTest, ArgumentsReachTheConverterUnchanged) {
     Fill(par, config, c.generate, " /out dir/");
     ConvertAndWait();
     EXPECT_EQ(Lines(dir_ / "args"), c.arguments) << c.generate;
-    EXPECT_EQ(Lines(dir_ / "pwd"), std::vector<std::string>{programFolder_.string()});
+    EXPECT_EQ(Lines(dir_ / "pwd"), std::vector<std::string>{program_folder_.string()});
     // Remembered before the converter started, generate or not.
     EXPECT_EQ(ParseSettings(Contents(dir_ / "settings")),
               (RememberedFields{par, config, " /out dir/"}));
@@ -395,25 +395,25 @@ TEST_F(Par2zttWDialogTest, ExitWhileRunningEndsTheProcessGroup) {
 TEST_F(Par2zttWDialogTest, AConverterThatCannotStartIsReportedAndNothingStaysHeld) {
   struct Case {
     const char* name;
-    std::string toolsRoot;
+    std::string tools_root;
     std::function<void()> prepare;
   };
   const Case cases[] = {
       {"tools root unset", "", [] {}},
-      {"converter missing", toolsRoot_.string(), [] {}},
-      {"converter not executable", toolsRoot_.string(),
+      {"converter missing", tools_root_.string(), [] {}},
+      {"converter not executable", tools_root_.string(),
        [&] {
          WriteConverter("exit 0");
-         fs::permissions(programFolder_ / "par2ztt",
+         fs::permissions(program_folder_ / "par2ztt",
                          fs::perms::owner_read | fs::perms::owner_write);
        }},
-      {"tools root a file", (programFolder_ / "par2ztt").string(),
+      {"tools root a file", (program_folder_ / "par2ztt").string(),
        [&] { WriteConverter("exit 0"); }},
   };
   for (const Case& c : cases) {
-    fs::remove(programFolder_ / "par2ztt");
+    fs::remove(program_folder_ / "par2ztt");
     c.prepare();
-    Open(c.toolsRoot);
+    Open(c.tools_root);
     Fill("/a.par", "/c.xml", false, "");
     QTest::mouseClick(Find<QPushButton>("convertButton"), Qt::LeftButton);
     EXPECT_TRUE(WaitFor([&] { return !dialog_->running(); })) << c.name;
@@ -426,7 +426,7 @@ TEST_F(Par2zttWDialogTest, AConverterThatCannotStartIsReportedAndNothingStaysHel
   Fill("/a.par", "/c.xml", false, "");
   QTest::mouseClick(Find<QPushButton>("convertButton"), Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return !dialog_->running(); }));
-  fs::remove(programFolder_ / "par2ztt");
+  fs::remove(program_folder_ / "par2ztt");
   QTest::mouseClick(Find<QPushButton>("convertButton"), Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return !dialog_->running(); }));
   WriteConverter("echo again");
@@ -441,19 +441,19 @@ TEST_F(Par2zttWDialogTest, AConverterThatCannotStartIsReportedAndNothingStaysHel
 // example tools root; pictures of the dialog before and after land in the
 // build tree.
 TEST_F(Par2zttWDialogTest, ConvertsAnExampleWithTheRealConverter) {
-  fs::copy(FRONTEND_EXAMPLES_DIR, toolsRoot_, fs::copy_options::recursive);
-  fs::copy(PAR2ZTT_PATH, programFolder_ / "par2ztt");
-  fs::copy(PAR2ZTE_PATH, programFolder_ / "par2zte");
-  const fs::path configurations = toolsRoot_ / "Configurations";
+  fs::copy(FRONTEND_EXAMPLES_DIR, tools_root_, fs::copy_options::recursive);
+  fs::copy(PAR2ZTT_PATH, program_folder_ / "par2ztt");
+  fs::copy(PAR2ZTE_PATH, program_folder_ / "par2zte");
+  const fs::path configurations = tools_root_ / "Configurations";
   fs::create_directory(configurations);
-  ::setenv("VADAVURADIZA", toolsRoot_.c_str(), 1);
+  ::setenv("VADAVURADIZA", tools_root_.c_str(), 1);
 
   Open();
   dialog_->resize(720, 520);
-  Fill((toolsRoot_ / "ParFiles" / "demo_drive_412.par").string(),
-       (toolsRoot_ / "Config" / "conversion.xml").string(), true, configurations.string());
-  const char* buildDir = std::getenv("DT_BINARY_DIR");
-  const QDir shots(buildDir ? buildDir : QDir::tempPath());
+  Fill((tools_root_ / "ParFiles" / "demo_drive_412.par").string(),
+       (tools_root_ / "Config" / "conversion.xml").string(), true, configurations.string());
+  const char* build_dir = std::getenv("DT_BINARY_DIR");
+  const QDir shots(build_dir ? build_dir : QDir::tempPath());
   EXPECT_TRUE(dialog_->grab().save(shots.filePath("par2zttw_before.png")));
 
   ConvertAndWait();
@@ -464,7 +464,7 @@ TEST_F(Par2zttWDialogTest, ConvertsAnExampleWithTheRealConverter) {
         "\npar2ztt - Conversion completed.\n", "\npar2ztt succeeded with exit code 0\n"}) {
     EXPECT_NE(output.find(expected), std::string::npos) << expected << " in\n" << output;
   }
-  EXPECT_TRUE(fs::is_regular_file(toolsRoot_ / "Catalog/Drives/Servo/demo_drive_412.ztt"));
+  EXPECT_TRUE(fs::is_regular_file(tools_root_ / "Catalog/Drives/Servo/demo_drive_412.ztt"));
   EXPECT_TRUE(fs::is_regular_file(configurations / "demo_drive_412.orx"));
   EXPECT_TRUE(dialog_->grab().save(shots.filePath("par2zttw_after.png")));
 }

@@ -10,10 +10,10 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
+  const std::filesystem::path program_folder = QCoreApplication::applicationDirPath().toStdString();
   frontend::DialogSetup setup{
-      programFolder, par2ztt::ToolsRootFromEnvironment(),
-      frontend::SettingsFilePath(frontend::ProcessEnvironment, programFolder)};
+      program_folder, par2ztt::ToolsRootFromEnvironment(),
+      frontend::SettingsFilePath(frontend::ProcessEnvironment, program_folder)};
   frontend::QtFrontendPrompts prompts;
   frontend::Par2zttWDialog dialog(std::move(setup), prompts);
   prompts.set_parent(&dialog);

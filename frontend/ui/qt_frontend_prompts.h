@@ -14,10 +14,10 @@ class QtFrontendPrompts : public FrontendPrompts {
   void set_parent(QWidget* parent) { parent_ = parent; }
 
   void ShowError(const std::string& caption, const std::string& text) override;
-  std::optional<std::string> AskOpenFile(const std::string& filterName,
-                                         const std::string& filterPattern,
-                                         const std::string& initialFolder) override;
-  std::optional<std::string> AskFolder(const std::string& initialFolder) override;
+  std::optional<std::string> AskOpenFile(const std::string& filter_name,
+                                         const std::string& filter_pattern,
+                                         const std::string& initial_folder) override;
+  std::optional<std::string> AskFolder(const std::string& initial_folder) override;
 
  private:
   QWidget* parent_;
