@@ -37,12 +37,19 @@ TEST(SettingsFilePath, FollowsTheConfigFolderRules) {
 }
 
 TEST(SettingsFilePath, ReadsTheProcessEnvironment) {
+  // The variables are put back as they were for the tests that follow.
+  const auto saved_config = ProcessEnvironment("XDG_CONFIG_HOME");
+  const auto saved_home = ProcessEnvironment("HOME");
   ::setenv("XDG_CONFIG_HOME", "/from/env", 1);
   EXPECT_EQ(SettingsFilePath(ProcessEnvironment, "/p").string(), "/from/env/Par2zttW_ORN.ini");
   ::unsetenv("XDG_CONFIG_HOME");
   ::setenv("HOME", "/home/env", 1);
   EXPECT_EQ(SettingsFilePath(ProcessEnvironment, "/p").string(),
             "/home/env/.config/Par2zttW_ORN.ini");
+  ::unsetenv("HOME");
+  EXPECT_EQ(SettingsFilePath(ProcessEnvironment, "/p").string(), "/p/Par2zttW_ORN.ini");
+  if (saved_config) ::setenv("XDG_CONFIG_HOME", saved_config->c_str(), 1);
+  if (saved_home) ::setenv("HOME", saved_home->c_str(), 1);
 }
 
 TEST(ParseSettings, ReadsTheThreeKeysOfSectionFields) {
