@@ -1,5 +1,7 @@
 #include "frontend/form_state.h"
 
+#include <filesystem>
+
 namespace frontend {
 namespace {
 
@@ -19,12 +21,39 @@ RememberedFields FieldsToRemember(const FormState& form) {
   return {form.parameters_file, form.configuration_file, form.destination_folder};
 }
 
-std::optional<std::string> ValidateForm(const FormState& form) {
+std::optional<Message> ValidateForm(const FormState& form) {
   if (form.parameters_file.empty() || form.configuration_file.empty() ||
       (form.generate && form.destination_folder.empty())) {
-    return std::string(kFillAllFields);
+    return Message(MessageIcon::kError, kErrorCaption, kFillAllFields);
   }
   return std::nullopt;
+}
+
+OpenFileQuestion FileQuestion(const FormState& form, BrowseField field) {
+  const bool parameters = field == BrowseField::kParametersFile;
+  const std::string& path = parameters ? form.parameters_file : form.configuration_file;
+  OpenFileQuestion question;
+  question.initial_folder = std::filesystem::path(path).parent_path().string();
+  question.filters = {parameters ? FileFilter{"par Files", {"*.par"}}
+                                 : FileFilter{"xml Files", {"*.xml"}}};
+  return question;
+}
+
+FolderQuestion DestinationQuestion(const FormState& form) { return {"", form.destination_folder}; }
+
+void TakeBrowseAnswer(FormState& form, BrowseField field,
+                      const std::optional<std::string>& answer) {
+  switch (field) {
+    case BrowseField::kParametersFile:
+      if (answer) form.parameters_file = *answer;
+      break;
+    case BrowseField::kConfigurationFile:
+      if (answer) form.configuration_file = *answer;
+      break;
+    case BrowseField::kDestinationFolder:
+      form.destination_folder = answer.value_or("");
+      break;
+  }
 }
 
 EnabledControls ControlsEnabled(const FormState& form) {

@@ -1,19 +1,19 @@
 // What the par2zttW dialog holds and decides, without any widget: the
-// fields, whether Convert may start, which controls are enabled, and the
-// captions built from the configuration file extension.
+// fields, whether Convert may start, which controls are enabled, what the
+// browse buttons ask and do with the answer, and the captions built from the
+// configuration file extension.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "frontend/frontend_prompts.h"
 #include "frontend/settings_file.h"
 
 namespace frontend {
 
-inline constexpr const char* kProgramTitle = "par2zttW";
 inline constexpr const char* kErrorCaption = "par2zttW - Error";
 inline constexpr const char* kFillAllFields = "Fill all input fields.";
-inline constexpr const char* kAboutMenuText = "&About par2zttW...";
 // Extension of the device configuration files par2zte writes.
 inline constexpr const char* kConfigurationExtension = ".orx";
 
@@ -32,10 +32,23 @@ FormState InitialForm(const RememberedFields& remembered);
 // The fields to remember at Convert.
 RememberedFields FieldsToRemember(const FormState& form);
 
-// The message that refuses Convert ("Fill all input fields.") when the
-// parameter file or the configuration file is empty, or generate is ticked
-// and the destination folder is empty; nullopt when Convert may start.
-std::optional<std::string> ValidateForm(const FormState& form);
+// The message that refuses Convert ("Fill all input fields.", captioned
+// "par2zttW - Error") when the parameter file or the configuration file is
+// empty, or generate is ticked and the destination folder is empty; nullopt
+// when Convert may start.
+std::optional<Message> ValidateForm(const FormState& form);
+
+enum class BrowseField { kParametersFile, kConfigurationFile, kDestinationFolder };
+
+// What a browse button asks: a "*.par" or "*.xml" file, starting in the
+// folder of the current path, or a folder starting at the current one.
+OpenFileQuestion FileQuestion(const FormState& form, BrowseField field);
+FolderQuestion DestinationQuestion(const FormState& form);
+
+// The form after a browse button's answer. A cancelled file dialog keeps the
+// path; a cancelled folder browser empties the folder, so the field only ever
+// shows a folder the user chose.
+void TakeBrowseAnswer(FormState& form, BrowseField field, const std::optional<std::string>& answer);
 
 struct EnabledControls {
   bool inputs;       // the two file rows and the generate check box

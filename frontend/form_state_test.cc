@@ -39,7 +39,9 @@ TEST(FormState, ConvertNeedsEveryFieldInUse) {
     EXPECT_EQ(!message, c.valid) << c.form.parameters_file << "|" << c.form.configuration_file
                                  << "|" << c.form.generate << "|" << c.form.destination_folder;
     if (message) {
-      EXPECT_EQ(*message, "Fill all input fields.");
+      EXPECT_EQ(message->caption, "par2zttW - Error");
+      EXPECT_EQ(message->text, "Fill all input fields.");
+      EXPECT_EQ(message->icon, MessageIcon::kError);
     }
   }
 }
@@ -65,6 +67,41 @@ TEST(FormState, EnablesControlsByGenerateAndRunning) {
     EXPECT_EQ(enabled.destination, c.destination) << c.generate << c.running;
     EXPECT_EQ(enabled.convert, c.convert) << c.generate << c.running;
   }
+}
+
+TEST(FormState, BrowseButtonsAskAndTakeTheAnswer) {
+  struct Case {
+    BrowseField field;
+    std::optional<std::string> answer;
+    FormState after;
+  };
+  const FormState before = Form("/p/a.par", "/c/conv.xml", true, "/out");
+  const Case cases[] = {
+      {BrowseField::kParametersFile, "/q/b.par", Form("/q/b.par", "/c/conv.xml", true, "/out")},
+      {BrowseField::kParametersFile, std::nullopt, before},
+      {BrowseField::kConfigurationFile, "/d/x.xml", Form("/p/a.par", "/d/x.xml", true, "/out")},
+      {BrowseField::kConfigurationFile, std::nullopt, before},
+      {BrowseField::kDestinationFolder, "/new out",
+       Form("/p/a.par", "/c/conv.xml", true, "/new out")},
+      // A cancelled folder browser empties the folder.
+      {BrowseField::kDestinationFolder, std::nullopt, Form("/p/a.par", "/c/conv.xml", true, "")},
+  };
+  for (const Case& c : cases) {
+    FormState form = before;
+    TakeBrowseAnswer(form, c.field, c.answer);
+    EXPECT_EQ(form, c.after) << static_cast<int>(c.field) << " " << c.answer.value_or("(cancel)");
+  }
+
+  const OpenFileQuestion par = FileQuestion(before, BrowseField::kParametersFile);
+  EXPECT_EQ(par.initial_folder, "/p");
+  EXPECT_EQ(par.filters, (std::vector<FileFilter>{{"par Files", {"*.par"}}}));
+  const OpenFileQuestion xml = FileQuestion(before, BrowseField::kConfigurationFile);
+  EXPECT_EQ(xml.initial_folder, "/c");
+  EXPECT_EQ(xml.filters, (std::vector<FileFilter>{{"xml Files", {"*.xml"}}}));
+  // An empty or bare name starts in the current folder.
+  EXPECT_EQ(FileQuestion(Form("a.par", "", true, ""), BrowseField::kParametersFile).initial_folder,
+            "");
+  EXPECT_EQ(DestinationQuestion(before).initial_folder, "/out");
 }
 
 TEST(FormState, CaptionsNameTheConfigurationExtension) {

@@ -4,22 +4,51 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace frontend {
 
-class FrontendPrompts {
+enum class MessageIcon { kNone, kQuestion, kInformation, kWarning, kError };
+
+struct Message {
+  Message() = default;
+  Message(MessageIcon icon, std::string caption, std::string text, std::string detail = {})
+      : icon(icon), caption(std::move(caption)), text(std::move(text)), detail(std::move(detail)) {}
+
+  MessageIcon icon = MessageIcon::kNone;
+  std::string caption;
+  std::string text;
+  std::string detail;
+};
+
+// One entry of a file dialog's type list: {"par Files", {"*.par"}}.
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> patterns;
+  bool operator==(const FileFilter&) const = default;
+};
+
+struct OpenFileQuestion {
+  std::string caption;
+  std::string initial_folder;  // empty: the current folder
+  std::vector<FileFilter> filters;
+};
+
+struct FolderQuestion {
+  std::string caption;
+  std::string initial_folder;  // empty: the current folder
+};
+
+class Prompts {
  public:
-  virtual ~FrontendPrompts() = default;
-  // A message with an OK button.
-  virtual void ShowError(const std::string& caption, const std::string& text) = 0;
-  // An open-file dialog for an existing file matching `filter_pattern`
-  // ("*.par"), shown as `filter_name` ("par Files"), starting in
-  // `initial_folder`; nullopt when cancelled.
-  virtual std::optional<std::string> AskOpenFile(const std::string& filter_name,
-                                                 const std::string& filter_pattern,
-                                                 const std::string& initial_folder) = 0;
-  // A folder browser; nullopt when cancelled.
-  virtual std::optional<std::string> AskFolder(const std::string& initial_folder) = 0;
+  virtual ~Prompts() = default;
+  // A message with an OK button; returns once it is dismissed.
+  virtual void Show(const Message& message) = 0;
+  // The chosen existing file, or nullopt when the user cancelled.
+  virtual std::optional<std::string> AskOpenFile(const OpenFileQuestion& question) = 0;
+  // The chosen existing folder, or nullopt when the user cancelled.
+  virtual std::optional<std::string> AskFolder(const FolderQuestion& question) = 0;
 };
 
 }  // namespace frontend

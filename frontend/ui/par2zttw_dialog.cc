@@ -1,13 +1,12 @@
 #include "frontend/ui/par2zttw_dialog.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "frontend/converter_command.h"
-#include "frontend/frontend_prompts.h"
 #include "frontend/run_report.h"
 #include "frontend/settings_file.h"
 #include "frontend/ui/process_group.h"
+#include "frontend/ui/qt_frontend_prompts.h"
 #include "ui_about_box.h"
 #include "ui_par2zttw_dialog.h"
 
@@ -21,18 +20,14 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
-// Where a file dialog starts: the folder of the current path.
-std::string FolderOf(const std::string& path) {
-  return path.empty() ? std::string() : S(QFileInfo(Q(path)).absolutePath());
-}
-
 }  // namespace
 
-Par2zttWDialog::Par2zttWDialog(DialogSetup setup, FrontendPrompts& prompts, QWidget* parent)
+Par2zttWDialog::Par2zttWDialog(DialogSetup setup, Prompts* prompts, QWidget* parent)
     : QDialog(parent),
       ui_(std::make_unique<Ui::Par2zttWDialog>()),
       setup_(std::move(setup)),
-      prompts_(prompts) {
+      own_prompts_(prompts ? nullptr : std::make_unique<QtFrontendPrompts>(this)),
+      prompts_(prompts ? prompts : own_prompts_.get()) {
   InitResources();
   ui_->setupUi(this);
   // The menu bar above the layout's margins, as in a main window.
@@ -43,15 +38,15 @@ Par2zttWDialog::Par2zttWDialog(DialogSetup setup, FrontendPrompts& prompts, QWid
   connect(ui_->convertButton, &QPushButton::clicked, this, &Par2zttWDialog::OnConvert);
   connect(ui_->exitButton, &QPushButton::clicked, this, &Par2zttWDialog::reject);
   connect(ui_->parametersFileBrowse, &QPushButton::clicked, this,
-          &Par2zttWDialog::OnBrowseParametersFile);
+          [this] { OnBrowse(BrowseField::kParametersFile); });
   connect(ui_->configurationFileBrowse, &QPushButton::clicked, this,
-          &Par2zttWDialog::OnBrowseConfigurationFile);
+          [this] { OnBrowse(BrowseField::kConfigurationFile); });
   connect(ui_->destinationBrowse, &QPushButton::clicked, this,
-          &Par2zttWDialog::OnBrowseDestination);
-  connect(ui_->generateCheck, &QCheckBox::toggled, this, [this] { ShowForm(ReadForm()); });
+          [this] { OnBrowse(BrowseField::kDestinationFolder); });
+  connect(ui_->generateCheck, &QCheckBox::toggled, this, [this] { ShowFields(ReadFields()); });
   connect(ui_->aboutAction, &QAction::triggered, this, &Par2zttWDialog::ShowAbout);
 
-  ShowForm(InitialForm(ReadSettingsFile(setup_.settings_file)));
+  ShowFields(InitialForm(ReadSettingsFile(setup_.settings_file)));
 }
 
 Par2zttWDialog::~Par2zttWDialog() {
@@ -62,7 +57,7 @@ Par2zttWDialog::~Par2zttWDialog() {
   }
 }
 
-FormState Par2zttWDialog::ReadForm() const {
+FormState Par2zttWDialog::ReadFields() const {
   FormState form;
   form.parameters_file = S(ui_->parametersFileEdit->text());
   form.configuration_file = S(ui_->configurationFileEdit->text());
@@ -72,12 +67,12 @@ FormState Par2zttWDialog::ReadForm() const {
   return form;
 }
 
-void Par2zttWDialog::ShowForm(const FormState& form) {
+void Par2zttWDialog::ShowFields(const FormState& form) {
   ui_->parametersFileEdit->setText(Q(form.parameters_file));
   ui_->configurationFileEdit->setText(Q(form.configuration_file));
   ui_->destinationEdit->setText(Q(form.destination_folder));
   {
-    // Setting the box is not a user's toggle: no second ShowForm.
+    // Setting the box is not a user's toggle: no second ShowFields.
     const QSignalBlocker block(ui_->generateCheck);
     ui_->generateCheck->setChecked(form.generate);
   }
@@ -106,35 +101,20 @@ void Par2zttWDialog::ShowAbout() {
   about.exec();
 }
 
-void Par2zttWDialog::OnBrowseParametersFile() {
-  FormState form = ReadForm();
-  if (auto path = prompts_.AskOpenFile("par Files", "*.par", FolderOf(form.parameters_file))) {
-    form.parameters_file = *path;
-    ShowForm(form);
-  }
-}
-
-void Par2zttWDialog::OnBrowseConfigurationFile() {
-  FormState form = ReadForm();
-  if (auto path = prompts_.AskOpenFile("xml Files", "*.xml", FolderOf(form.configuration_file))) {
-    form.configuration_file = *path;
-    ShowForm(form);
-  }
-}
-
-void Par2zttWDialog::OnBrowseDestination() {
-  FormState form = ReadForm();
-  // A cancelled browser empties the folder, so that the field always shows
-  // a folder the user chose.
-  form.destination_folder = prompts_.AskFolder(form.destination_folder).value_or("");
-  ShowForm(form);
+void Par2zttWDialog::OnBrowse(BrowseField field) {
+  FormState form = ReadFields();
+  TakeBrowseAnswer(form, field,
+                   field == BrowseField::kDestinationFolder
+                       ? prompts_->AskFolder(DestinationQuestion(form))
+                       : prompts_->AskOpenFile(FileQuestion(form, field)));
+  ShowFields(form);
 }
 
 void Par2zttWDialog::OnConvert() {
   if (running()) return;  // Convert is disabled while running; Enter must not slip through
-  FormState form = ReadForm();
+  FormState form = ReadFields();
   if (auto message = ValidateForm(form)) {
-    prompts_.ShowError(kErrorCaption, *message);
+    prompts_->Show(*message);
     return;
   }
   std::string error;
@@ -167,7 +147,7 @@ void Par2zttWDialog::StartConverter(const FormState& form) {
   connect(process_, &QProcess::readyReadStandardOutput, this, &Par2zttWDialog::OnOutput);
   connect(process_, &QProcess::finished, this, &Par2zttWDialog::OnFinished);
   connect(process_, &QProcess::errorOccurred, this, &Par2zttWDialog::OnProcessError);
-  ShowForm(ReadForm());
+  ShowFields(ReadFields());
   process_->start();
 }
 
@@ -197,7 +177,7 @@ void Par2zttWDialog::EndRun() {
   process_->deleteLater();
   process_ = nullptr;
   process_group_ = 0;
-  ShowForm(ReadForm());
+  ShowFields(ReadFields());
 }
 
 void Par2zttWDialog::reject() {

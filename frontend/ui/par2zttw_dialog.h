@@ -13,6 +13,7 @@
 #include <string>
 
 #include "frontend/form_state.h"
+#include "frontend/frontend_prompts.h"
 #include "frontend/output_decoder.h"
 
 namespace Ui {
@@ -20,8 +21,6 @@ class Par2zttWDialog;
 }
 
 namespace frontend {
-
-class FrontendPrompts;
 
 struct DialogSetup {
   std::filesystem::path program_folder;  // the converter's working folder
@@ -33,12 +32,14 @@ class Par2zttWDialog : public QDialog {
   Q_OBJECT
 
  public:
-  Par2zttWDialog(DialogSetup setup, FrontendPrompts& prompts, QWidget* parent = nullptr);
+  // `prompts` answers the dialog's questions; nullptr uses message boxes and
+  // file dialogs parented to the dialog.
+  explicit Par2zttWDialog(DialogSetup setup, Prompts* prompts = nullptr, QWidget* parent = nullptr);
   ~Par2zttWDialog() override;
 
   // The widgets as a form, and back (texts, check box, enabled states).
-  FormState ReadForm() const;
-  void ShowForm(const FormState& form);
+  FormState ReadFields() const;
+  void ShowFields(const FormState& form);
 
   bool running() const { return process_ != nullptr; }
 
@@ -54,21 +55,20 @@ class Par2zttWDialog : public QDialog {
 
  private slots:
   void OnConvert();
-  void OnBrowseParametersFile();
-  void OnBrowseConfigurationFile();
-  void OnBrowseDestination();
   void OnOutput();
   void OnFinished(int exit_code, QProcess::ExitStatus status);
   void OnProcessError(QProcess::ProcessError error);
 
  private:
+  void OnBrowse(BrowseField field);
   void Append(const std::string& text);
   void StartConverter(const FormState& form);
   void EndRun();
 
   std::unique_ptr<Ui::Par2zttWDialog> ui_;
   DialogSetup setup_;
-  FrontendPrompts& prompts_;
+  std::unique_ptr<Prompts> own_prompts_;
+  Prompts* prompts_;
   QProcess* process_ = nullptr;  // set while a conversion runs
   qint64 process_group_ = 0;
   OutputDecoder decoder_;

@@ -35,25 +35,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Answers file and folder questions from a script and keeps every message.
-class ScriptedPrompts : public FrontendPrompts {
+// Answers file and folder questions from a script and records every
+// question and message: "caption: text", "open: initial folder",
+// "folder: initial folder".
+class ScriptedPrompts : public Prompts {
  public:
-  void ShowError(const std::string& caption, const std::string& text) override {
-    errors.push_back(caption + ": " + text);
+  void Show(const Message& message) override {
+    asked.push_back(message.caption + ": " + message.text);
   }
-  std::optional<std::string> AskOpenFile(const std::string& filter_name,
-                                         const std::string& filter_pattern,
-                                         const std::string& initial_folder) override {
-    asked.push_back(filter_name + " (" + filter_pattern + ") in " + initial_folder);
+  std::optional<std::string> AskOpenFile(const OpenFileQuestion& question) override {
+    asked.push_back("open: " + question.initial_folder);
     return Next();
   }
-  std::optional<std::string> AskFolder(const std::string& initial_folder) override {
-    asked.push_back("folder in " + initial_folder);
+  std::optional<std::string> AskFolder(const FolderQuestion& question) override {
+    asked.push_back("folder: " + question.initial_folder);
     return Next();
   }
 
   std::deque<std::optional<std::string>> answers;
-  std::vector<std::string> errors;
   std::vector<std::string> asked;
 
  private:
@@ -145,7 +144,7 @@ class Par2zttWDialogTest : public ::testing::Test {
 
   void Open(std::string tools_root) {
     dialog_ = std::make_unique<Par2zttWDialog>(
-        DialogSetup{program_folder_, std::move(tools_root), settings_file_}, prompts_);
+        DialogSetup{program_folder_, std::move(tools_root), settings_file_}, &prompts_);
     dialog_->show();
   }
   void Open() { Open(tools_root_.string()); }
@@ -261,10 +260,10 @@ TEST_F(Par2zttWDialogTest, EmptyFieldsRefuseConvert) {
       {"/a.par", "/c.xml", true, ""},
   };
   for (const Case& c : cases) {
-    prompts_.errors.clear();
+    prompts_.asked.clear();
     Fill(c.par, c.config, c.generate, c.folder);
     QTest::mouseClick(Find<QPushButton>("convertButton"), Qt::LeftButton);
-    EXPECT_EQ(prompts_.errors, std::vector<std::string>{"par2zttW - Error: Fill all input fields."})
+    EXPECT_EQ(prompts_.asked, std::vector<std::string>{"par2zttW - Error: Fill all input fields."})
         << c.par << "|" << c.config << "|" << c.folder;
     EXPECT_FALSE(dialog_->running());
   }
@@ -283,18 +282,16 @@ TEST_F(Par2zttWDialogTest, BrowseButtonsFillTheFields) {
     std::string shown;
   };
   const Case cases[] = {
-      {"parametersFileBrowse", "parametersFileEdit", "/new/b.par", "par Files (*.par) in /old",
-       "/new/b.par"},
+      {"parametersFileBrowse", "parametersFileEdit", "/new/b.par", "open: /old", "/new/b.par"},
       // A cancelled file dialog keeps the path.
-      {"parametersFileBrowse", "parametersFileEdit", std::nullopt, "par Files (*.par) in /old",
-       "/old/a.par"},
-      {"configurationFileBrowse", "configurationFileEdit", "/new/d.xml",
-       "xml Files (*.xml) in /old", "/new/d.xml"},
-      {"configurationFileBrowse", "configurationFileEdit", std::nullopt,
-       "xml Files (*.xml) in /old", "/old/c.xml"},
-      {"destinationBrowse", "destinationEdit", "/new out", "folder in /old/out", "/new out"},
+      {"parametersFileBrowse", "parametersFileEdit", std::nullopt, "open: /old", "/old/a.par"},
+      {"configurationFileBrowse", "configurationFileEdit", "/new/d.xml", "open: /old",
+       "/new/d.xml"},
+      {"configurationFileBrowse", "configurationFileEdit", std::nullopt, "open: /old",
+       "/old/c.xml"},
+      {"destinationBrowse", "destinationEdit", "/new out", "folder: /old/out", "/new out"},
       // A cancelled folder browser empties the folder.
-      {"destinationBrowse", "destinationEdit", std::nullopt, "folder in /old/out", ""},
+      {"destinationBrowse", "destinationEdit", std::nullopt, "folder: /old/out", ""},
   };
   Open();
   for (const Case& c : cases) {

@@ -5,7 +5,6 @@
 
 #include "frontend/settings_file.h"
 #include "frontend/ui/par2zttw_dialog.h"
-#include "frontend/ui/qt_frontend_prompts.h"
 #include "par2ztt/tools_root.h"
 
 int main(int argc, char** argv) {
@@ -14,9 +13,7 @@ int main(int argc, char** argv) {
   frontend::DialogSetup setup{
       program_folder, par2ztt::ToolsRootFromEnvironment(),
       frontend::SettingsFilePath(frontend::ProcessEnvironment, program_folder)};
-  frontend::QtFrontendPrompts prompts;
-  frontend::Par2zttWDialog dialog(std::move(setup), prompts);
-  prompts.set_parent(&dialog);
+  frontend::Par2zttWDialog dialog(std::move(setup));
   dialog.exec();
   return 0;
 }
