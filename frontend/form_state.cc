@@ -3,6 +3,13 @@
 #include <filesystem>
 
 namespace frontend {
+
+using outside::FileFilter;
+using outside::FolderQuestion;
+using outside::Message;
+using outside::MessageIcon;
+using outside::OpenFileQuestion;
+
 namespace {
 
 std::string ExtensionName() { return std::string(kConfigurationExtension).substr(1); }

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "frontend/frontend_prompts.h"
 #include "frontend/settings_file.h"
+#include "outside/prompts.h"
 
 namespace frontend {
 
@@ -36,14 +36,14 @@ RememberedFields FieldsToRemember(const FormState& form);
 // "par2zttW - Error") when the parameter file or the configuration file is
 // empty, or generate is ticked and the destination folder is empty; nullopt
 // when Convert may start.
-std::optional<Message> ValidateForm(const FormState& form);
+std::optional<outside::Message> ValidateForm(const FormState& form);
 
 enum class BrowseField { kParametersFile, kConfigurationFile, kDestinationFolder };
 
 // What a browse button asks: a "*.par" or "*.xml" file, starting in the
 // folder of the current path, or a folder starting at the current one.
-OpenFileQuestion FileQuestion(const FormState& form, BrowseField field);
-FolderQuestion DestinationQuestion(const FormState& form);
+outside::OpenFileQuestion FileQuestion(const FormState& form, BrowseField field);
+outside::FolderQuestion DestinationQuestion(const FormState& form);
 
 // The form after a browse button's answer. A cancelled file dialog keeps the
 // path; a cancelled folder browser empties the folder, so the field only ever

@@ -7,6 +7,10 @@
 namespace frontend {
 namespace {
 
+using outside::FileFilter;
+using outside::MessageIcon;
+using outside::OpenFileQuestion;
+
 FormState Form(std::string par, std::string config, bool generate, std::string folder) {
   FormState form;
   form.parameters_file = std::move(par);

@@ -6,7 +6,7 @@
 #include "frontend/run_report.h"
 #include "frontend/settings_file.h"
 #include "frontend/ui/process_group.h"
-#include "frontend/ui/qt_frontend_prompts.h"
+#include "outside/ui/qt_prompts.h"
 #include "ui_about_box.h"
 #include "ui_par2zttw_dialog.h"
 
@@ -22,11 +22,11 @@ std::string S(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-Par2zttWDialog::Par2zttWDialog(DialogSetup setup, Prompts* prompts, QWidget* parent)
+Par2zttWDialog::Par2zttWDialog(DialogSetup setup, outside::Prompts* prompts, QWidget* parent)
     : QDialog(parent),
       ui_(std::make_unique<Ui::Par2zttWDialog>()),
       setup_(std::move(setup)),
-      own_prompts_(prompts ? nullptr : std::make_unique<QtFrontendPrompts>(this)),
+      own_prompts_(prompts ? nullptr : std::make_unique<outside::QtPrompts>(this)),
       prompts_(prompts ? prompts : own_prompts_.get()) {
   InitResources();
   ui_->setupUi(this);

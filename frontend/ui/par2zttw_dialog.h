@@ -13,8 +13,8 @@
 #include <string>
 
 #include "frontend/form_state.h"
-#include "frontend/frontend_prompts.h"
 #include "frontend/output_decoder.h"
+#include "outside/prompts.h"
 
 namespace Ui {
 class Par2zttWDialog;
@@ -34,7 +34,8 @@ class Par2zttWDialog : public QDialog {
  public:
   // `prompts` answers the dialog's questions; nullptr uses message boxes and
   // file dialogs parented to the dialog.
-  explicit Par2zttWDialog(DialogSetup setup, Prompts* prompts = nullptr, QWidget* parent = nullptr);
+  explicit Par2zttWDialog(DialogSetup setup, outside::Prompts* prompts = nullptr,
+                          QWidget* parent = nullptr);
   ~Par2zttWDialog() override;
 
   // The widgets as a form, and back (texts, check box, enabled states).
@@ -67,8 +68,8 @@ class Par2zttWDialog : public QDialog {
 
   std::unique_ptr<Ui::Par2zttWDialog> ui_;
   DialogSetup setup_;
-  std::unique_ptr<Prompts> own_prompts_;
-  Prompts* prompts_;
+  std::unique_ptr<outside::Prompts> own_prompts_;
+  outside::Prompts* prompts_;
   QProcess* process_ = nullptr;  // set while a conversion runs
   qint64 process_group_ = 0;
   OutputDecoder decoder_;

@@ -27,42 +27,14 @@
 #include <functional>
 #include <sstream>
 
-#include "frontend/frontend_prompts.h"
 #include "frontend/settings_file.h"
+#include "testing/modal_dialogs.h"
+#include "testing/scripted_prompts.h"
 
 namespace frontend {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers file and folder questions from a script and records every
-// question and message: "caption: text", "open: initial folder",
-// "folder: initial folder".
-class ScriptedPrompts : public Prompts {
- public:
-  void Show(const Message& message) override {
-    asked.push_back(message.caption + ": " + message.text);
-  }
-  std::optional<std::string> AskOpenFile(const OpenFileQuestion& question) override {
-    asked.push_back("open: " + question.initial_folder);
-    return Next();
-  }
-  std::optional<std::string> AskFolder(const FolderQuestion& question) override {
-    asked.push_back("folder: " + question.initial_folder);
-    return Next();
-  }
-
-  std::deque<std::optional<std::string>> answers;
-  std::vector<std::string> asked;
-
- private:
-  std::optional<std::string> Next() {
-    if (answers.empty()) return std::nullopt;
-    auto answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-};
 
 std::string Contents(const fs::path& file) {
   std::ifstream in(file);
@@ -198,7 +170,7 @@ class Par2zttWDialogTest : public ::testing::Test {
       "configurationFileEdit configurationFileBrowse generateCheck convertButton exitButton";
 
   fs::path dir_, tools_root_, program_folder_, settings_file_;
-  ScriptedPrompts prompts_;
+  testkit::ScriptedPrompts prompts_;
   std::unique_ptr<Par2zttWDialog> dialog_;
 };
 
@@ -232,14 +204,14 @@ TEST_F(Par2zttWDialogTest, AboutBoxFromTheHelpMenu) {
   EXPECT_TRUE(Find<QMenu>("helpMenu")->actions().contains(about));
   QString title, text;
   bool has_icon = false;
-  QTimer::singleShot(0, [&] {
-    QWidget* box = QApplication::activeModalWidget();
-    ASSERT_NE(box, nullptr);
-    title = box->windowTitle();
-    text = box->findChild<QLabel*>("aboutText")->text();
-    has_icon = !box->findChild<QLabel*>("aboutIcon")->pixmap().isNull();
-    QTest::keyClick(box, Qt::Key_Return);
-  });
+  testkit::OnNextModal(
+      [&](QWidget* box) {
+        title = box->windowTitle();
+        text = box->findChild<QLabel*>("aboutText")->text();
+        has_icon = !box->findChild<QLabel*>("aboutIcon")->pixmap().isNull();
+        QTest::keyClick(box, Qt::Key_Return);
+      },
+      dialog_.get());
   about->trigger();
   EXPECT_EQ(title, "About par2zttW");
   EXPECT_EQ(text, "par2zttW Version 1.0");
@@ -260,10 +232,11 @@ TEST_F(Par2zttWDialogTest, EmptyFieldsRefuseConvert) {
       {"/a.par", "/c.xml", true, ""},
   };
   for (const Case& c : cases) {
-    prompts_.asked.clear();
+    prompts_.ClearRecord();
     Fill(c.par, c.config, c.generate, c.folder);
     QTest::mouseClick(Find<QPushButton>("convertButton"), Qt::LeftButton);
-    EXPECT_EQ(prompts_.asked, std::vector<std::string>{"par2zttW - Error: Fill all input fields."})
+    EXPECT_EQ(prompts_.asked(),
+              std::vector<std::string>{"par2zttW - Error: Fill all input fields."})
         << c.par << "|" << c.config << "|" << c.folder;
     EXPECT_FALSE(dialog_->running());
   }
@@ -279,27 +252,39 @@ TEST_F(Par2zttWDialogTest, BrowseButtonsFillTheFields) {
     const char* edit;
     std::optional<std::string> answer;
     std::string asked;
+    std::string filter;  // of a file question
     std::string shown;
   };
   const Case cases[] = {
-      {"parametersFileBrowse", "parametersFileEdit", "/new/b.par", "open: /old", "/new/b.par"},
+      {"parametersFileBrowse", "parametersFileEdit", "/new/b.par", "open: /old", "*.par",
+       "/new/b.par"},
       // A cancelled file dialog keeps the path.
-      {"parametersFileBrowse", "parametersFileEdit", std::nullopt, "open: /old", "/old/a.par"},
-      {"configurationFileBrowse", "configurationFileEdit", "/new/d.xml", "open: /old",
+      {"parametersFileBrowse", "parametersFileEdit", std::nullopt, "open: /old", "*.par",
+       "/old/a.par"},
+      {"configurationFileBrowse", "configurationFileEdit", "/new/d.xml", "open: /old", "*.xml",
        "/new/d.xml"},
-      {"configurationFileBrowse", "configurationFileEdit", std::nullopt, "open: /old",
+      {"configurationFileBrowse", "configurationFileEdit", std::nullopt, "open: /old", "*.xml",
        "/old/c.xml"},
-      {"destinationBrowse", "destinationEdit", "/new out", "folder: /old/out", "/new out"},
+      {"destinationBrowse", "destinationEdit", "/new out", "folder: /old/out", "", "/new out"},
       // A cancelled folder browser empties the folder.
-      {"destinationBrowse", "destinationEdit", std::nullopt, "folder: /old/out", ""},
+      {"destinationBrowse", "destinationEdit", std::nullopt, "folder: /old/out", "", ""},
   };
   Open();
   for (const Case& c : cases) {
     Fill("/old/a.par", "/old/c.xml", true, "/old/out");
-    prompts_.asked.clear();
-    prompts_.answers = {c.answer};
+    prompts_.ClearRecord();
+    if (c.filter.empty()) {
+      prompts_.AddFolder(c.answer);
+    } else {
+      prompts_.AddFile(c.answer);
+    }
     QTest::mouseClick(Find<QPushButton>(c.button), Qt::LeftButton);
-    EXPECT_EQ(prompts_.asked, std::vector<std::string>{c.asked}) << c.button;
+    EXPECT_EQ(prompts_.asked(), std::vector<std::string>{c.asked}) << c.button;
+    if (!c.filter.empty()) {
+      ASSERT_EQ(prompts_.file_questions().size(), 1u);
+      EXPECT_EQ(prompts_.file_questions()[0].filters.at(0).patterns,
+                std::vector<std::string>{c.filter});
+    }
     EXPECT_EQ(Find<QLineEdit>(c.edit)->text().toStdString(), c.shown) << c.button;
   }
 }
@@ -435,8 +420,8 @@ TEST_F(Par2zttWDialogTest, AConverterThatCannotStartIsReportedAndNothingStaysHel
 }
 
 // The real converter on the shipped examples, in a scratch copy of the
-// example tools root; pictures of the dialog before and after land in the
-// build tree.
+// example tools root; pictures of the dialog before and after are saved
+// when DT_SCREENSHOT_DIR names a folder.
 TEST_F(Par2zttWDialogTest, ConvertsAnExampleWithTheRealConverter) {
   fs::copy(FRONTEND_EXAMPLES_DIR, tools_root_, fs::copy_options::recursive);
   fs::copy(PAR2ZTT_PATH, program_folder_ / "par2ztt");
@@ -449,9 +434,7 @@ TEST_F(Par2zttWDialogTest, ConvertsAnExampleWithTheRealConverter) {
   dialog_->resize(720, 520);
   Fill((tools_root_ / "ParFiles" / "demo_drive_412.par").string(),
        (tools_root_ / "Config" / "conversion.xml").string(), true, configurations.string());
-  const char* build_dir = std::getenv("DT_BINARY_DIR");
-  const QDir shots(build_dir ? build_dir : QDir::tempPath());
-  EXPECT_TRUE(dialog_->grab().save(shots.filePath("par2zttw_before.png")));
+  testkit::Screenshot(dialog_.get(), "par2zttw_before");
 
   ConvertAndWait();
   ::unsetenv("VADAVURADIZA");
@@ -463,7 +446,7 @@ TEST_F(Par2zttWDialogTest, ConvertsAnExampleWithTheRealConverter) {
   }
   EXPECT_TRUE(fs::is_regular_file(tools_root_ / "Catalog/Drives/Servo/demo_drive_412.ztt"));
   EXPECT_TRUE(fs::is_regular_file(configurations / "demo_drive_412.orx"));
-  EXPECT_TRUE(dialog_->grab().save(shots.filePath("par2zttw_after.png")));
+  testkit::Screenshot(dialog_.get(), "par2zttw_after");
 }
 
 }  // namespace
