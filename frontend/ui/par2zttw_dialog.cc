@@ -1,7 +1,5 @@
 #include "frontend/ui/par2zttw_dialog.h"
 
-#include <QDir>
-
 #include "frontend/converter_command.h"
 #include "frontend/run_report.h"
 #include "frontend/settings_file.h"
