@@ -40,8 +40,9 @@ std::optional<outside::Message> ValidateForm(const FormState& form);
 
 enum class BrowseField { kParametersFile, kConfigurationFile, kDestinationFolder };
 
-// What a browse button asks: a "*.par" or "*.xml" file, starting in the
-// folder of the current path, or a folder starting at the current one.
+// What a browse button asks: for the parameter file a "*.par" file and for
+// the configuration file an "*.xml" file, starting in the folder of the
+// current path; for the destination a folder, starting at the current one.
 outside::OpenFileQuestion FileQuestion(const FormState& form, BrowseField field);
 outside::FolderQuestion DestinationQuestion(const FormState& form);
 
