@@ -541,9 +541,22 @@ TEST_F(CatalogCache, NameIsMatchedWithoutRegardToCase) {
 
 TEST_F(CatalogCache, CacheThatCannotBeWrittenStillBuilds) {
   std::filesystem::create_directories(dir_ / "folder.xml");
-  for (const std::string& cache : {dir_ / "missing/ZTCatalog.XML", dir_ / "folder.xml"}) {
-    EXPECT_TRUE(Build({}, cache)) << cache;
+  struct Case {
+    std::string cache;
+    std::string reason;  // how the summary and the log say why
+  } cases[] = {
+      {dir_ / "missing/ZTCatalog.XML", dir_ / "missing/ZTCatalog.XML: folder " +
+                                            dir_ / "missing" + " does not exist"},
+      {dir_ / "folder.xml", dir_ / "folder.xml: is a folder"},
+  };
+  for (const Case& c : cases) {
+    services_.log.clear();
+    EXPECT_TRUE(Build({}, c.cache)) << c.cache;
     EXPECT_EQ(Values("//device", "name"), Strings{"a"});
+    EXPECT_EQ(catalog_.Summary().cacheError, c.reason);
+    EXPECT_NE(services_.log.find("\n ! SYSTEM ERR: cache not saved: " + c.reason),
+              std::string::npos)
+        << services_.log;
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder.xml"));
   if (geteuid() == 0) return;  // root may write anywhere

@@ -106,6 +106,22 @@ TEST(DevicecatalogTool, QueryPrintsDeepNodesWithoutIndentation) {
   EXPECT_EQ(result.out, "<?xml version=\"1.0\"?><nodes>" + deep + "</nodes>\n");
 }
 
+// The templates still load, but the cache asked for was not written: the
+// tool says why and exits 1, so a script does not take the load as complete.
+TEST(DevicecatalogTool, LoadFailsWhenTheCacheCannotBeWritten) {
+  ScratchDir dir;
+  testing::WriteSmallCatalog(dir);
+  fs::create_directories(dir / "ZTCatalog.XML");
+  ProcessResult result = Tool({"load", dir.path()});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out.rfind("catalog built: 2 categories, 2 devices, 3 versions\n", 0), 0u)
+      << result.out;
+  EXPECT_NE(result.err.find(" ! SYSTEM ERR: cache not saved: " + dir.path() +
+                            "/ZTCatalog.XML: is a folder"),
+            std::string::npos)
+      << result.err;
+}
+
 TEST(DevicecatalogTool, ResetCacheAndUsage) {
   ScratchDir dir;
   testing::WriteSmallCatalog(dir);
