@@ -11,15 +11,17 @@
 #include <vector>
 
 #include "devicecatalog/catalog_cache.h"
-#include "devicecatalog/core_test_support.h"
 #include "devicecatalog/device.h"
+#include "devicecatalog/recording_services.h"
+#include "testing/files.h"
+#include "testing/scratch_dir.h"
 
 namespace devicecatalog {
 namespace {
 
-using testing::ReadFileText;
 using testing::RecordingServices;
-using testing::ScratchDir;
+using testkit::ReadFile;
+using testkit::ScratchDir;
 
 std::string CategoryFile(const std::string& name, const std::string& extra = "",
                          bool description = true) {
@@ -41,7 +43,7 @@ std::string TemplateFile(const std::string& name, const std::string& version,
 class CatalogBuild : public ::testing::Test {
  protected:
   bool Build(const std::string& root = {}, const std::string& cache = {}) {
-    return catalog_.Build(root.empty() ? dir_.path() : root, cache);
+    return catalog_.Build(root.empty() ? dir_.path().string() : root, cache);
   }
   std::string CachePath() const { return dir_ / kCacheFileName; }
 
@@ -74,7 +76,7 @@ TEST_F(CatalogBuild, VersionsAreOrderedNumericallyWithTheHighestAsDefault) {
     for (size_t i = 0; i < order.size(); ++i) {
       dir.Write(std::string(1, static_cast<char>('a' + i)) + ".ztt", TemplateFile("dev", order[i]));
     }
-    ASSERT_TRUE(catalog_.Build(dir.path(), {}));
+    ASSERT_TRUE(catalog_.Build(dir.path().string(), {}));
     EXPECT_EQ(Values("//device/deviceinfo", "version"), (Strings{"1.2", "1.9", "1.10"}));
     EXPECT_EQ(Value("//device", "defaultVersion"), "1.10");
     EXPECT_EQ(Values("//deviceinfo[@isDefaultVersion]", "version"), Strings{"1.10"});
@@ -183,7 +185,7 @@ TEST_F(CatalogBuild, UnusableCategoryFileDropsItsDirectoryFromTheTree) {
     std::string bad = dir.Write("Bad/bad.ztc", c.content);
     dir.Write("Bad/Sub/s.ztc", CategoryFile("Sub"));
     dir.Write("Bad/Sub/t.ztt", TemplateFile("t", "1"));
-    ASSERT_TRUE(catalog_.Build(dir.path(), {}));
+    ASSERT_TRUE(catalog_.Build(dir.path().string(), {}));
     EXPECT_NE(services_.log.find(c.message + bad), std::string::npos) << services_.log;
     // The root is innermost now and reads the templates below the dropped folder.
     EXPECT_EQ(Values("/catalog/category/device", "name"), Strings{"t"}) << c.content;
@@ -194,7 +196,8 @@ TEST_F(CatalogBuild, UnusableCategoryFileDropsItsDirectoryFromTheTree) {
 TEST_F(CatalogBuild, TemplatePathsAreRelativeToTheRootWithOrWithoutTrailingSeparator) {
   dir_.Write("main.ztc", CategoryFile("Main"));
   dir_.Write("sub/dev.ztt", TemplateFile("dev", "1"));
-  for (const std::string& root : {dir_.path(), dir_.path() + "/", dir_.path() + "/sub/.."}) {
+  for (const std::string& root :
+       {dir_.path().string(), dir_.path().string() + "/", dir_.path().string() + "/sub/.."}) {
     ASSERT_TRUE(Build(root));
     EXPECT_EQ(Value("//deviceinfo", "template"), "sub/dev.ztt") << root;
   }
@@ -250,7 +253,7 @@ TEST_F(CatalogBuild, LogTellsEveryStep) {
   dir_.Write("A/dev1.ztt", TemplateFile("dev1", "1"));
   dir_.Write("A/noinfo.ztt", "<devicetemplate><x/></devicetemplate>");
   ASSERT_TRUE(Build({}, CachePath()));
-  const std::string& d = dir_.path();
+  const std::string& d = dir_.path().string();
   EXPECT_EQ(services_.log, "\nWARNING: can not reload catalog from cache: " + CachePath() + "\n" +
                                "\n> Root catalog directory set to " + d + "\n> Processing " + d +
                                "/main.ztc" + "\n> Processing " + d + "/A/a.ztc" +
@@ -293,7 +296,7 @@ TEST_F(CatalogBuild, BrokenTemplatesAreSkippedAndTheRestIsBuilt) {
 }
 
 TEST_F(CatalogBuild, NoMainCategoryFileFailsWithAnEmptyDocument) {
-  for (const std::string& root : {dir_.path(), dir_ / "does-not-exist"}) {
+  for (const std::string& root : {dir_.path().string(), (dir_ / "does-not-exist").string()}) {
     services_.log.clear();
     EXPECT_FALSE(Build(root, root + "/" + kCacheFileName));
     EXPECT_EQ(services_.log, "\nWARNING: can not reload catalog from cache: " + root + "/" +
@@ -350,7 +353,7 @@ TEST_F(CatalogBuild, CaptionsAndDescriptionsAreTranslated) {
 TEST_F(CatalogBuild, SymbolicLinkLoopsAreNotFollowedForever) {
   dir_.Write("main.ztc", CategoryFile("Main"));
   dir_.Write("A/t.ztt", TemplateFile("t", "1"));
-  std::filesystem::create_directory_symlink(dir_.path(), dir_ / "A/up");
+  std::filesystem::create_directory_symlink(dir_.path().string(), dir_ / "A/up");
   std::filesystem::create_directory_symlink(dir_ / "A", dir_ / "A/again");
   ASSERT_TRUE(Build());
   EXPECT_EQ(Values("//device", "name"), Strings{"t"});
@@ -391,7 +394,7 @@ class CatalogCache : public CatalogBuild {
 
 TEST_F(CatalogCache, ReloadGivesTheSameDocumentAndHidesNewTemplates) {
   ASSERT_TRUE(Build({}, CachePath()));
-  std::string saved = ReadFileText(CachePath());
+  std::string saved = ReadFile(CachePath());
   EXPECT_TRUE(saved.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?><catalog><category"))
       << saved;
   dir_.Write("b.ztt", TemplateFile("b", "1"));
@@ -405,7 +408,7 @@ TEST_F(CatalogCache, ReloadGivesTheSameDocumentAndHidesNewTemplates) {
   catalog_.m_bUseCache = false;
   ASSERT_TRUE(Build({}, CachePath()));
   EXPECT_EQ(Values("//device", "name"), (Strings{"a", "b"}));
-  EXPECT_EQ(ReadFileText(CachePath()), saved) << "a disabled cache is not written";
+  EXPECT_EQ(ReadFile(CachePath()), saved) << "a disabled cache is not written";
 }
 
 TEST_F(CatalogCache, UnusableCacheIsRebuiltAndReplaced) {
@@ -428,22 +431,22 @@ TEST_F(CatalogCache, NameIsMatchedWithoutRegardToCase) {
   ASSERT_TRUE(Build({}, CachePath()));
   EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Cache);
   catalog_.m_bUseCache = false;
-  ASSERT_TRUE(catalog_.Build(dir_.path(), {}));
+  ASSERT_TRUE(catalog_.Build(dir_.path().string(), {}));
   pugi::xml_document document;
   ASSERT_TRUE(SaveCache(document, CachePath()));
   EXPECT_FALSE(std::filesystem::exists(CachePath())) << "the existing file is replaced";
-  EXPECT_EQ(ReadFileText(dir_ / "ztcatalog.xml"), "");
+  EXPECT_EQ(ReadFile(dir_ / "ztcatalog.xml"), "");
 }
 
 TEST_F(CatalogCache, CacheThatCannotBeWrittenStillBuilds) {
   std::filesystem::create_directories(dir_ / "folder.xml");
-  for (const std::string& cache : {dir_ / "missing/ZTCatalog.XML", dir_ / "folder.xml"}) {
+  for (const std::filesystem::path& cache : {dir_ / "missing/ZTCatalog.XML", dir_ / "folder.xml"}) {
     EXPECT_TRUE(Build({}, cache)) << cache;
     EXPECT_EQ(Values("//device", "name"), Strings{"a"});
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder.xml"));
   if (geteuid() == 0) return;  // root may write anywhere
-  std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_write,
+  std::filesystem::permissions(dir_.path().string(), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
   EXPECT_TRUE(Build({}, CachePath()));
   EXPECT_EQ(Values("//device", "name"), Strings{"a"});

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "downloader/pty_drive.h"
+#include "testing/scratch_dir.h"
 
 namespace kld58 {
 namespace {
@@ -37,12 +38,8 @@ TEST(SerialPortTest, BaudTableByIndex) {
 }
 
 TEST(SerialPortTest, OpenFailuresSayWhatAndWhere) {
-  const std::string regular = (std::filesystem::temp_directory_path() /
-                               ("kld58_not_a_port_" + std::to_string(::getpid()) + ".txt"))
-                                  .string();
-  std::FILE* f = std::fopen(regular.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fclose(f);
+  const testkit::ScratchDir dir;
+  const std::string regular = dir.Write("not_a_port.txt", "");
   const struct {
     std::string name;
     int baud_index;
@@ -62,7 +59,6 @@ TEST(SerialPortTest, OpenFailuresSayWhatAndWhere) {
     EXPECT_EQ(result.detail, c.detail);
     EXPECT_FALSE(port.is_open());
   }
-  std::filesystem::remove(regular);
 }
 
 TEST(SerialPortTest, PortInUseIsRefusedUntilReleased) {

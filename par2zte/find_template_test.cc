@@ -6,13 +6,12 @@
 
 #include "outside/ko_xml.h"
 #include "par2zte/prompt.h"
-#include "par2zte/test_support.h"
 #include "pardb/par_database.h"
+#include "testing/par_files.h"
+#include "testing/tools_root_fixture.h"
 
 namespace par2zte {
 namespace {
-
-using par2zte_test::LoadPar;
 
 constexpr char kQuestion[] = "Warning: Ztt file not found.\nDo you want to search for another one?";
 
@@ -48,7 +47,7 @@ constexpr char kLookup[] = R"(<?xml version="1.0"?>
 </devices>
 )";
 
-class FindTemplateTest : public par2zte_test::ToolsRootTest {
+class FindTemplateTest : public testkit::ToolsRootTest {
  protected:
   void SetUp() override {
     ToolsRootTest::SetUp();
@@ -65,7 +64,7 @@ class FindTemplateTest : public par2zte_test::ToolsRootTest {
   // Loads a parameter file made of `sections` and runs the lookup.
   LookupResult Find(const std::string& argument, const std::string& sections) {
     ParDatabase db;
-    LoadPar(Write("drive.par", sections + par2zte_test::kThreeParameters), db);
+    testkit::LoadParFile(Write("drive.par", sections + testkit::kThreeParameters), &db);
     LookupContext context{tools_root_.empty() ? root_.string() : tools_root_, out_, prompt_};
     return FindTemplate(element_, argument, db, context);
   }
@@ -209,7 +208,7 @@ TEST_F(FindTemplateTest, AnswersToTheQuestion) {
     prompt_.AddAnswer(c.answer);
     prompt_.AddFile(c.file);
     ParDatabase db;
-    LoadPar(Write("drive.par", "[VER]\nA 1 2\n"), db);
+    testkit::LoadParFile(Write("drive.par", "[VER]\nA 1 2\n"), &db);
     LookupContext context{c.tools_root_set ? root_.string() : "", out_, prompt_};
     EXPECT_EQ(FindTemplate(element_, "none.ztt", db, context), c.result);
     EXPECT_EQ(element_.NodeValue(), c.reference);

@@ -5,16 +5,17 @@
 #include <sstream>
 
 #include "pardb/par_database.h"
-#include "pardb/test_files.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
 TEST(ParSummaryTest, CountsVersionAndTrees) {
+  testkit::ScratchDir dir;
   ParDatabase db;
-  ASSERT_EQ(db.Load(WriteTestFile("summary.par",
-                                  "[VER]\nAB 1 2\n[MENU]\n0 Root 0 0\n1 \"Mot\xF6r\" 1 0\n"
-                                  "[PAR]\n1 1 A 2 0 2 1 0 \"\" \"\" \"\" %d 0 1 0 \"\" \"\"\n"
-                                  "[PAGE]\n1 Top a 0 0\n[MENUPOS]\n1 1\n")),
+  ASSERT_EQ(db.Load(dir.Write("summary.par",
+                              "[VER]\nAB 1 2\n[MENU]\n0 Root 0 0\n1 \"Mot\xF6r\" 1 0\n"
+                              "[PAR]\n1 1 A 2 0 2 1 0 \"\" \"\" \"\" %d 0 1 0 \"\" \"\"\n"
+                              "[PAGE]\n1 Top a 0 0\n[MENUPOS]\n1 1\n")),
             0)
       << db.LastError();
   ASSERT_TRUE(db.PostLoad());

@@ -21,7 +21,8 @@
 #include "outside/ko_xml.h"
 #include "par2zte/find_template.h"
 #include "par2zte/template_question.h"
-#include "par2zte/test_support.h"
+#include "testing/par_files.h"
+#include "testing/tools_root_fixture.h"
 #include "par2zte/ui/template_file_dialog.h"
 #include "pardb/par_database.h"
 
@@ -177,13 +178,13 @@ TEST_F(QtPromptTest, FileOutsideTheToolsRootIsRefusedAndTheDialogStaysOpen) {
 
 // The whole question as par2zte asks it when no template is found: Yes in
 // the message box, then a template picked in the file dialog.
-class FindTemplateWithDialogsTest : public par2zte_test::ToolsRootTest {};
+class FindTemplateWithDialogsTest : public testkit::ToolsRootTest {};
 
 TEST_F(FindTemplateWithDialogsTest, YesAndAPickedFileFillTheTemplateReference) {
   App();
   const std::string picked = Write("Catalog/Drives/picked.ztt", "<devicetemplate/>");
   ParDatabase db;
-  par2zte_test::LoadPar(Write("drive.par", "[VER]\nA 1 2\n"), db);
+  testkit::LoadParFile(Write("drive.par", "[VER]\nA 1 2\n"), &db);
   CKoXml document("version='1.0'");
   CKoXmlNode configuration, element;
   document.CreateNode("configuration", &configuration, true);
