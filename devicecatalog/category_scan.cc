@@ -12,6 +12,8 @@
 #include "devicecatalog/find_files.h"
 #include "outside/read_file.h"
 
+using outside::ReadWholeFile;
+
 namespace devicecatalog {
 
 namespace {

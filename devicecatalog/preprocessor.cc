@@ -8,6 +8,10 @@
 
 #include "outside/read_file.h"
 
+using outside::FileIdentity;
+using outside::GetFileIdentity;
+using outside::ReadWholeFile;
+
 namespace devicecatalog {
 
 namespace {

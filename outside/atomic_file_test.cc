@@ -7,6 +7,8 @@
 #include "testing/run_in_child.h"
 #include "testing/scratch_dir.h"
 
+namespace outside {
+
 namespace fs = std::filesystem;
 using testkit::ChildLimits;
 using testkit::ExpandDir;
@@ -197,3 +199,5 @@ TEST(CanWriteFile, EmptyNameIsAnError) {
 }
 
 }  // namespace
+
+}  // namespace outside

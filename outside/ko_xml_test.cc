@@ -7,6 +7,8 @@
 #include "testing/run_in_child.h"
 #include "testing/scratch_dir.h"
 
+namespace outside {
+
 namespace fs = std::filesystem;
 using testkit::ExpandDir;
 using testkit::Names;
@@ -520,3 +522,5 @@ TEST(CKoXml, StoreReplacesAnExistingFile) {
 }
 
 }  // namespace
+
+}  // namespace outside

@@ -6,6 +6,8 @@
 
 #include "testing/scratch_dir.h"
 
+namespace outside {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -111,3 +113,5 @@ TEST(CPath, BasedPathIsRelativeToTheBaseFolder) {
 }
 
 }  // namespace
+
+}  // namespace outside

@@ -12,6 +12,8 @@
 
 #include "testing/scratch_dir.h"
 
+namespace outside {
+
 namespace {
 
 using namespace std::string_literals;
@@ -217,3 +219,5 @@ TEST_F(TextDbTest, CheckVerRejectsBinaryFiles) {
 }
 
 }  // namespace
+
+}  // namespace outside

@@ -11,6 +11,8 @@
 #include "testing/par_files.h"
 #include "testing/tools_root_fixture.h"
 
+using pardb::ParDatabase;
+
 namespace par2zte {
 namespace {
 

@@ -10,6 +10,11 @@
 #include "testing/par_files.h"
 #include "testing/tools_root_fixture.h"
 
+using pardb::ParDatabase;
+
+using outside::CKoXml;
+using outside::CKoXmlNode;
+
 namespace par2zte {
 namespace {
 

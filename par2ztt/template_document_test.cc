@@ -6,6 +6,10 @@
 #include "testing/par_files.h"
 #include "testing/scratch_dir.h"
 
+using pardb::DBPARS;
+
+using outside::CKoXml;
+
 namespace par2ztt {
 namespace {
 

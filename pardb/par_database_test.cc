@@ -5,6 +5,8 @@
 #include "testing/programs.h"
 #include "testing/scratch_dir.h"
 
+namespace pardb {
+
 namespace {
 
 using namespace std::string_literals;
@@ -194,3 +196,5 @@ TEST(ParDatabaseTest, ShippedExamplesLoad) {
 }
 
 }  // namespace
+
+}  // namespace pardb

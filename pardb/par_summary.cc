@@ -6,6 +6,10 @@
 
 #include "pardb/par_database.h"
 
+using outside::CRecDefIntf;
+
+namespace pardb {
+
 namespace {
 
 void WriteVersion(const ParDatabase& db, std::ostream& out) {
@@ -73,3 +77,5 @@ void WriteParSummary(const ParDatabase& db, std::ostream& out) {
   out << "page tree:\n";
   WriteTree(db, db.m_pPageTree.get(), true, out);
 }
+
+}  // namespace pardb

@@ -7,6 +7,8 @@
 #include "pardb/par_database.h"
 #include "testing/scratch_dir.h"
 
+namespace pardb {
+
 namespace {
 
 TEST(ParSummaryTest, CountsVersionAndTrees) {
@@ -41,3 +43,5 @@ TEST(ParSummaryTest, CountsVersionAndTrees) {
 }
 
 }  // namespace
+
+}  // namespace pardb

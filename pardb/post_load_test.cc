@@ -5,6 +5,8 @@
 #include "pardb/par_database.h"
 #include "testing/scratch_dir.h"
 
+namespace pardb {
+
 namespace {
 
 // One PAR line with the 17 fields of the current layout.
@@ -235,3 +237,5 @@ TEST_F(PostLoadTest, ASecondPostLoadReportsTheExistingPageTree) {
 }
 
 }  // namespace
+
+}  // namespace pardb

@@ -16,7 +16,7 @@ void WriteFile(const fs::path& file, const std::string& content) {
 
 std::string ReadFile(const fs::path& file) {
   std::string bytes, error;
-  ReadWholeFile(file.string(), &bytes, &error);
+  outside::ReadWholeFile(file.string(), &bytes, &error);
   return bytes;
 }
 

@@ -11,7 +11,7 @@ const char kThreeParameters[] =
     "[VAR]\n"
     "300 0 Load 2 12.5 2 1 0 % \"Motor load\"\n";
 
-bool LoadParFile(const std::string& file, ParDatabase* db) {
+bool LoadParFile(const std::string& file, pardb::ParDatabase* db) {
   db->Reset();
   const int loaded = db->Load(file);
   EXPECT_EQ(loaded, 0) << file << ": " << db->LastError();
@@ -21,9 +21,9 @@ bool LoadParFile(const std::string& file, ParDatabase* db) {
   return processed;
 }
 
-std::unique_ptr<ParDatabase> LoadPar(const ScratchDir& dir, const std::string& par_text,
-                                     const std::string& name) {
-  auto db = std::make_unique<ParDatabase>();
+std::unique_ptr<pardb::ParDatabase> LoadPar(const ScratchDir& dir, const std::string& par_text,
+                                            const std::string& name) {
+  auto db = std::make_unique<pardb::ParDatabase>();
   if (!LoadParFile(dir.Write(name, par_text), db.get())) return nullptr;
   return db;
 }

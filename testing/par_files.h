@@ -15,11 +15,11 @@ extern const char kThreeParameters[];
 
 // Loads and post-processes `file` into `db`; fails the test (and returns
 // false) when that fails.
-bool LoadParFile(const std::string& file, ParDatabase* db);
+bool LoadParFile(const std::string& file, pardb::ParDatabase* db);
 
 // Writes `par_text` as `name` in `dir` and loads it as LoadParFile does;
 // nullptr when that fails.
-std::unique_ptr<ParDatabase> LoadPar(const ScratchDir& dir, const std::string& par_text,
-                                     const std::string& name = "drive.par");
+std::unique_ptr<pardb::ParDatabase> LoadPar(const ScratchDir& dir, const std::string& par_text,
+                                            const std::string& name = "drive.par");
 
 }  // namespace testkit
