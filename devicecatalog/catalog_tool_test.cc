@@ -89,6 +89,22 @@ TEST(DevicecatalogTool, QueryWritesCopiesOfTheNodes) {
   EXPECT_EQ(invalid.err.rfind("devicecatalog: invalid XPath '//device[': ", 0), 0u) << invalid.err;
 }
 
+// Indentation would grow with the square of the depth: a deep document is
+// printed as it is, on one line.
+TEST(DevicecatalogTool, QueryPrintsDeepNodesWithoutIndentation) {
+  ScratchDir dir;
+  dir.Write("catalog.ztc", "<devicecategory name=\"All\"><description>d</description></devicecategory>");
+  std::string deep;
+  for (int i = 0; i < 40; ++i) deep += "<x>";
+  deep += "deep";
+  for (int i = 0; i < 40; ++i) deep += "</x>";
+  dir.Write("t.ztt", "<devicetemplate><deviceinfo name=\"t\" version=\"1\">" + deep +
+                         "</deviceinfo></devicetemplate>");
+  ProcessResult result = Tool({"query", "--no-cache", dir.path(), "//deviceinfo/x"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "<?xml version=\"1.0\"?><nodes>" + deep + "</nodes>\n");
+}
+
 TEST(DevicecatalogTool, ResetCacheAndUsage) {
   ScratchDir dir;
   testing::WriteSmallCatalog(dir);

@@ -5,9 +5,9 @@
 #include <regex>
 #include <sstream>
 
-#include "par2zte/prompt.h"
 #include "testing/files.h"
 #include "testing/par_files.h"
+#include "testing/scripted_prompts.h"
 #include "testing/tools_root_fixture.h"
 
 namespace par2zte {
@@ -42,7 +42,7 @@ class RunPar2zteTest : public testkit::ToolsRootTest {
   }
 
   std::string template_, par_, said_;
-  ScriptedPrompt prompt_;
+  testkit::ScriptedPrompts prompt_;
 };
 
 constexpr char kStarted[] = "\nPAR2ZTE - Conversion started\n\n";
