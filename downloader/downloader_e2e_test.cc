@@ -9,6 +9,7 @@
 
 #include "downloader/srecord_writer.h"
 #include "outside/process_runner.h"
+#include "testing/scratch_dir.h"
 
 namespace kld58 {
 namespace {
@@ -51,19 +52,12 @@ const std::vector<std::string> kCompleteRun = {
 class DownloadToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kld58_e2e_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     boot_ = Write("boot.sre", FormatSRecordFile(0xFA40, Pattern(200, 1), 16));
     loader_ = Write("loader.sre", FormatSRecordFile(0x1000, Pattern(600, 2), 32));
     firmware_ = Write("firmware.sre", FormatSRecordFile(0x30000, Pattern(3000, 3), 32));
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    return dir_.Write(name, text);
   }
 
   // Starts the simulator with `options`; returns the device it offers.
@@ -93,7 +87,7 @@ class DownloadToolTest : public ::testing::Test {
     return args;
   }
 
-  fs::path dir_;
+  testkit::ScratchDir dir_;
   std::string boot_, loader_, firmware_;
   std::unique_ptr<outside::Process> simulator_;
 };

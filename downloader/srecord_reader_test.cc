@@ -8,6 +8,7 @@
 
 #include "downloader/srecord_writer.h"
 #include "downloader/wire.h"
+#include "testing/scratch_dir.h"
 
 namespace kld58 {
 namespace {
@@ -221,18 +222,10 @@ TEST(RecordPacketTest, CarriesAddressCountDataAndCheckByte) {
 
 class DownloadFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        std::filesystem::temp_directory_path() / ("kld58_file_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Write(const std::string& name, const std::string& bytes) {
-    const auto path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
+    return dir_.Write(name, bytes);
   }
-  std::filesystem::path dir_;
+  testkit::ScratchDir dir_;
 };
 
 TEST_F(DownloadFileTest, ReadsLikeATextModeOpen) {
@@ -251,8 +244,8 @@ TEST_F(DownloadFileTest, MissingFileFolderOrDeviceFailsAndLeavesTheFileAlone) {
   const std::string missing = (dir_ / "missing.sre").string();
   EXPECT_FALSE(LoadDownloadFile(missing, &file, &error));
   EXPECT_EQ(error, missing + ": No such file or directory");
-  EXPECT_FALSE(LoadDownloadFile(dir_.string(), &file, &error));
-  EXPECT_EQ(error, dir_.string() + ": is a directory");
+  EXPECT_FALSE(LoadDownloadFile(dir_.path().string(), &file, &error));
+  EXPECT_EQ(error, dir_.path().string() + ": is a directory");
   EXPECT_FALSE(LoadDownloadFile("/dev/zero", &file, &error));
   EXPECT_EQ(error, "/dev/zero: not a regular file");
   EXPECT_EQ(file.name, "kept");
