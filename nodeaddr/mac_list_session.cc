@@ -1,0 +1,118 @@
+#include "nodeaddr/mac_list_session.h"
+
+#include "nodeaddr/messages.h"
+
+namespace nodeaddr {
+
+MacListSession::MacListSession(Family family)
+    : Session(family), codec_(family == Family::Qte ? kQteCodec : kK40Codec) {}
+
+Effects MacListSession::StartUp() {
+  bool started = false;
+  return ScanDevices(&started);
+}
+
+Effects MacListSession::ScanDevices(bool* started) {
+  writing_ = false;
+  *started = HasBindAddress();
+  if (!*started) return StopTimer(/*closeSocket=*/true);
+  return Request(BuildReadRequest(codec_));
+}
+
+void MacListSession::ClearView() {
+  ClearStatus();
+  items_.clear();
+  selected_ = -1;
+  mutableFields() = {};
+  applyEnabled_ = true;
+  dhcp_ = false;
+  bootp_ = false;
+}
+
+Effects MacListSession::Refresh() {
+  EnableCombo(false);
+  ClearView();
+  records_.clear();
+  bool started = false;
+  Effects effects = ScanDevices(&started);
+  if (!started) {
+    Show(kInvalidNetwork);
+    EnableCombo(true);
+  }
+  return effects;
+}
+
+void MacListSession::SelectDevice(int index) {
+  if (index < 0 || index >= static_cast<int>(records_.size())) {
+    selected_ = -1;
+    return;
+  }
+  selected_ = index;
+  const MacRecord& record = records_[index];
+  mutableFields() = {FormatAddress(record.ip), FormatAddress(record.netmask),
+                     FormatAddress(record.gateway)};
+  dhcp_ = record.dhcp;
+  bootp_ = record.bootp;
+}
+
+void MacListSession::ClickDhcp(bool checked) {
+  dhcp_ = checked;
+  if (codec_.hasBootp && bootp_) dhcp_ = false;
+}
+
+void MacListSession::ClickBootp(bool checked) {
+  if (!codec_.hasBootp) return;
+  bootp_ = checked;
+  if (dhcp_) bootp_ = false;
+}
+
+Effects MacListSession::ApplyChanges() {
+  EnableCombo(false);
+  ClearStatus();
+  if (selected_ < 0) {
+    Show(kNoNodeSelected);
+    EnableCombo(true);
+    return {};
+  }
+  MacWrite write;
+  write.mac = records_[selected_].mac;
+  AddressFields& fields = mutableFields();
+  CheckedAddresses checked =
+      CheckAddresses(fields.ip, fields.netmask, fields.gateway, /*gatewayDefault=*/fields.ip);
+  if (checked.messageId != 0) {
+    Show(checked.messageId);
+    EnableCombo(true);
+    return {};
+  }
+  write.ip = checked.ip;
+  write.netmask = checked.netmask;
+  write.gateway = checked.gateway;
+  write.dhcp = dhcp_;
+  write.bootp = bootp_;
+  writing_ = true;
+  return Request(BuildWriteRequest(codec_, write));
+}
+
+Effects MacListSession::OnDatagram(ByteView datagram) {
+  // Any datagram ends the wait, whether it matches or not.
+  EnableCombo(true);
+  Effects effects = StopTimer();
+  if (writing_) {
+    Show(IsWriteReply(codec_, datagram) ? kConfigurationChanged : kErrorChanging);
+    return effects;
+  }
+  std::optional<MacRecord> record = ParseReadReply(codec_, datagram);
+  if (record && records_.size() < kMaxListedDevices) {
+    records_.push_back(*record);
+    items_.push_back(FormatMac(record->mac, ':'));
+  }
+  return effects;
+}
+
+Effects MacListSession::OnTimeout() {
+  Show(kTimeoutError);
+  EnableCombo(true);
+  return StopTimer(/*closeSocket=*/true);
+}
+
+}  // namespace nodeaddr

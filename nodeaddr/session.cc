@@ -1,0 +1,57 @@
+#include "nodeaddr/session.h"
+
+#include "nodeaddr/messages.h"
+
+namespace nodeaddr {
+
+Effects Session::Open(std::vector<Adapter> adapters) {
+  adapters_ = std::move(adapters);
+  if (adapters_.empty()) return {};
+  adapterIndex_ = 0;
+  return StartUp();
+}
+
+void Session::SelectAdapter(int index) {
+  if (index >= 0 && index < static_cast<int>(adapters_.size())) adapterIndex_ = index;
+}
+
+const Adapter* Session::adapter() const {
+  return adapterIndex_ < 0 ? nullptr : &adapters_[adapterIndex_];
+}
+
+std::string Session::BindAddress() const {
+  return FormatAddress(adapter() ? adapter()->address : 0);
+}
+
+std::string Session::Title() const {
+  std::string title = InfoOf(family_).title;
+  return adapters_.empty() ? title : TitleWithVersion(title);
+}
+
+bool Session::Ok(Effects* effects) {
+  *effects = StopTimer();
+  if (fields_.ip.empty()) {
+    Show(kNoNodeSelected);
+    return false;
+  }
+  return true;
+}
+
+void Session::Show(int messageId, int number) { status_ = Message(messageId, number); }
+
+Effects Session::Request(Bytes datagram) {
+  Effects effects;
+  effects.closeSocket = true;
+  effects.datagram = std::move(datagram);
+  effects.timer = Effects::Timer::Start;
+  return effects;
+}
+
+Effects Session::StopTimer(bool closeSocket) {
+  Effects effects;
+  effects.closeSocket = closeSocket;
+  effects.timer = Effects::Timer::Stop;
+  return effects;
+}
+
+}  // namespace nodeaddr

@@ -1,0 +1,89 @@
+#pragma once
+// What the four dialogs share, without widgets or sockets: the adapter
+// choice, the three address texts, the status line and the enabling of the
+// adapter combo. A family's session takes the user's actions, the datagrams
+// and the timer's expiry and answers with Effects for the socket and timer
+// around it; the dialog (or the command line tool) shows the state.
+
+#include <string>
+#include <vector>
+
+#include "nodeaddr/adapter.h"
+#include "nodeaddr/address.h"
+#include "nodeaddr/family.h"
+
+namespace nodeaddr {
+
+// What the surroundings do after an event, in this order: close the
+// request's socket, open a new one on the chosen adapter and send
+// `datagram`, then act on the reply timer. Closing the socket is what keeps
+// answers to an earlier request away from the session.
+struct Effects {
+  enum class Timer { Keep, Start, Stop };
+  bool closeSocket = false;
+  Bytes datagram;  // empty: nothing to send
+  Timer timer = Timer::Keep;
+};
+
+// The three address edit boxes.
+struct AddressFields {
+  std::string ip, netmask, gateway;
+  friend bool operator==(const AddressFields&, const AddressFields&) = default;
+};
+
+class Session {
+ public:
+  explicit Session(Family family) : family_(family) {}
+  virtual ~Session() = default;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  Family family() const { return family_; }
+
+  // Opening the dialog: the adapters in combo order; the first is chosen.
+  // With at least one adapter the family's start-up step runs.
+  Effects Open(std::vector<Adapter> adapters);
+  // A new combo selection; sends nothing. Out of range is ignored.
+  void SelectAdapter(int index);
+  const std::vector<Adapter>& adapters() const { return adapters_; }
+  int adapterIndex() const { return adapterIndex_; }  // -1: none
+  // Dotted address of the chosen adapter, "0.0.0.0" until one is chosen.
+  std::string BindAddress() const;
+  // The title, with " - 1.3.3.0" once there is an adapter.
+  std::string Title() const;
+
+  // "Read the controls": the texts the user typed.
+  void SetFields(const AddressFields& fields) { fields_ = fields; }
+  const AddressFields& fields() const { return fields_; }
+  const std::string& status() const { return status_; }
+  bool comboEnabled() const { return comboEnabled_; }
+
+  virtual Effects OnDatagram(ByteView datagram) = 0;
+  virtual Effects OnTimeout() = 0;
+  // The OK command: stops the timer; true when the dialog may end with OK,
+  // which needs an IP text (else "No Node selected").
+  bool Ok(Effects* effects);
+
+ protected:
+  virtual Effects StartUp() = 0;
+
+  bool HasBindAddress() const { return adapter() && adapter()->address != 0; }
+  const Adapter* adapter() const;
+  void Show(int messageId, int number = 0);
+  void ClearStatus() { status_.clear(); }
+  void EnableCombo(bool enabled) { comboEnabled_ = enabled; }
+  AddressFields& mutableFields() { return fields_; }
+  // A new socket sends `datagram`; the reply timer starts afresh.
+  static Effects Request(Bytes datagram);
+  static Effects StopTimer(bool closeSocket = false);
+
+ private:
+  Family family_;
+  std::vector<Adapter> adapters_;
+  int adapterIndex_ = -1;
+  AddressFields fields_;
+  std::string status_;
+  bool comboEnabled_ = true;
+};
+
+}  // namespace nodeaddr
