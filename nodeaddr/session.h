@@ -47,6 +47,7 @@ class Session {
   void SelectAdapter(int index);
   const std::vector<Adapter>& adapters() const { return adapters_; }
   int adapterIndex() const { return adapterIndex_; }  // -1: none
+  const Adapter* adapter() const;
   // Dotted address of the chosen adapter, "0.0.0.0" until one is chosen.
   std::string BindAddress() const;
   // The title, with " - 1.3.3.0" once there is an adapter.
@@ -68,7 +69,6 @@ class Session {
   virtual Effects StartUp() = 0;
 
   bool HasBindAddress() const { return adapter() && adapter()->address != 0; }
-  const Adapter* adapter() const;
   void Show(int messageId, int number = 0);
   void ClearStatus() { status_.clear(); }
   void EnableCombo(bool enabled) { comboEnabled_ = enabled; }
