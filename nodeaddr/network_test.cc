@@ -1,0 +1,277 @@
+// The tool and the simulators end to end, through veth pairs into device
+// namespaces that the test makes inside a network namespace of its own.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "nodeaddr/mac_list_session.h"
+#include "nodeaddr/messages.h"
+#include "nodeaddr/request_channel.h"
+#include "nodeaddr/test_network_posix.h"
+
+namespace nodeaddr {
+namespace {
+
+using testnet::DeviceNetwork;
+using testnet::Process;
+using testnet::RunResult;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class NetworkTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!testnet::EnterPrivateNetwork(&why_)) return;
+    first_ = new DeviceNetwork("na0", 0);
+    second_ = new DeviceNetwork("na1", 1);
+  }
+  static void TearDownTestSuite() {
+    delete first_;
+    delete second_;
+  }
+  void SetUp() override {
+    if (!first_) GTEST_SKIP() << "SKIPPED, no network namespace: " << why_;
+    ASSERT_TRUE(first_->ok()) << first_->error();
+    ASSERT_TRUE(second_->ok()) << second_->error();
+  }
+
+  // A simulator in `net`'s device namespace, ready to answer.
+  std::unique_ptr<Process> Simulator(const DeviceNetwork& net, std::vector<std::string> args) {
+    args.insert(args.begin(), NODEADDR_SIM);
+    args.insert(args.end(), {"--interface", "dev0", "--ip",
+                             net.localAddress().substr(0, net.localAddress().size() - 1) + "100",
+                             "--gateway", net.localAddress()});
+    auto sim = std::make_unique<Process>(net.Inside(args));
+    EXPECT_TRUE(sim->WaitForOutput("ready")) << sim->err();
+    return sim;
+  }
+
+  static RunResult Tool(std::vector<std::string> args) {
+    args.insert(args.begin(), NODEADDR_TOOL);
+    return testnet::Run(args);
+  }
+
+  static inline std::string why_;
+  static inline DeviceNetwork* first_ = nullptr;
+  static inline DeviceNetwork* second_ = nullptr;
+};
+
+TEST_F(NetworkTest, InterfacesAreListedByName) {
+  RunResult r = Tool({"interfaces"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(Lines(r.out),
+            (std::vector<std::string>{"lo\t127.0.0.1", "na0\t10.77.0.1", "na1\t10.77.1.1"}));
+}
+
+TEST_F(NetworkTest, ListHearsUnicastAndBroadcastReplies) {
+  struct Case {
+    const char* family;
+    const char* reply;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {"k40", "unicast", "00:11:22:33:44:01\t10.77.0.100\t255.255.255.0\t10.77.0.1\tstatic"},
+      {"k40", "broadcast", "00:11:22:33:44:01\t10.77.0.100\t255.255.255.0\t10.77.0.1\tstatic"},
+      {"qte", "broadcast", "00:11:22:33:44:01\t10.77.0.100\t255.255.255.0\t10.77.0.1\tstatic"},
+      {"ctl500", "unicast", "1\t10.77.0.100\t255.255.255.0\t10.77.0.1\t00:11:22:33:44:01"},
+      {"ctl500", "broadcast", "1\t10.77.0.100\t255.255.255.0\t10.77.0.1\t00:11:22:33:44:01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.family) + " " + c.reply);
+    auto sim = Simulator(*first_, {c.family, "--reply", c.reply, "--count", "2"});
+    RunResult r = Tool({"--interface", "na0", "--timeout", "500", c.family, "list"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_EQ(lines[0], c.firstLine);
+  }
+}
+
+TEST_F(NetworkTest, OnlyTheChosenAdapterIsHeard) {
+  auto a = Simulator(*first_, {"k40", "--count", "2", "--reply", "broadcast"});
+  auto b = Simulator(*second_, {"k40", "--mac", "02:00:00:00:00:01", "--reply", "broadcast"});
+  RunResult onFirst = Tool({"--interface", "na0", "--timeout", "500", "k40", "list"});
+  EXPECT_EQ(Lines(onFirst.out).size(), 2u) << onFirst.out;
+  EXPECT_EQ(onFirst.out.find("02:00:00"), std::string::npos);
+  RunResult onSecond = Tool({"--interface", "na1", "--timeout", "500", "k40", "list"});
+  ASSERT_EQ(Lines(onSecond.out).size(), 1u) << onSecond.out;
+  EXPECT_EQ(onSecond.out.substr(0, 17), "02:00:00:00:00:01");
+}
+
+TEST_F(NetworkTest, NoDeviceTimesOut) {
+  for (const char* family : {"k40", "qte", "ctl500"}) {
+    RunResult r = Tool({"--interface", "na0", "--timeout", "300", family, "list"});
+    EXPECT_EQ(r.exitCode, 1) << family;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, Message(kTimeoutError) + "\n");
+  }
+  RunResult pwx = Tool({"--interface", "na0", "--timeout", "300", "pwx", "get", "5"});
+  EXPECT_EQ(pwx.exitCode, 1);
+  EXPECT_EQ(pwx.err, Message(kDeviceDidNotReply) + "\n");
+}
+
+TEST_F(NetworkTest, K40AndQteChanges) {
+  auto sim = Simulator(*first_, {"qte", "--count", "2", "--dhcp"});
+  RunResult set = Tool({"--interface", "na0", "--timeout", "500", "qte", "set", "00:11:22:33:44:02",
+                        "10.77.0.50", "255.255.255.0", "--bootp"});
+  EXPECT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_EQ(set.err, Message(kConfigurationChanged) + "\n");
+  RunResult list = Tool({"--interface", "na0", "--timeout", "500", "qte", "list"});
+  EXPECT_EQ(Lines(list.out),
+            (std::vector<std::string>{
+                "00:11:22:33:44:01\t10.77.0.100\t255.255.255.0\t10.77.0.1\tdhcp",
+                "00:11:22:33:44:02\t10.77.0.50\t255.255.255.0\t10.77.0.50\tbootp"}));
+
+  RunResult badIp = Tool({"--interface", "na0", "--timeout", "500", "qte", "set",
+                          "00:11:22:33:44:02", "10.77.0.300", "255.255.255.0"});
+  EXPECT_EQ(badIp.exitCode, 2);
+  EXPECT_EQ(badIp.err, Message(kIpSyntaxError) + "\n");
+  RunResult unknown = Tool({"--interface", "na0", "--timeout", "300", "qte", "set",
+                            "00:11:22:33:44:09", "10.77.0.5", "255.255.255.0"});
+  EXPECT_EQ(unknown.exitCode, 1);
+
+  auto refusing = Simulator(*second_, {"k40", "--refuse"});
+  RunResult refused = Tool({"--interface", "na1", "--timeout", "500", "k40", "set",
+                            "00:11:22:33:44:01", "10.77.1.7", "255.255.255.0", "--dhcp"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err, Message(kErrorChanging) + "\n");
+}
+
+TEST_F(NetworkTest, Ctl500Changes) {
+  auto sim = Simulator(*first_, {"ctl500", "--node", "20", "--count", "2"});
+  RunResult set = Tool({"--interface", "na0", "--timeout", "500", "ctl500", "set", "21",
+                        "10.77.0.60", "255.255.255.0", "10.77.0.1"});
+  EXPECT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_EQ(set.err, "Node 21 CFG OK\n");
+  RunResult list = Tool({"--interface", "na0", "--timeout", "500", "ctl500", "list"});
+  EXPECT_EQ(Lines(list.out), (std::vector<std::string>{
+                                 "20\t10.77.0.100\t255.255.255.0\t10.77.0.1\t00:11:22:33:44:01",
+                                 "21\t10.77.0.60\t255.255.255.0\t10.77.0.1\t00:11:22:33:44:02"}));
+
+  auto refusing = Simulator(*second_, {"ctl500", "--refuse"});
+  RunResult refused = Tool({"--interface", "na1", "--timeout", "500", "ctl500", "set", "1",
+                            "10.77.1.60", "255.255.255.0"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err, "Node 1 ERROR\n");
+}
+
+TEST_F(NetworkTest, PwxGetAndSet) {
+  auto sim = Simulator(*first_, {"pwx", "--node", "5", "--reply", "broadcast"});
+  RunResult get = Tool({"--interface", "na0", "--timeout", "500", "pwx", "get", "5"});
+  EXPECT_EQ(get.exitCode, 0) << get.err;
+  EXPECT_EQ(get.out, "5\t10.77.0.100\t255.255.255.0\t10.77.0.1\t00:11:22:33:44:01\t17\n");
+  EXPECT_EQ(get.err, Message(kConfigurationRead) + "\n");
+
+  RunResult set = Tool({"--interface", "na0", "--timeout", "500", "pwx", "set", "5", "10.77.0.9",
+                        "255.255.255.0", "10.77.0.254"});
+  EXPECT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_EQ(Tool({"--interface", "na0", "pwx", "get", "5"}).out,
+            "5\t10.77.0.9\t255.255.255.0\t10.77.0.254\t00:11:22:33:44:01\t17\n");
+
+  struct Bad {
+    std::vector<std::string> args;
+    int message;
+  };
+  const Bad bad[] = {
+      {{"pwx", "get", "0"}, kInvalidNodeNumber},
+      {{"pwx", "get", "100"}, kInvalidNodeNumber},
+      {{"pwx", "set", "5", "10.77.0.9", "255.255.255.0", ""}, kGatewaySyntaxError},
+  };
+  for (const Bad& b : bad) {
+    std::vector<std::string> args{"--interface", "na0"};
+    args.insert(args.end(), b.args.begin(), b.args.end());
+    RunResult r = Tool(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, Message(b.message) + "\n");
+  }
+}
+
+TEST_F(NetworkTest, TwoHundredDevicesAnsweringAtOnceAreAllListed) {
+  auto sim = Simulator(*first_, {"k40", "--count", "200"});
+  RunResult r = Tool({"--interface", "na0", "--timeout", "1000", "k40", "list"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(Lines(r.out).size(), 200u);
+}
+
+TEST_F(NetworkTest, FloodIsBounded) {
+  auto sim = Simulator(*first_, {"k40", "--count", "10000"});
+  RunResult r = Tool({"--interface", "na0", "--timeout", "1500", "k40", "list"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_LE(Lines(r.out).size(), kMaxListedDevices);
+  EXPECT_GE(Lines(r.out).size(), 200u);
+}
+
+TEST_F(NetworkTest, PortInUseIsReported) {
+  std::string error;
+  std::unique_ptr<UdpSocket> holder = UdpSocket::Open({"na0", 0x0A4D0001}, 502, &error);
+  ASSERT_TRUE(holder) << error;
+  RunResult r = Tool({"--interface", "na0", "--timeout", "300", "pwx", "get", "5"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("cannot bind UDP port 502 on na0: Address already in use"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find(Message(kDeviceDidNotReply)), std::string::npos);
+}
+
+TEST_F(NetworkTest, WithoutPrivileges) {
+  auto sim = Simulator(*first_, {"k40", "--reply", "broadcast"});
+  std::vector<std::string> nobody{
+      "setpriv",     "--reuid=65534", "--regid=65534", "--clear-groups", "--inh-caps=-all",
+      NODEADDR_TOOL, "--interface",   "na0",           "--timeout",      "500"};
+  std::vector<std::string> pwx = nobody, k40 = nobody;
+  pwx.insert(pwx.end(), {"pwx", "get", "5"});
+  k40.insert(k40.end(), {"k40", "list"});
+  RunResult denied = testnet::Run(pwx);
+  EXPECT_EQ(denied.exitCode, 1);
+  EXPECT_NE(denied.err.find("needs CAP_NET_BIND_SERVICE or running as root"), std::string::npos)
+      << denied.err;
+  // Without the right to bind to a device, the adapter is named per datagram.
+  RunResult listed = testnet::Run(k40);
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_EQ(Lines(listed.out).size(), 1u);
+}
+
+TEST_F(NetworkTest, AdapterDisappearingDuringARequest) {
+  DeviceNetwork third("na2", 2);
+  ASSERT_TRUE(third.ok()) << third.error();
+  auto sim = Simulator(third, {"k40", "--delay", "600"});
+  Process tool({NODEADDR_TOOL, "--interface", "na2", "--timeout", "1500", "k40", "list"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(testnet::Run({"ip", "link", "del", "na2"}).exitCode, 0);
+  EXPECT_EQ(tool.Wait(10), 1);
+  EXPECT_EQ(tool.err(), Message(kTimeoutError) + "\n");
+}
+
+// A fake reply timer for driving a channel by hand.
+class ManualTimer : public ReplyTimer {
+ public:
+  void Start(int) override { running = true; }
+  void Stop() override { running = false; }
+  bool running = false;
+};
+
+TEST_F(NetworkTest, LateAnswersToAnEarlierRequestAreNeverSeen) {
+  auto sim = Simulator(*first_, {"k40", "--count", "3", "--delay", "300"});
+  MacListSession session(Family::K40);
+  ManualTimer timer;
+  RequestChannel channel(session, timer);
+  channel.Apply(session.Open({{"na0", 0x0A4D0001}}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  channel.Apply(session.Refresh());  // the first request's answers now have no socket
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  while (std::chrono::steady_clock::now() < end) {
+    if (channel.socket() && channel.socket()->Wait(20)) channel.ReadDatagrams();
+  }
+  EXPECT_EQ(session.records().size(), 3u);
+}
+
+}  // namespace
+}  // namespace nodeaddr
