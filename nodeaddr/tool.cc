@@ -357,7 +357,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       err << "nodeaddr: the dialogs are not part of this build\n";
       return kExitUsage;
     }
-    return dialog({a.words[1], Field(a.words, 2)}, out, err);
+    return dialog({a.words[1], Field(a.words, 2), a.interfaceName, a.network}, out, err);
   }
   std::optional<Family> family = FamilyByName(command);
   if (!family) throw UsageError{"unknown command '" + command + "'"};

@@ -11,18 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "nodeaddr/request_channel.h"
+
 namespace nodeaddr {
 
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitNoAnswer = 1;
 inline constexpr int kExitUsage = 2;
 
-// Shows a family's modal dialog ("dialog" command): the family's name, the
-// node number argument (pwx, may be empty) and the chosen adapter; returns
-// the IP on OK, or nullopt-like empty with `accepted` false.
+// The "dialog" command: the family's name, the node number argument (pwx,
+// may be empty), the adapter the dialog opens on (empty: the first) and the
+// network options. The runner gives the exit code.
 struct DialogRequest {
   std::string family;
   std::string nodeNumber;
+  std::string interfaceName;
+  NetworkOptions network;
 };
 using DialogRunner = std::function<int(const DialogRequest&, std::ostream& out, std::ostream& err)>;
 
