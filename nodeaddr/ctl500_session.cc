@@ -6,13 +6,7 @@ namespace nodeaddr {
 
 Effects Ctl500Session::StartUp() {
   bool started = false;
-  return ScanDevices(&started);
-}
-
-Effects Ctl500Session::ScanDevices(bool* started) {
-  *started = HasBindAddress();
-  if (!*started) return StopTimer(/*closeSocket=*/true);
-  return Request(BuildCtl500ReadRequest());
+  return ScanDevices(BuildCtl500ReadRequest(), &started);
 }
 
 void Ctl500Session::ClearView() {
@@ -27,13 +21,7 @@ Effects Ctl500Session::Refresh() {
   EnableCombo(false);
   ClearView();
   for (auto& slot : nodes_) slot.reset();
-  bool started = false;
-  Effects effects = ScanDevices(&started);
-  if (!started) {
-    Show(kInvalidNetwork);
-    EnableCombo(true);
-  }
-  return effects;
+  return RefreshList(BuildCtl500ReadRequest());
 }
 
 void Ctl500Session::SelectItem(int index) {
@@ -61,17 +49,11 @@ Effects Ctl500Session::ApplyChanges() {
   change.command = static_cast<std::uint8_t>(Ctl500Command::Change);
   change.node = static_cast<std::uint8_t>(items_[selected_].node);
   change.mac = nodes_[change.node]->mac;
-  AddressFields& fields = mutableFields();
-  CheckedAddresses checked =
-      CheckAddresses(fields.ip, fields.netmask, fields.gateway, /*gatewayDefault=*/fields.ip);
-  if (checked.messageId != 0) {
-    Show(checked.messageId);
-    EnableCombo(true);
-    return {};
-  }
-  change.ip = checked.ip;
-  change.netmask = checked.netmask;
-  change.gateway = checked.gateway;
+  std::optional<CheckedAddresses> checked = CheckFields(/*gatewayDefault=*/fields().ip);
+  if (!checked) return {};
+  change.ip = checked->ip;
+  change.netmask = checked->netmask;
+  change.gateway = checked->gateway;
   return Request(BuildCtl500Packet(change));
 }
 
@@ -116,10 +98,6 @@ void Ctl500Session::RebuildList() {
   }
 }
 
-Effects Ctl500Session::OnTimeout() {
-  Show(kTimeoutError);
-  EnableCombo(true);
-  return StopTimer(/*closeSocket=*/true);
-}
+Effects Ctl500Session::OnTimeout() { return ListTimedOut(); }
 
 }  // namespace nodeaddr

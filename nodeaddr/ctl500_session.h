@@ -54,7 +54,6 @@ class Ctl500Session : public Session {
   Effects StartUp() override;
 
  private:
-  Effects ScanDevices(bool* started);
   void ClearView();
   void RebuildList();
 

@@ -9,14 +9,7 @@ MacListSession::MacListSession(Family family)
 
 Effects MacListSession::StartUp() {
   bool started = false;
-  return ScanDevices(&started);
-}
-
-Effects MacListSession::ScanDevices(bool* started) {
-  writing_ = false;
-  *started = HasBindAddress();
-  if (!*started) return StopTimer(/*closeSocket=*/true);
-  return Request(BuildReadRequest(codec_));
+  return ScanDevices(BuildReadRequest(codec_), &started);
 }
 
 void MacListSession::ClearView() {
@@ -33,13 +26,8 @@ Effects MacListSession::Refresh() {
   EnableCombo(false);
   ClearView();
   records_.clear();
-  bool started = false;
-  Effects effects = ScanDevices(&started);
-  if (!started) {
-    Show(kInvalidNetwork);
-    EnableCombo(true);
-  }
-  return effects;
+  writing_ = false;
+  return RefreshList(BuildReadRequest(codec_));
 }
 
 void MacListSession::SelectDevice(int index) {
@@ -74,19 +62,13 @@ Effects MacListSession::ApplyChanges() {
     EnableCombo(true);
     return {};
   }
+  std::optional<CheckedAddresses> checked = CheckFields(/*gatewayDefault=*/fields().ip);
+  if (!checked) return {};
   MacWrite write;
   write.mac = records_[selected_].mac;
-  AddressFields& fields = mutableFields();
-  CheckedAddresses checked =
-      CheckAddresses(fields.ip, fields.netmask, fields.gateway, /*gatewayDefault=*/fields.ip);
-  if (checked.messageId != 0) {
-    Show(checked.messageId);
-    EnableCombo(true);
-    return {};
-  }
-  write.ip = checked.ip;
-  write.netmask = checked.netmask;
-  write.gateway = checked.gateway;
+  write.ip = checked->ip;
+  write.netmask = checked->netmask;
+  write.gateway = checked->gateway;
   write.dhcp = dhcp_;
   write.bootp = bootp_;
   writing_ = true;
@@ -109,10 +91,6 @@ Effects MacListSession::OnDatagram(ByteView datagram) {
   return effects;
 }
 
-Effects MacListSession::OnTimeout() {
-  Show(kTimeoutError);
-  EnableCombo(true);
-  return StopTimer(/*closeSocket=*/true);
-}
+Effects MacListSession::OnTimeout() { return ListTimedOut(); }
 
 }  // namespace nodeaddr

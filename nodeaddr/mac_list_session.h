@@ -45,7 +45,6 @@ class MacListSession : public Session {
   Effects StartUp() override;
 
  private:
-  Effects ScanDevices(bool* started);
   void ClearView();
 
   const MacListCodec& codec_;

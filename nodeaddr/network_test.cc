@@ -9,8 +9,8 @@
 
 #include "nodeaddr/mac_list_session.h"
 #include "nodeaddr/messages.h"
+#include "nodeaddr/network_fixture.h"
 #include "nodeaddr/request_channel.h"
-#include "nodeaddr/test_network_posix.h"
 
 namespace nodeaddr {
 namespace {
@@ -26,42 +26,12 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-class NetworkTest : public ::testing::Test {
+class NetworkTest : public testnet::NetworkFixture {
  protected:
-  static void SetUpTestSuite() {
-    if (!testnet::EnterPrivateNetwork(&why_)) return;
-    first_ = new DeviceNetwork("na0", 0);
-    second_ = new DeviceNetwork("na1", 1);
-  }
-  static void TearDownTestSuite() {
-    delete first_;
-    delete second_;
-  }
-  void SetUp() override {
-    if (!first_) GTEST_SKIP() << "SKIPPED, no network namespace: " << why_;
-    ASSERT_TRUE(first_->ok()) << first_->error();
-    ASSERT_TRUE(second_->ok()) << second_->error();
-  }
-
-  // A simulator in `net`'s device namespace, ready to answer.
-  std::unique_ptr<Process> Simulator(const DeviceNetwork& net, std::vector<std::string> args) {
-    args.insert(args.begin(), NODEADDR_SIM);
-    args.insert(args.end(), {"--interface", "dev0", "--ip",
-                             net.localAddress().substr(0, net.localAddress().size() - 1) + "100",
-                             "--gateway", net.localAddress()});
-    auto sim = std::make_unique<Process>(net.Inside(args));
-    EXPECT_TRUE(sim->WaitForOutput("ready")) << sim->err();
-    return sim;
-  }
-
   static RunResult Tool(std::vector<std::string> args) {
     args.insert(args.begin(), NODEADDR_TOOL);
     return testnet::Run(args);
   }
-
-  static inline std::string why_;
-  static inline DeviceNetwork* first_ = nullptr;
-  static inline DeviceNetwork* second_ = nullptr;
 };
 
 TEST_F(NetworkTest, InterfacesAreListedByName) {

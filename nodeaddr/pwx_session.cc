@@ -43,16 +43,10 @@ Effects PwxSession::Set() {
   int node = CheckRequest();
   if (node == 0) return {};
   EnableCombo(false);
-  AddressFields& fields = mutableFields();
-  CheckedAddresses checked =
-      CheckAddresses(fields.ip, fields.netmask, fields.gateway, /*gatewayDefault=*/"0.0.0.0");
-  if (checked.messageId != 0) {
-    Show(checked.messageId);
-    EnableCombo(true);
-    return {};
-  }
-  PwxRequest request{true, static_cast<std::uint8_t>(node), checked.ip, checked.netmask,
-                     checked.gateway};
+  std::optional<CheckedAddresses> checked = CheckFields(/*gatewayDefault=*/"0.0.0.0");
+  if (!checked) return {};
+  PwxRequest request{true, static_cast<std::uint8_t>(node), checked->ip, checked->netmask,
+                     checked->gateway};
   return Start(Mode::Set, BuildPwxSetRequest(request));
 }
 

@@ -47,6 +47,39 @@ Effects Session::Request(Bytes datagram) {
   return effects;
 }
 
+Effects Session::ScanDevices(Bytes readRequest, bool* started) {
+  *started = HasBindAddress();
+  if (!*started) return StopTimer(/*closeSocket=*/true);
+  return Request(std::move(readRequest));
+}
+
+Effects Session::RefreshList(Bytes readRequest) {
+  bool started = false;
+  Effects effects = ScanDevices(std::move(readRequest), &started);
+  if (!started) {
+    Show(kInvalidNetwork);
+    EnableCombo(true);
+  }
+  return effects;
+}
+
+Effects Session::ListTimedOut() {
+  Show(kTimeoutError);
+  EnableCombo(true);
+  return StopTimer(/*closeSocket=*/true);
+}
+
+std::optional<CheckedAddresses> Session::CheckFields(std::string_view gatewayDefault) {
+  // The default may be the IP text itself, so it is copied before the
+  // gateway text changes.
+  std::string fallback(gatewayDefault);
+  CheckedAddresses checked = CheckAddresses(fields_.ip, fields_.netmask, fields_.gateway, fallback);
+  if (checked.messageId == 0) return checked;
+  Show(checked.messageId);
+  EnableCombo(true);
+  return std::nullopt;
+}
+
 Effects Session::StopTimer(bool closeSocket) {
   Effects effects;
   effects.closeSocket = closeSocket;

@@ -5,7 +5,9 @@
 // and the timer's expiry and answers with Effects for the socket and timer
 // around it; the dialog (or the command line tool) shows the state.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nodeaddr/adapter.h"
@@ -75,6 +77,17 @@ class Session {
   AddressFields& mutableFields() { return fields_; }
   // A new socket sends `datagram`; the reply timer starts afresh.
   static Effects Request(Bytes datagram);
+  // A read broadcast on the chosen adapter; without an address nothing is
+  // sent and `started` is false.
+  Effects ScanDevices(Bytes readRequest, bool* started);
+  // "Refresh list" after the family cleared its view and records: a new
+  // read broadcast, or string 28017 when the adapter has no address.
+  Effects RefreshList(Bytes readRequest);
+  // The list families' time-out: 28016, and the socket goes.
+  Effects ListTimedOut();
+  // The address checks on the fields before a write; on failure the
+  // message shows and the combo is enabled again.
+  std::optional<CheckedAddresses> CheckFields(std::string_view gatewayDefault);
   static Effects StopTimer(bool closeSocket = false);
 
  private:

@@ -19,7 +19,7 @@
 #include "automation/object_factory.h"
 #include "host/inodeaddr_intf.h"
 #include "nodeaddr/messages.h"
-#include "nodeaddr/test_network_posix.h"
+#include "nodeaddr/network_fixture.h"
 #include "nodeaddr/ui/ctl500_dialog.h"
 #include "nodeaddr/ui/mac_list_dialog.h"
 #include "nodeaddr/ui/pwx_dialog.h"
@@ -33,34 +33,18 @@ using testnet::Process;
 const Adapter kFirst{"na0", 0x0A4D0001};   // 10.77.0.1
 const Adapter kSecond{"na1", 0x0A4D0101};  // 10.77.1.1
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public testnet::NetworkFixture {
  protected:
   static void SetUpTestSuite() {
-    if (testnet::EnterPrivateNetwork(&why_)) {
-      first_ = new DeviceNetwork("na0", 0);
-      second_ = new DeviceNetwork("na1", 1);
-    }
+    NetworkFixture::SetUpTestSuite();
     static int argc = 1;
     static char name[] = "nodeaddr_ui_test";
     static char* argv[] = {name, nullptr};
     if (!QApplication::instance()) new QApplication(argc, argv);
   }
-  static void TearDownTestSuite() {
-    delete first_;
-    delete second_;
-  }
-  void SetUp() override {
-    if (!first_) GTEST_SKIP() << "SKIPPED, no network namespace: " << why_;
-    ASSERT_TRUE(first_->ok()) << first_->error();
-    ASSERT_TRUE(second_->ok()) << second_->error();
-  }
 
-  std::unique_ptr<Process> Simulator(std::vector<std::string> args) {
-    args.insert(args.begin(), NODEADDR_SIM);
-    args.insert(args.end(), {"--interface", "dev0", "--gateway", "10.77.0.1"});
-    auto sim = std::make_unique<Process>(first_->Inside(args));
-    EXPECT_TRUE(sim->WaitForOutput("ready")) << sim->err();
-    return sim;
+  static std::unique_ptr<Process> Simulator(std::vector<std::string> args) {
+    return NetworkFixture::Simulator(*first_, std::move(args));
   }
 
   template <class T>
@@ -83,10 +67,6 @@ class DialogTest : public ::testing::Test {
 
   static QString Status(QWidget* dialog) { return Find<QLabel>(dialog, "statusLabel")->text(); }
   static QString Q(int id, int n = 0) { return QString::fromStdString(Message(id, n)); }
-
-  static inline std::string why_;
-  static inline DeviceNetwork* first_ = nullptr;
-  static inline DeviceNetwork* second_ = nullptr;
 };
 
 TEST_F(DialogTest, K40ListsChangesAndEndsWithOk) {
