@@ -214,7 +214,7 @@ TEST_F(NetworkTest, AdapterDisappearingDuringARequest) {
   ASSERT_TRUE(third.ok()) << third.error();
   auto sim = Simulator(third, {"k40", "--delay", "600"});
   Process tool({NODEADDR_TOOL, "--interface", "na2", "--timeout", "1500", "k40", "list"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(sim->WaitForOutput("request", 10)) << tool.err();  // answers wait 600 ms
   ASSERT_EQ(testnet::Run({"ip", "link", "del", "na2"}).exitCode, 0);
   EXPECT_EQ(tool.Wait(10), 1);
   EXPECT_EQ(tool.err(), Message(kTimeoutError) + "\n");
@@ -234,8 +234,8 @@ TEST_F(NetworkTest, LateAnswersToAnEarlierRequestAreNeverSeen) {
   ManualTimer timer;
   RequestChannel channel(session, timer);
   channel.Apply(session.Open({{"na0", 0x0A4D0001}}));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  channel.Apply(session.Refresh());  // the first request's answers now have no socket
+  ASSERT_TRUE(sim->WaitForOutput("request"));  // its answers come 300 ms later
+  channel.Apply(session.Refresh());            // the first request's answers now have no socket
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
   while (std::chrono::steady_clock::now() < end) {
     if (channel.socket() && channel.socket()->Wait(20)) channel.ReadDatagrams();

@@ -1,6 +1,6 @@
 // nodeaddr-sim FAMILY [options]: simulated devices of one family answering
 // on one adapter until ended (SIGTERM or SIGINT). Prints "ready" once its
-// port is bound, so a test knows when to send.
+// port is bound, so a test knows when to send, and a line per request.
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -105,6 +105,9 @@ int main(int argc, char** argv) {
     UdpSocket::Peer from;
     while (std::optional<Bytes> request = socket->Receive(&from)) {
       std::vector<Bytes> answers = simulator.Answer(*request);
+      // Tests wait for this line to act while a request is under way.
+      std::cout << "request of " << request->size() << " bytes, " << answers.size() << " answers"
+                << std::endl;
       if (!answers.empty() && delayMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
       }
