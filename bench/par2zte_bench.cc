@@ -18,6 +18,12 @@
 #include "par2zte/prompt.h"
 #include "pardb/par_database.h"
 
+using pardb::DBVER;
+using pardb::ParDatabase;
+
+using outside::CKoXml;
+using outside::CKoXmlNode;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "bench/par_generator.h"
+#include "outside/process_runner.h"
 #include "par2ztt/convert_par_file.h"
-#include "par2ztt/run_process.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ void BM_XmllintTemplate(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    if (par2ztt::RunProcess({"/usr/bin/xmllint", "--noout", ztt}) != 0) {
+    if (outside::RunProcess({"/usr/bin/xmllint", "--noout", ztt}).exit_code != 0) {
       state.SkipWithError("xmllint failed (is libxml2-utils installed?)");
       return;
     }

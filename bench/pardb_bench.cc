@@ -11,6 +11,8 @@
 #include "bench/par_generator.h"
 #include "pardb/par_database.h"
 
+using pardb::ParDatabase;
+
 namespace {
 
 const std::string& SyntheticFile(int parameters) {

@@ -30,6 +30,7 @@ void WriteDevice(CDevice& device, pugi::xml_node categoryElement, std::size_t pr
   element.append_attribute("caption") = device.m_strCaption.c_str();
   element.append_attribute("id") = device.m_nId;
   element.append_attribute("defaultVersion") = device.m_strDefaultVersion.c_str();
+  device.SortVersions();
   for (auto& version : device.m_versions) {
     if (!version->m_pDeviceInfo) continue;
     pugi::xml_node info = version->ReleaseDeviceInfo();

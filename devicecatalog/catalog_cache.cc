@@ -6,6 +6,9 @@
 #include "outside/atomic_file.h"
 #include "outside/read_file.h"
 
+using outside::ReadWholeFile;
+using outside::WriteFileAtomically;
+
 namespace devicecatalog {
 
 namespace {

@@ -356,6 +356,58 @@ TEST_F(CatalogBuild, SymbolicLinkLoopsAreNotFollowedForever) {
   EXPECT_EQ(Values("//device", "name"), Strings{"t"});
 }
 
+// Folder links make the tree a graph: every real folder is scanned once, and
+// none outside the catalog folder, whatever the links look like.
+TEST_F(CatalogBuild, EqualVersionsListTheLastReadFirst) {
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  for (const char* file : {"a.ztt", "b.ztt", "c.ztt"}) dir_.Write(file, TemplateFile("dev", "2.0"));
+  dir_.Write("d.ztt", TemplateFile("dev", "1.0"));
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Values("//device/deviceinfo", "template"), (Strings{"d.ztt", "c.ztt", "b.ztt", "a.ztt"}));
+  EXPECT_EQ(Value("//device", "defaultVersion"), "2.0");
+}
+
+TEST_F(CatalogBuild, FolderLinksReachEachRealFolderOnceAndStayInside) {
+  ScratchDir outside;
+  outside.Write("o/outside.ztt", TemplateFile("outside", "1"));
+  outside.Write("o/x.ztc", CategoryFile("X"));
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  dir_.Write("A/a.ztc", CategoryFile("A"));
+  dir_.Write("A/t.ztt", TemplateFile("t", "1"));
+  dir_.Write("B/b.ztc", CategoryFile("B"));
+  dir_.Write("B/u.ztt", TemplateFile("u", "1"));
+  // A chain of folders that each link twice to the next: 2^24 paths.
+  std::string link = dir_ / "B/chain";
+  std::filesystem::create_directories(link);
+  for (int level = 0; level < 24; ++level) {
+    std::string next = dir_ / ("B/c" + std::to_string(level + 1));
+    std::filesystem::create_directories(next);
+    std::filesystem::create_directory_symlink(next, link + "/one");
+    std::filesystem::create_directory_symlink(next, link + "/two");
+    link = next;
+  }
+  dir_.Write("B/c24/deep.ztt", TemplateFile("deep", "1"));
+  std::filesystem::create_directory_symlink(dir_ / "A", dir_ / "B/toA");
+  std::filesystem::create_directory_symlink(outside.path() + "/o", dir_ / "B/out");
+  std::filesystem::create_directory_symlink("/", dir_ / "B/root");
+
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Values("//category[@name='A']//deviceinfo", "name"), Strings{"t"});
+  // The templates of B, each once: "t" is A's (reached again through toA).
+  EXPECT_EQ(Values("//category[@name='B']//deviceinfo", "name"), (Strings{"u", "deep"}));
+  EXPECT_EQ(Values("//category[@name='X']", "name"), Strings{});
+  EXPECT_NE(services_.log.find(" ! Warn: " + (dir_ / "B/out") +
+                               " leads outside the catalog folder: not followed"),
+            std::string::npos)
+      << services_.log;
+  EXPECT_NE(services_.log.find(" ! Warn: " + (dir_ / "B/root") +
+                               " leads outside the catalog folder: not followed"),
+            std::string::npos);
+  EXPECT_NE(services_.log.find(" ! Warn: " + (dir_ / "B/toA") +
+                               " leads to a folder scanned already: not followed"),
+            std::string::npos);
+}
+
 TEST_F(CatalogBuild, OldDocumentStaysAliveForItsHolders) {
   dir_.Write("main.ztc", CategoryFile("Main"));
   dir_.Write("t.ztt", TemplateFile("t", "1"));

@@ -3,6 +3,7 @@
 // category takes all templates below its directory.
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -10,7 +11,11 @@
 #include "devicecatalog/category.h"
 #include "devicecatalog/device.h"
 #include "devicecatalog/find_files.h"
+#include "devicecatalog/folder_guard.h"
 #include "outside/read_file.h"
+#include "outside/resources.h"
+
+using outside::ReadWholeFile;
 
 namespace devicecatalog {
 
@@ -30,6 +35,12 @@ std::string InnerText(pugi::xml_node node) {
     n = n.next_sibling();
   }
   return text;
+}
+
+// The tools root, or empty when it is not set.
+std::string ToolsRootFolder() {
+  const char* root = std::getenv(outside::GetResourceString(outside::res::kToolsRootVariable).c_str());
+  return root ? root : "";
 }
 
 std::string InDirectory(const std::string& dir, const char* name) {
@@ -52,14 +63,21 @@ bool CCategory::SetRootDirectory(const std::string& path) {
   return ScanDirectory();
 }
 
-bool CCategory::ScanDirectory(const std::string& dir) {
-  DirectoryTrail trail;
-  DirectoryKey key;
-  if (GetDirectoryKey(dir.empty() ? m_strDir : dir, key)) trail.push_back(key);
-  return ScanDirectory(dir, trail);
+bool CCategory::ScanDirectory() {
+  FolderGuard guard(m_strDir, [](const std::string& path, FolderGuard::Verdict verdict) {
+    if (verdict == FolderGuard::Verdict::kOutside) {
+      GetCatalogServices().Log("\n ! Warn: %s leads outside the catalog folder: not followed",
+                               path.c_str());
+    } else if (verdict == FolderGuard::Verdict::kSeen) {
+      GetCatalogServices().Log("\n ! Warn: %s leads to a folder scanned already: not followed",
+                               path.c_str());
+    }
+  });
+  if (guard.Enter(m_strDir) != FolderGuard::Verdict::kEnter) return true;
+  return ScanDirectory({}, guard);
 }
 
-bool CCategory::ScanDirectory(const std::string& dir, DirectoryTrail& trail) {
+bool CCategory::ScanDirectory(const std::string& dir, FolderGuard& guard) {
   if (!dir.empty()) {
     std::vector<std::string> files = FindFiles(dir, "*.ztc", 0);
     if (!files.empty()) {
@@ -71,18 +89,13 @@ bool CCategory::ScanDirectory(const std::string& dir, DirectoryTrail& trail) {
       if (!category->LoadCategoryFile()) return true;
       CCategory* added = category.get();
       if (!AddElement(std::move(category))) return false;
-      return added->ScanDirectory({}, trail);
+      return added->ScanDirectory({}, guard);
     }
   }
   for (const std::string& sub :
        FindFiles(dir.empty() ? m_strDir : dir, "*.*", kFindOnlyDirectories)) {
-    DirectoryKey key;
-    if (!GetDirectoryKey(sub, key)) continue;
-    if (std::find(trail.begin(), trail.end(), key) != trail.end()) continue;  // a link back up
-    trail.push_back(key);
-    bool ok = ScanDirectory(sub, trail);
-    trail.pop_back();
-    if (!ok) return false;
+    if (guard.Enter(sub) != FolderGuard::Verdict::kEnter) continue;
+    if (!ScanDirectory(sub, guard)) return false;
   }
   return true;
 }
@@ -121,18 +134,27 @@ bool CCategory::LoadCategoryFile() {
 }
 
 bool CCategory::LoadDevices(pugi::xml_node cloneParent) {
+  // The category scan has logged the links it did not follow already.
+  FolderGuard guard(m_strDir);
+  std::vector<std::string> includeFolders{m_strDir};
+  if (std::string tools = ToolsRootFolder(); !tools.empty()) includeFolders.push_back(tools);
+  return LoadDevices(cloneParent, guard, includeFolders);
+}
+
+bool CCategory::LoadDevices(pugi::xml_node cloneParent, FolderGuard& guard,
+                            const std::vector<std::string>& includeFolders) {
   if (!m_children.empty()) {
     // Only innermost categories hold devices; templates beside sub-categories are not read.
     for (auto& child : m_children) {
       if (child->m_nType == ELEMENT_CATEGORY)
-        static_cast<CCategory&>(*child).LoadDevices(cloneParent);
+        static_cast<CCategory&>(*child).LoadDevices(cloneParent, guard, includeFolders);
     }
     return true;
   }
   pugi::xml_document templateDocument;  // reused for every template of this category
-  for (const std::string& path : FindFiles(m_strDir, "*.ztt", kFindRecursive)) {
+  for (const std::string& path : FindFiles(m_strDir, "*.ztt", kFindRecursive, &guard)) {
     auto version = std::make_unique<CDeviceVersion>(path);
-    if (!version->LoadTemplate(templateDocument, cloneParent)) continue;
+    if (!version->LoadTemplate(templateDocument, cloneParent, includeFolders)) continue;
     if (CDevice* device = FindDevice(version->m_strName)) {
       device->AddVersion(std::move(version));
       continue;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "devicecatalog/folder_guard.h"
+
 namespace devicecatalog {
 
 namespace fs = std::filesystem;
@@ -37,7 +39,7 @@ bool IsHidden(const std::string& name) { return !name.empty() && name.front() ==
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 void Find(const std::string& directory, const std::string& pattern, unsigned flags,
-          std::vector<DirectoryKey>& trail, std::vector<std::string>& out) {
+          FolderGuard* guard, std::vector<DirectoryKey>& trail, std::vector<std::string>& out) {
   std::vector<Entry> entries = ListDirectory(directory);
   bool withHidden = flags & kFindHidden;
   bool onlyDirectories = flags & kFindOnlyDirectories;
@@ -51,12 +53,17 @@ void Find(const std::string& directory, const std::string& pattern, unsigned fla
   for (const Entry& e : entries) {
     if (!e.directory || (IsHidden(e.name) && !withHidden)) continue;
     std::string sub = JoinPath(directory, e.name);
+    if (guard) {
+      if (guard->Enter(sub) == FolderGuard::Verdict::kEnter)
+        Find(sub, pattern, flags, guard, trail, out);
+      continue;
+    }
     DirectoryKey key;
     if (!GetDirectoryKey(sub, key)) continue;
     // A symbolic link back to a directory on the current path would repeat forever.
     if (std::find(trail.begin(), trail.end(), key) != trail.end()) continue;
     trail.push_back(key);
-    Find(sub, pattern, flags, trail, out);
+    Find(sub, pattern, flags, guard, trail, out);
     trail.pop_back();
   }
 }
@@ -86,12 +93,16 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
 }
 
 std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern,
-                                   unsigned flags) {
+                                   unsigned flags, FolderGuard* guard) {
   std::vector<std::string> out;
   std::vector<DirectoryKey> trail;
   DirectoryKey key;
-  if (GetDirectoryKey(directory.empty() ? "." : directory, key)) trail.push_back(key);
-  Find(directory, pattern, flags, trail, out);
+  if (guard) {
+    if (guard->Enter(directory) != FolderGuard::Verdict::kEnter) return out;
+  } else if (GetDirectoryKey(directory.empty() ? "." : directory, key)) {
+    trail.push_back(key);
+  }
+  Find(directory, pattern, flags, guard, trail, out);
   return out;
 }
 

@@ -8,6 +8,8 @@
 #include <random>
 #include <system_error>
 
+namespace outside {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -156,3 +158,5 @@ bool CanWriteFile(const fs::path& dest, std::string* error) {
   unlink(tmp.c_str());
   return true;
 }
+
+}  // namespace outside

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace outside {
+
 // Replaces (or creates) `dest` with `bytes`. An existing file keeps its
 // permission bits; a symbolic link is followed and its target replaced. An
 // existing file that is not writable for the caller is refused, so a
@@ -24,3 +26,5 @@ bool WriteFileAtomically(const std::filesystem::path& dest, std::string_view byt
 // removed again) and an existing `dest` is writable. An existing `dest` is
 // never opened for writing nor changed. `error` as above.
 bool CanWriteFile(const std::filesystem::path& dest, std::string* error);
+
+}  // namespace outside

@@ -5,6 +5,8 @@
 
 #include "outside/atomic_file_test.h"
 
+namespace outside {
+
 namespace fs = std::filesystem;
 using support_test::ChildLimits;
 using support_test::ExpandDir;
@@ -195,3 +197,5 @@ TEST(CanWriteFile, EmptyNameIsAnError) {
 }
 
 }  // namespace
+
+}  // namespace outside

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace outside {
+
 namespace {
 
 // Windows-1252 bytes 0x80..0x9F; the unassigned ones keep their number.
@@ -91,3 +93,5 @@ size_t Utf8CutLength(std::string_view text, size_t maxBytes) {
   while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
   return n;
 }
+
+}  // namespace outside

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace outside {
+
 // `text` as UTF-8. With `isUtf8` the text is checked and every invalid byte
 // becomes U+FFFD; otherwise each byte is read as Windows-1252 (the five
 // unassigned bytes map to the control characters of the same number).
@@ -14,3 +16,5 @@ std::string ToUtf8(std::string_view text, bool isUtf8 = false);
 // Length of the longest prefix of `text` not longer than `maxBytes` that does
 // not end inside a UTF-8 character.
 size_t Utf8CutLength(std::string_view text, size_t maxBytes);
+
+}  // namespace outside

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace outside {
+
 namespace {
 
 TEST(EncodingTest, Windows1252ToUtf8) {
@@ -39,3 +41,5 @@ TEST(EncodingTest, CutLengthKeepsCharactersWhole) {
 }
 
 }  // namespace
+
+}  // namespace outside

@@ -6,6 +6,8 @@
 #include "outside/atomic_file.h"
 #include "outside/read_file.h"
 
+namespace outside {
+
 namespace {
 
 // What XML allows as an element or attribute name (ASCII rules; every byte
@@ -404,3 +406,5 @@ KoXmlRetc CKoXml::InsertCommentBeforeRoot(std::string_view text) {
   }
   return kKoXmlOk;
 }
+
+}  // namespace outside

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace outside {
+
 // Results of the XML classes. A plain enum so that callers may compare with
 // the numbers (-11 means "output not writable").
 enum KoXmlRetc : int {
@@ -167,3 +169,5 @@ class CKoXml {
   pugi::xml_document m_detached;
   std::string m_strLastError;
 };
+
+}  // namespace outside

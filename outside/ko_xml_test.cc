@@ -5,6 +5,8 @@
 
 #include "outside/atomic_file_test.h"
 
+namespace outside {
+
 namespace fs = std::filesystem;
 using support_test::ExpandDir;
 using support_test::Names;
@@ -518,3 +520,5 @@ TEST(CKoXml, StoreReplacesAnExistingFile) {
 }
 
 }  // namespace
+
+}  // namespace outside

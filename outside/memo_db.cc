@@ -8,6 +8,8 @@
 #include "outside/encoding.h"
 #include "outside/number_text.h"
 
+namespace outside {
+
 namespace {
 
 // Quoted for an error message, cut so that one bad field cannot flood it.
@@ -106,3 +108,5 @@ MemoDbType CMemoDb::FieldType(int index) const {
 const char* CMemoDb::FieldName(int index) const {
   return (index >= 0 && index < m_nFields) ? m_pTable[index].name : "";
 }
+
+}  // namespace outside

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace outside {
+
 enum MemoDbType {
   MDB_NONE = 0,
   MDB_INT = 1,     // 32-bit signed integer
@@ -60,3 +62,5 @@ class CMemoSort {
   const MEMODB_REC* m_pTable = nullptr;
   int m_nFields = 0;
 };
+
+}  // namespace outside

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace outside {
+
 namespace {
 
 struct Rec {
@@ -64,3 +66,5 @@ TEST(MemoSortTest, KeepsTheBoundTable) {
 }
 
 }  // namespace
+
+}  // namespace outside

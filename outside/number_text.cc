@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+namespace outside {
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -135,3 +137,5 @@ double LeadingReal(std::string_view text) {
   if (n == 0) return 0;
   return ConvertReal(text.substr(0, n), nullptr);
 }
+
+}  // namespace outside

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+namespace outside {
+
 // An optional sign and decimal digits, in the 32-bit range, nothing else.
 // `outOfRange` (when given) tells a well-formed number that does not fit.
 std::optional<int32_t> ParseInt32(std::string_view text, bool* outOfRange = nullptr);
@@ -22,3 +24,5 @@ std::optional<int32_t> LeadingIntIfAny(std::string_view text);
 // The decimal number at the start of `text` after leading blanks; 0 when
 // there is none.
 double LeadingReal(std::string_view text);
+
+}  // namespace outside

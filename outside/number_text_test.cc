@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace outside {
+
 namespace {
 
 TEST(NumberTextTest, StrictIntegers) {
@@ -74,3 +76,5 @@ TEST(NumberTextTest, LeadingNumbers) {
 }
 
 }  // namespace
+
+}  // namespace outside

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace outside {
+
 CParser::CParser(std::string_view separators, char comment, char quote, char escape,
                  std::vector<std::string> keywords)
     : m_separators(separators),
@@ -94,3 +96,5 @@ bool CParser::IsKeyword(int i) const {
   if (i < 0 || i >= NumTokens()) return false;
   return std::find(m_keywords.begin(), m_keywords.end(), m_tokens[i]) != m_keywords.end();
 }
+
+}  // namespace outside

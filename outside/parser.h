@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace outside {
+
 class CParser {
  public:
   // `separators` split tokens and are dropped. From an unquoted, unescaped
@@ -43,3 +45,5 @@ class CParser {
   std::vector<std::string> m_tokens;
   std::string m_strError;
 };
+
+}  // namespace outside

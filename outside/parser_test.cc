@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace outside {
+
 namespace {
 
 std::vector<std::string> Tokens(const CParser& p) {
@@ -61,3 +63,5 @@ TEST(ParserTest, CommentsAndKeywords) {
 }
 
 }  // namespace
+
+}  // namespace outside

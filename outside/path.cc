@@ -4,6 +4,8 @@
 #include <system_error>
 #include <vector>
 
+namespace outside {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -110,3 +112,5 @@ std::string CPath::BasedPath(std::string_view base) const {
   if (relative.empty()) return m_strPathName;
   return ToNative(relative.string());
 }
+
+}  // namespace outside

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace outside {
+
 class CPath {
  public:
   CPath() = default;
@@ -52,3 +54,5 @@ class CPath {
   std::string m_strExt;
   std::string m_strPathName;
 };
+
+}  // namespace outside

@@ -6,6 +6,8 @@
 
 #include "outside/atomic_file_test.h"
 
+namespace outside {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -111,3 +113,5 @@ TEST(CPath, BasedPathIsRelativeToTheBaseFolder) {
 }
 
 }  // namespace
+
+}  // namespace outside

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+namespace outside {
+
 void ProgramError(std::ostream& out, std::string_view module, int line, std::string_view text) {
   out << "PROGRAM ERROR in " << module << ", line " << line << ": " << text << std::endl;
 }
@@ -9,3 +11,5 @@ void ProgramError(std::ostream& out, std::string_view module, int line, std::str
 void ProgramError(std::string_view module, int line, std::string_view text) {
   ProgramError(std::cerr, module, line, text);
 }
+
+}  // namespace outside

@@ -6,7 +6,11 @@
 #include <iosfwd>
 #include <string_view>
 
+namespace outside {
+
 void ProgramError(std::string_view module, int line, std::string_view text);
 
 // The same report written to `out` (tests).
 void ProgramError(std::ostream& out, std::string_view module, int line, std::string_view text);
+
+}  // namespace outside

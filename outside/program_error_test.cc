@@ -6,6 +6,8 @@
 
 #include "outside/resources.h"
 
+namespace outside {
+
 namespace {
 
 TEST(ProgramErrorTest, NamesModuleAndLine) {
@@ -21,3 +23,5 @@ TEST(ResourcesTest, KnownAndUnknownIds) {
 }
 
 }  // namespace
+
+}  // namespace outside

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+namespace outside {
+
 namespace {
 
 bool Fail(const std::string& path, const std::string& reason, std::string* error) {
@@ -75,3 +77,5 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* err
   bytes->resize(filled);
   return true;
 }
+
+}  // namespace outside

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace outside {
+
 // Which file a path names (device and inode), to recognise one file reached
 // under two names.
 struct FileIdentity {
@@ -24,3 +26,5 @@ bool GetFileIdentity(const std::string& path, FileIdentity* identity);
 // "<path>: cannot read: <reason>".
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error,
                    FileIdentity* identity = nullptr);
+
+}  // namespace outside

@@ -8,6 +8,8 @@
 
 #include "outside/memo_db.h"
 
+namespace outside {
+
 class CRecDefIntf {
  public:
   CRecDefIntf() = default;
@@ -56,3 +58,5 @@ class CRecDefIntf {
   std::string m_strComment;
   bool m_bUtf8 = false;
 };
+
+}  // namespace outside

@@ -1,5 +1,7 @@
 #include "outside/record_line.h"
 
+namespace outside {
+
 bool SplitRecordLine(std::string_view line, std::string_view separators,
                      std::vector<std::string>* fields, std::string* reason) {
   const bool quoting = separators.find('"') != std::string_view::npos;
@@ -39,3 +41,5 @@ bool SplitRecordLine(std::string_view line, std::string_view separators,
     fields->push_back(std::move(field));
   }
 }
+
+}  // namespace outside

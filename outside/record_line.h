@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace outside {
+
 // Fields are separated by runs of the characters in `separators`. When the
 // set holds a double quote, a field that starts with one is quoted: it runs to
 // the next lone double quote, and "" inside stands for one. A double quote
@@ -12,3 +14,5 @@
 // quoted field is not closed.
 bool SplitRecordLine(std::string_view line, std::string_view separators,
                      std::vector<std::string>* fields, std::string* reason);
+
+}  // namespace outside

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace outside {
+
 namespace {
 
 using Fields = std::vector<std::string>;
@@ -42,3 +44,5 @@ TEST(RecordLineTest, WithoutQuoteInTheSeparatorsQuotesAreText) {
 }
 
 }  // namespace
+
+}  // namespace outside

@@ -1,5 +1,7 @@
 #include "outside/resources.h"
 
+namespace outside {
+
 std::string GetResourceString(int id, const void* /*instance*/) {
   switch (id) {
     case res::kAllParameters:
@@ -10,3 +12,5 @@ std::string GetResourceString(int id, const void* /*instance*/) {
       return {};
   }
 }
+
+}  // namespace outside

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace outside {
+
 namespace res {
 inline constexpr int kAllParameters = 1;        // root menu of a file without menus
 inline constexpr int kToolsRootVariable = 102;  // environment variable of the tools root
@@ -12,3 +14,5 @@ inline constexpr int kToolsRootVariable = 102;  // environment variable of the t
 // The string resource `id`; the empty text for an unknown id. `instance` is
 // kept for callers written against module handles and is ignored.
 std::string GetResourceString(int id, const void* instance = nullptr);
+
+}  // namespace outside

@@ -7,6 +7,8 @@
 #include "outside/read_file.h"
 #include "outside/record_line.h"
 
+namespace outside {
+
 namespace {
 
 // Longer lines are taken for a binary or damaged file: the widest record of
@@ -176,3 +178,5 @@ int CTextDb::LoadText(const std::string& file, std::string_view text) {
   if (!scanError.empty()) return fail(scanErrorLine, scanError);
   return 1;
 }
+
+}  // namespace outside

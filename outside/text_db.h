@@ -8,6 +8,8 @@
 
 #include "outside/rec_def_intf.h"
 
+namespace outside {
+
 class CTextDb {
  public:
   CTextDb() = default;
@@ -65,3 +67,5 @@ class CTextDb {
   std::string m_strLastError;
   bool m_bUtf8 = false;
 };
+
+}  // namespace outside

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace outside {
+
 namespace {
 
 using namespace std::string_literals;
@@ -218,3 +220,5 @@ TEST_F(TextDbTest, CheckVerRejectsBinaryFiles) {
 }
 
 }  // namespace
+
+}  // namespace outside

@@ -1,5 +1,7 @@
 #include "outside/tok_string.h"
 
+namespace outside {
+
 CTokString::CTokString(std::string_view text, std::string_view separators, char quote) {
   std::string token;
   bool inToken = false;  // a quoted empty text is a token too
@@ -24,3 +26,5 @@ const std::string& CTokString::operator[](int i) const {
   static const std::string kEmpty;
   return (i >= 0 && i < NumToks()) ? m_toks[i] : kEmpty;
 }
+
+}  // namespace outside

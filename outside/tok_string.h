@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace outside {
+
 class CTokString {
  public:
   // Runs of separators delimit tokens; leading and trailing separators give
@@ -19,3 +21,5 @@ class CTokString {
  private:
   std::vector<std::string> m_toks;
 };
+
+}  // namespace outside

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace outside {
+
 namespace {
 
 TEST(TokStringTest, Splits) {
@@ -32,3 +34,5 @@ TEST(TokStringTest, Splits) {
 }
 
 }  // namespace
+
+}  // namespace outside

@@ -5,8 +5,7 @@
 namespace par2zte {
 
 std::string Banner() {
-  return std::string(par2zte_text::kProgramName) + " - Rel. 1.0 (Build: " + __DATE__ + " " +
-         __TIME__ + ")";
+  return std::string(text::kProgramName) + " - Rel. 1.0 (Build: " + __DATE__ + " " + __TIME__ + ")";
 }
 
 }  // namespace par2zte

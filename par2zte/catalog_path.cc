@@ -9,6 +9,10 @@
 #include "outside/path.h"
 #include "outside/resources.h"
 
+using outside::CPath;
+using outside::GetResourceString;
+namespace res = outside::res;
+
 namespace par2zte {
 
 std::string ToolsRoot() {

@@ -10,11 +10,24 @@
 #include "par2zte/messages.h"
 #include "pardb/par_database.h"
 
+using pardb::DBOPT;
+using pardb::DBPARS;
+using pardb::ParDatabase;
+
+using outside::CanWriteFile;
+using outside::CKoXml;
+using outside::CKoXmlNode;
+using outside::kKoXmlNoNode;
+using outside::kKoXmlNotReady;
+using outside::kKoXmlNotWritable;
+using outside::kKoXmlOk;
+using outside::KoXmlRetc;
+
 namespace par2zte {
 
 namespace {
 
-using namespace par2zte_text;
+using namespace par2zte::text;
 
 constexpr int kNoDocumentElement = -1;
 constexpr int kFailed = -2;

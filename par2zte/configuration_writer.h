@@ -9,7 +9,9 @@
 
 #include "par2zte/find_template.h"
 
+namespace pardb {
 class ParDatabase;
+}  // namespace pardb
 
 namespace par2zte {
 
@@ -21,7 +23,7 @@ namespace par2zte {
 // The output is written only once the document is complete, and then
 // atomically: a run that fails at any step leaves an existing output file as
 // it was.
-int WriteConfiguration(const ParDatabase& db, const std::string& output,
+int WriteConfiguration(const pardb::ParDatabase& db, const std::string& output,
                        const std::string& template_argument, LookupContext& context);
 
 // "Error: Output file not writable." with the reason (what and where).

@@ -9,6 +9,8 @@
 #include "par2zte/test_support.h"
 #include "pardb/par_database.h"
 
+using pardb::ParDatabase;
+
 namespace par2zte {
 namespace {
 

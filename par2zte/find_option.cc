@@ -5,6 +5,9 @@
 
 #include "pardb/par_database.h"
 
+using pardb::DBOPT;
+using pardb::ParDatabase;
+
 namespace par2zte {
 
 namespace {

@@ -10,11 +10,21 @@
 #include "par2zte/template_question.h"
 #include "par2zte/version_query.h"
 
+using pardb::ParDatabase;
+
+using outside::CKoXml;
+using outside::CKoXmlNode;
+using outside::CPath;
+using outside::kKoXmlNoNode;
+using outside::kKoXmlNotLoaded;
+using outside::kKoXmlNotReady;
+using outside::KoXmlRetc;
+
 namespace par2zte {
 
 namespace {
 
-using namespace par2zte_text;
+using namespace par2zte::text;
 
 bool HasTemplateExtension(const std::string& path) { return CPath(path).Ext() == ".ztt"; }
 

@@ -7,8 +7,12 @@
 #include <iosfwd>
 #include <string>
 
+namespace outside {
 class CKoXmlNode;
+}  // namespace outside
+namespace pardb {
 class ParDatabase;
+}  // namespace pardb
 class Prompt;
 
 namespace par2zte {
@@ -31,8 +35,9 @@ enum class LookupResult {
 // catalog folder) for `template_argument`: a ".ztt" path, or "@" followed by
 // a lookup file. Reports warnings on `context.out` and asks the user when no
 // template is found.
-LookupResult FindTemplate(CKoXmlNode& template_element, const std::string& template_argument,
-                          const ParDatabase& db, LookupContext& context);
+LookupResult FindTemplate(outside::CKoXmlNode& template_element,
+                          const std::string& template_argument, const pardb::ParDatabase& db,
+                          LookupContext& context);
 
 struct TemplateSelection {
   enum Status { kChosen, kCancelled, kNoToolsRoot } status;

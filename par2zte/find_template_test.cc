@@ -9,6 +9,11 @@
 #include "par2zte/test_support.h"
 #include "pardb/par_database.h"
 
+using pardb::ParDatabase;
+
+using outside::CKoXml;
+using outside::CKoXmlNode;
+
 namespace par2zte {
 namespace {
 

@@ -3,7 +3,7 @@
 // Every text par2zte shows, in one place. Callers depend on them to the
 // character (scripts and the front end read this program's output).
 
-namespace par2zte_text {
+namespace par2zte::text {
 
 inline constexpr const char kProgramName[] = "PAR2ZTE";
 // Appended to the parameter file name (minus its last four characters) when
@@ -42,4 +42,4 @@ inline constexpr const char kOutputNotWritable[] = "Error: Output file not writa
 inline constexpr const char kOutputNotReady[] = "Error: Document not ready (output).";
 inline constexpr const char kCannotLoadTemplate[] = "ERROR: Can not load ZTT file ";
 
-}  // namespace par2zte_text
+}  // namespace par2zte::text

@@ -7,9 +7,11 @@
 #include "par2zte/messages.h"
 #include "pardb/par_database.h"
 
+using pardb::ParDatabase;
+
 namespace par2zte {
 
-using namespace par2zte_text;
+using namespace par2zte::text;
 
 namespace {
 

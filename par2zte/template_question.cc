@@ -5,7 +5,7 @@
 namespace par2zte {
 
 OpenFileQuestion TemplateFileQuestion(const std::string& tools_root) {
-  using namespace par2zte_text;
+  using namespace par2zte::text;
   OpenFileQuestion question;
   question.caption = kFileDialogCaption;
   question.initial_dir = tools_root;

@@ -5,6 +5,8 @@
 
 #include "pardb/par_database.h"
 
+using pardb::ParDatabase;
+
 namespace fs = std::filesystem;
 
 namespace par2zte_test {

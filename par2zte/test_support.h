@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <string>
 
+namespace pardb {
 class ParDatabase;
+}  // namespace pardb
 
 namespace par2zte_test {
 
@@ -28,7 +30,7 @@ class ToolsRootTest : public ::testing::Test {
 std::string ReadFile(const std::filesystem::path& path);
 
 // Loads and post-processes `file`, failing the test when that fails.
-void LoadPar(const std::string& file, ParDatabase& db);
+void LoadPar(const std::string& file, pardb::ParDatabase& db);
 
 // Two parameters and one variable, as the [PAR] and [VAR] sections of a file.
 extern const char kThreeParameters[];

@@ -10,13 +10,15 @@
 
 #include "outside/ko_xml.h"
 
+namespace pardb {
 class ParDatabase;
+}  // namespace pardb
 
 namespace par2zte {
 
 struct VersionQuery {
   std::string xpath;
-  XPathVars vars;
+  outside::XPathVars vars;
 };
 
 // In this order: an extended version text (VERSION record) matches a
@@ -24,6 +26,6 @@ struct VersionQuery {
 // a numeric version (VERN) matches its id, vers1 and vers2; a named version
 // (VER) its name, vers1 and vers2. Nullopt when the file has no usable
 // version.
-std::optional<VersionQuery> VersionQueryFor(const ParDatabase& db);
+std::optional<VersionQuery> VersionQueryFor(const pardb::ParDatabase& db);
 
 }  // namespace par2zte

@@ -3,6 +3,10 @@
 #include "outside/ko_xml.h"
 #include "par2ztt/text_util.h"
 
+using outside::CKoXml;
+using outside::CKoXmlNode;
+using outside::kKoXmlOk;
+
 namespace par2ztt {
 
 namespace {

@@ -4,6 +4,8 @@
 #include "par2ztt/template_writer.h"
 #include "pardb/par_database.h"
 
+using pardb::ParDatabase;
+
 namespace par2ztt {
 
 int ConvertParFile(const std::vector<std::string>& args, const std::string& toolsRoot,

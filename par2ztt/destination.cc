@@ -6,6 +6,8 @@
 #include "outside/path.h"
 #include "par2ztt/text_util.h"
 
+using outside::CPath;
+
 namespace par2ztt {
 
 namespace {

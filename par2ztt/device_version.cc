@@ -6,6 +6,9 @@
 #include "par2ztt/record_text.h"
 #include "par2ztt/text_util.h"
 
+using pardb::DBVER;
+using pardb::ParDatabase;
+
 namespace par2ztt {
 
 namespace {

@@ -6,6 +6,13 @@
 #include "par2ztt/text_util.h"
 #include "par2ztt/xml_write.h"
 
+using pardb::DBENUM;
+using pardb::DBPARS;
+using pardb::ParDatabase;
+
+using outside::CTokString;
+using outside::LeadingInt;
+
 namespace par2ztt {
 
 namespace {

@@ -1,5 +1,12 @@
 #include "par2ztt/record_index.h"
 
+using pardb::DBENUM;
+using pardb::DBMENU;
+using pardb::DBMENUPOS;
+using pardb::DBPAGE;
+using pardb::DBSEQ;
+using pardb::ParDatabase;
+
 namespace par2ztt {
 
 namespace {

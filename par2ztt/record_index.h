@@ -17,7 +17,7 @@ class RecordIndex {
     int order;  // MenuOrder(menuId, ipa)
   };
 
-  explicit RecordIndex(const ParDatabase& db);
+  explicit RecordIndex(const pardb::ParDatabase& db);
 
   // Position in the sorted SEQ list of the last record naming `ipa`; -1 when
   // there is none.
@@ -28,9 +28,9 @@ class RecordIndex {
   // The MENUPOS records of `ipa`, in file order, with their MenuOrder.
   const std::vector<MenuMembership>& MenuMemberships(int ipa) const;
   // The first ENUM, MENU or PAGE record with that id, or nullptr.
-  const DBENUM* FirstEnum(int id) const;
-  const DBMENU* FirstMenu(int id) const;
-  const DBPAGE* FirstPage(int id) const;
+  const pardb::DBENUM* FirstEnum(int id) const;
+  const pardb::DBMENU* FirstMenu(int id) const;
+  const pardb::DBPAGE* FirstPage(int id) const;
 
  private:
   static long long Key(int menuId, int ipa) {
@@ -40,9 +40,9 @@ class RecordIndex {
   std::unordered_map<int, int> m_writeOrder;
   std::unordered_map<long long, int> m_menuOrder;
   std::unordered_map<int, std::vector<MenuMembership>> m_memberships;
-  std::unordered_map<int, DBENUM> m_enums;
-  std::unordered_map<int, DBMENU> m_menus;
-  std::unordered_map<int, DBPAGE> m_pages;
+  std::unordered_map<int, pardb::DBENUM> m_enums;
+  std::unordered_map<int, pardb::DBMENU> m_menus;
+  std::unordered_map<int, pardb::DBPAGE> m_pages;
 };
 
 }  // namespace par2ztt

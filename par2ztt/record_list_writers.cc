@@ -8,6 +8,18 @@
 #include "par2ztt/text_util.h"
 #include "par2ztt/xml_write.h"
 
+using pardb::DBALARM;
+using pardb::DBENUM;
+using pardb::DBHELP;
+using pardb::DBMENU;
+using pardb::DBPAGE;
+using pardb::DBPASSWORD;
+using pardb::DBSTR;
+using pardb::DBSYS;
+using pardb::DBSYSCMD;
+using pardb::ParDatabase;
+using pardb::TreeNode;
+
 namespace par2ztt {
 
 namespace {

@@ -11,16 +11,16 @@
 namespace par2ztt {
 
 // `enum` per run of consecutive ENUM records with one id, an `elem` per record.
-int WriteEnums(const ParDatabase& db, pugi::xml_node enums);
+int WriteEnums(const pardb::ParDatabase& db, pugi::xml_node enums);
 // The menu tree as nested `menu` elements, then the page tree as nested
 // `page` elements beside them.
-int WriteMenus(const ParDatabase& db, const RecordIndex& index, pugi::xml_node menus);
-int WriteAlarms(const ParDatabase& db, pugi::xml_node alarms);
-int WritePasswords(const ParDatabase& db, pugi::xml_node passwords);
-int WriteHelps(const ParDatabase& db, pugi::xml_node helps);
+int WriteMenus(const pardb::ParDatabase& db, const RecordIndex& index, pugi::xml_node menus);
+int WriteAlarms(const pardb::ParDatabase& db, pugi::xml_node alarms);
+int WritePasswords(const pardb::ParDatabase& db, pugi::xml_node passwords);
+int WriteHelps(const pardb::ParDatabase& db, pugi::xml_node helps);
 // Nothing without SYS records; else a `sys` per SYS record, then one per
 // SYSCMD record.
-int WriteSysPars(const ParDatabase& db, pugi::xml_node syspars);
-int WriteUserVars(const ParDatabase& db, pugi::xml_node uservars);
+int WriteSysPars(const pardb::ParDatabase& db, pugi::xml_node syspars);
+int WriteUserVars(const pardb::ParDatabase& db, pugi::xml_node uservars);
 
 }  // namespace par2ztt

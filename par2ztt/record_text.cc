@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using pardb::ParDatabase;
+
 namespace par2ztt {
 
 std::string Utf8Text(const ParDatabase& db, std::string_view text) {

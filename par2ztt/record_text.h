@@ -20,10 +20,10 @@ std::string_view FieldText(const char (&field)[N]) {
 // A record text as UTF-8 for the XML writers. Control characters other
 // than tab and line ends are left out: XML 1.0 cannot carry them, and a
 // template holding one could not be read back.
-std::string Utf8Text(const ParDatabase& db, std::string_view text);
+std::string Utf8Text(const pardb::ParDatabase& db, std::string_view text);
 
 template <size_t N>
-std::string Utf8Field(const ParDatabase& db, const char (&field)[N]) {
+std::string Utf8Field(const pardb::ParDatabase& db, const char (&field)[N]) {
   return Utf8Text(db, FieldText(field));
 }
 

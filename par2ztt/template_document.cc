@@ -11,6 +11,14 @@
 #include "par2ztt/record_text.h"
 #include "par2ztt/xml_write.h"
 
+using pardb::DBPARS;
+using pardb::ParDatabase;
+
+using outside::CKoXml;
+using outside::CKoXmlNode;
+using outside::kKoXmlOk;
+using outside::ToUtf8;
+
 namespace par2ztt {
 
 namespace {

@@ -24,7 +24,7 @@ namespace par2ztt {
 // element cannot be created; -2 when another section element or a `par`
 // cannot be created. Failures inside the record list writers only cut that
 // list short.
-int BuildTemplateDocument(const ParDatabase& db, const std::string& baseName,
-                          const DeviceVersion& version, CKoXml* doc);
+int BuildTemplateDocument(const pardb::ParDatabase& db, const std::string& baseName,
+                          const DeviceVersion& version, outside::CKoXml* doc);
 
 }  // namespace par2ztt

@@ -5,6 +5,10 @@
 #include "par2ztt/par_element_writer.h"
 #include "par2ztt/test_support.h"
 
+using pardb::DBPARS;
+
+using outside::CKoXml;
+
 namespace par2ztt {
 namespace {
 

@@ -15,6 +15,13 @@
 #include "par2ztt/template_document.h"
 #include "par2ztt/tools_root.h"
 
+using pardb::ParDatabase;
+
+using outside::CKoXml;
+using outside::CPath;
+using outside::kKoXmlOk;
+using outside::KoXmlRetc;
+
 namespace par2ztt {
 
 namespace {

@@ -27,6 +27,6 @@ inline constexpr int kStoreFailed = -11;
 // for another element, an invalid destination or a file without a version;
 // kStoreFailed or another failure of CKoXml::Store; or kConfigNotLoaded. Nothing is stored, no step
 // runs and the catalog cache stays unless the result is 0.
-int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& out);
+int WriteTemplate(const pardb::ParDatabase& db, const TemplateJob& job, std::ostream& out);
 
 }  // namespace par2ztt

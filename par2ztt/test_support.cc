@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+using pardb::ParDatabase;
+
 namespace par2ztt::testing {
 
 namespace fs = std::filesystem;

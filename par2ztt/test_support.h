@@ -34,7 +34,7 @@ std::string ReadFile(const std::filesystem::path& path);
 
 // Loads and post-processes `parText` written as `name` in `dir`; fails the
 // test (and returns nullptr) when it does not load.
-std::unique_ptr<ParDatabase> LoadPar(const ScratchDir& dir, const std::string& parText,
-                                     const std::string& name = "drive.par");
+std::unique_ptr<pardb::ParDatabase> LoadPar(const ScratchDir& dir, const std::string& parText,
+                                            const std::string& name = "drive.par");
 
 }  // namespace par2ztt::testing

@@ -5,6 +5,14 @@
 
 #include "pardb/records.h"
 
+using outside::MDB_INT;
+using outside::MDB_REAL;
+using outside::MDB_STRING;
+using outside::MDB_TEXT;
+using outside::MEMODB_REC;
+
+namespace pardb {
+
 // A text row reserves sizeof(member) bytes; a number row has width 0.
 #define DT_TEXT(S, M, T) \
   { #M, T, static_cast < int>(sizeof(S::M)), static_cast < int>(offsetof(S, M)) }
@@ -183,3 +191,5 @@ const FieldTable kSeqTable{kSeqRows, static_cast<int>(std::size(kSeqRows))};
 const FieldTable kStrTable{kStrRows, static_cast<int>(std::size(kStrRows))};
 const FieldTable kMenuPosTable{kMenuPosRows, static_cast<int>(std::size(kMenuPosRows))};
 const FieldTable kParSortTable{kParSortRows, static_cast<int>(std::size(kParSortRows))};
+
+}  // namespace pardb

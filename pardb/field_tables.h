@@ -5,8 +5,10 @@
 
 #include "outside/memo_db.h"
 
+namespace pardb {
+
 struct FieldTable {
-  const MEMODB_REC* rows;
+  const outside::MEMODB_REC* rows;
   int count;
 };
 
@@ -23,3 +25,5 @@ inline constexpr int kStrFieldsOld = 2;
 
 // Six rows over DBPARS: order, ipa, name, typeParStr, descr, shortDescr.
 extern const FieldTable kParSortTable;
+
+}  // namespace pardb

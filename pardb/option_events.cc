@@ -2,6 +2,10 @@
 
 #include "outside/parser.h"
 
+using outside::CParser;
+
+namespace pardb {
+
 int ParseOptionEvents(std::string_view options, std::map<std::string, std::string>* events) {
   CParser parser(" ", 0, '\'', '\\');
   parser.AddTokSep("=");
@@ -21,3 +25,5 @@ int ParseOptionEvents(std::string_view options, std::map<std::string, std::strin
   }
   return stored;
 }
+
+}  // namespace pardb

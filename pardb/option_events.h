@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace pardb {
+
 // Adds the pairs of `options` to `events` (a later key replaces an earlier
 // one) and returns how many were stored. The text is split at blanks, with
 // "=" as a token of its own, apostrophes quoting and backslash escaping; the
@@ -13,3 +15,5 @@
 // its middle token holds "=" and its value is not empty. A text with an
 // unclosed quote keeps the groups complete before it.
 int ParseOptionEvents(std::string_view options, std::map<std::string, std::string>* events);
+
+}  // namespace pardb

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pardb {
+
 namespace {
 
 using Events = std::map<std::string, std::string>;
@@ -35,3 +37,5 @@ TEST(OptionEventsTest, KeyEqualsValueGroups) {
 }
 
 }  // namespace
+
+}  // namespace pardb

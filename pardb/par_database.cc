@@ -9,6 +9,11 @@
 #include "pardb/field_tables.h"
 #include "pardb/tree_index.h"
 
+using outside::CTextDb;
+using outside::ReadWholeFile;
+
+namespace pardb {
+
 namespace {
 
 // Copy-out accessor of a section: false when `i` is out of range.
@@ -114,7 +119,9 @@ void ParDatabase::ConvertOldLayout(const CParTextDbOld& old, CParTextDb* db) {
 
 bool ParDatabase::IsUtf8() const { return m_pDb && m_bUtf8; }
 
-std::string ParDatabase::ToUtf8(std::string_view text) const { return ::ToUtf8(text, IsUtf8()); }
+std::string ParDatabase::ToUtf8(std::string_view text) const {
+  return outside::ToUtf8(text, IsUtf8());
+}
 
 int ParDatabase::NumPars() const { return m_pDb ? m_pDb->m_par.GetSize() : 0; }
 
@@ -183,3 +190,5 @@ bool ParDatabase::InsertTreeNode(TreeNode* node, TreeNode* tree, int parentId) {
   TreeIndex index(tree);
   return index.Insert(node, parentId);
 }
+
+}  // namespace pardb

@@ -16,6 +16,8 @@
 #include "pardb/records.h"
 #include "pardb/tree_node.h"
 
+namespace pardb {
+
 class ParDatabase {
  public:
   ParDatabase();
@@ -105,7 +107,7 @@ class ParDatabase {
   std::map<int, std::map<std::string, std::string>> m_events;
   std::unique_ptr<TreeNode> m_pMenuTree;
   std::unique_ptr<TreeNode> m_pPageTree;
-  CMemoSort m_sort;
+  outside::CMemoSort m_sort;
 
  private:
   static void ConvertOldLayout(const CParTextDbOld& old, CParTextDb* db);
@@ -121,3 +123,5 @@ class ParDatabase {
   std::unordered_map<int, std::vector<int>> m_minRefs;
   std::unordered_map<int, std::vector<int>> m_maxRefs;
 };
+
+}  // namespace pardb

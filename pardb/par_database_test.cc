@@ -4,6 +4,8 @@
 
 #include "pardb/test_files.h"
 
+namespace pardb {
+
 namespace {
 
 using namespace std::string_literals;
@@ -187,3 +189,5 @@ TEST(ParDatabaseTest, ShippedExamplesLoad) {
 }
 
 }  // namespace
+
+}  // namespace pardb

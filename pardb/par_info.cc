@@ -5,6 +5,9 @@
 #include "pardb/par_database.h"
 #include "pardb/par_summary.h"
 
+using pardb::ParDatabase;
+using pardb::WriteParSummary;
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: par-info FILE\n";

@@ -4,6 +4,10 @@
 
 #include <iosfwd>
 
+namespace pardb {
+
 class ParDatabase;
 
 void WriteParSummary(const ParDatabase& db, std::ostream& out);
+
+}  // namespace pardb

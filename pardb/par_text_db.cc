@@ -4,6 +4,10 @@
 
 #include "pardb/field_tables.h"
 
+using outside::CRecDefIntf;
+
+namespace pardb {
+
 namespace {
 
 // Appends sections to a database's definition list in registration order.
@@ -111,3 +115,5 @@ void ParSections::CopyRecordsFrom(const ParSections& other) {
   m_seq.Copy(other.m_seq);
   m_str.Copy(other.m_str);
 }
+
+}  // namespace pardb

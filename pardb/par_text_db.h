@@ -7,6 +7,8 @@
 #include "pardb/rec_def.h"
 #include "pardb/records.h"
 
+namespace pardb {
+
 // Section indices of the current layout (CTextDb::RecArr).
 enum ParSection {
   kSecVer = 0,
@@ -68,7 +70,7 @@ struct ParSections {
   void CopyRecordsFrom(const ParSections& other);
 };
 
-class CParTextDb : public CTextDb, public ParSections {
+class CParTextDb : public outside::CTextDb, public ParSections {
  public:
   // Sets the comment marker and separators and registers the sections. Safe
   // to call more than once: the definition list is rebuilt.
@@ -78,7 +80,9 @@ class CParTextDb : public CTextDb, public ParSections {
   CRecDef<DBMENUPOS> m_menuPos;
 };
 
-class CParTextDbOld : public CTextDb, public ParSections {
+class CParTextDbOld : public outside::CTextDb, public ParSections {
  public:
   void Init() override;
 };
+
+}  // namespace pardb

@@ -6,6 +6,12 @@
 
 #include "pardb/field_tables.h"
 
+using outside::CRecDefIntf;
+using outside::MDB_STRING;
+using outside::MDB_TEXT;
+
+namespace pardb {
+
 namespace {
 
 struct SectionRow {
@@ -99,3 +105,5 @@ TEST(ParTextDbTest, FieldTablesMatchTheRecords) {
 }
 
 }  // namespace
+
+}  // namespace pardb

@@ -12,6 +12,9 @@
 #include "pardb/par_database.h"
 #include "pardb/par_summary.h"
 
+using pardb::ParDatabase;
+using pardb::WriteParSummary;
+
 namespace {
 
 std::string ScratchFile() { return "/tmp/pardb_fuzz_" + std::to_string(getpid()) + ".par"; }

@@ -11,6 +11,16 @@
 #include "pardb/par_database.h"
 #include "pardb/tree_index.h"
 
+using outside::CTokString;
+using outside::GetResourceString;
+using outside::LeadingInt;
+using outside::LeadingIntIfAny;
+using outside::LeadingReal;
+using outside::ProgramError;
+namespace res = outside::res;
+
+namespace pardb {
+
 namespace {
 
 template <size_t N>
@@ -196,3 +206,5 @@ void ParDatabase::BuildPageTree() {
     if (index.Insert(node.get(), pages[k].parent)) node.release();
   }
 }
+
+}  // namespace pardb

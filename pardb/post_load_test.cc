@@ -5,6 +5,8 @@
 #include "pardb/par_database.h"
 #include "pardb/test_files.h"
 
+namespace pardb {
+
 namespace {
 
 // One PAR line with the 17 fields of the current layout.
@@ -234,3 +236,5 @@ TEST_F(PostLoadTest, ASecondPostLoadReportsTheExistingPageTree) {
 }
 
 }  // namespace
+
+}  // namespace pardb

@@ -11,15 +11,17 @@
 #include "outside/memo_db.h"
 #include "outside/rec_def_intf.h"
 
+namespace pardb {
+
 template <typename T>
-class CRecDef : public CRecDefIntf {
+class CRecDef : public outside::CRecDefIntf {
   static_assert(std::is_trivially_copyable_v<T>, "records are copied bytewise");
 
  public:
   CRecDef() { Clean(); }
 
   // Binds the field table and sets both field counts to `n`.
-  void Init(const MEMODB_REC* table, int n) {
+  void Init(const outside::MEMODB_REC* table, int n) {
     m_memo.Init(table, n);
     m_nFields = n;
     m_nRqFields = n;
@@ -34,7 +36,7 @@ class CRecDef : public CRecDefIntf {
     m_cur = m_recs[i];
     return 1;
   }
-  MemoDbType FieldType(int i) const override { return m_memo.FieldType(i); }
+  outside::MemoDbType FieldType(int i) const override { return m_memo.FieldType(i); }
   std::string GetField(int i) const override { return m_memo.GetString(&m_cur, i); }
   int NumRecs() const override { return static_cast<int>(m_recs.size()); }
   void AddRec() override { m_recs.push_back(m_cur); }
@@ -75,5 +77,7 @@ class CRecDef : public CRecDefIntf {
 
   std::vector<T> m_recs;
   T m_cur;
-  CMemoDb m_memo;
+  outside::CMemoDb m_memo;
 };
+
+}  // namespace pardb

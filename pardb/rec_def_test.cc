@@ -5,6 +5,13 @@
 #include "pardb/field_tables.h"
 #include "pardb/records.h"
 
+using outside::CRecDefIntf;
+using outside::MDB_NONE;
+using outside::MDB_REAL;
+using outside::MDB_TEXT;
+
+namespace pardb {
+
 namespace {
 
 TEST(RecDefTest, RequiredFieldCountAboveTheFieldCountBecomesZero) {
@@ -107,3 +114,5 @@ TEST(RecDefTest, CopyKeepsTheSectionDescription) {
 }
 
 }  // namespace
+
+}  // namespace pardb

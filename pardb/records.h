@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace pardb {
+
 struct DBVER {
   char name[5];
   int32_t vers1;
@@ -174,3 +176,5 @@ struct DBMENUPOS {
   int32_t id;
   int32_t ipa;
 };
+
+}  // namespace pardb

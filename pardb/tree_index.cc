@@ -1,5 +1,7 @@
 #include "pardb/tree_index.h"
 
+namespace pardb {
+
 bool TreeIndex::Parents::Contains(const TreeNode* parent) const {
   if (first == parent) return true;
   for (const TreeNode* p : more) {
@@ -86,3 +88,5 @@ bool TreeIndex::Insert(TreeNode* node, int parentId) {
   IndexSubtree(node, false);
   return true;
 }
+
+}  // namespace pardb

@@ -9,6 +9,8 @@
 
 #include "pardb/tree_node.h"
 
+namespace pardb {
+
 class TreeIndex {
  public:
   // Indexes every node of `root` (and of its siblings).
@@ -43,3 +45,5 @@ class TreeIndex {
   std::unordered_map<int, TreeNode*> m_firstOfSharedId;
   std::unordered_map<int64_t, Parents> m_parents;
 };
+
+}  // namespace pardb

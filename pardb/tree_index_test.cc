@@ -6,6 +6,8 @@
 
 #include "pardb/par_database.h"
 
+namespace pardb {
+
 namespace {
 
 // Children of `node` as "M<id>" / "P<id>" texts.
@@ -118,3 +120,5 @@ TEST(TreeIndexTest, DeepAndWideTreesAreFreedWithoutRecursion) {
 }
 
 }  // namespace
+
+}  // namespace pardb

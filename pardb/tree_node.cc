@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace pardb {
+
 TreeNode::~TreeNode() {
   std::vector<TreeNode*> pending;
   auto detach = [&pending](TreeNode* n) {
@@ -17,3 +19,5 @@ TreeNode::~TreeNode() {
     delete n;  // has no links left, so its destructor does not recurse
   }
 }
+
+}  // namespace pardb

@@ -2,6 +2,8 @@
 // sibling; children are kept in insertion order.
 #pragma once
 
+namespace pardb {
+
 struct TreeNode {
   TreeNode() = default;
   TreeNode(bool isMenu, int id, int parentId) : m_bMenu(isMenu), m_nId(id), m_nParentId(parentId) {}
@@ -21,3 +23,5 @@ struct TreeNode {
   // The last child, so appending does not walk the sibling list.
   TreeNode* m_pLastChild = nullptr;
 };
+
+}  // namespace pardb

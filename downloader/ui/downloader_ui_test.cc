@@ -17,12 +17,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "downloader/child_process.h"
 #include "downloader/ui/downloader_prompts.h"
 #include "downloader/ui/kld58_downloader_dlg.h"
 #include "downloader/serial_port.h"
 #include "downloader/srecord_writer.h"
 #include "downloader/status.h"
+#include "outside/process_runner.h"
 
 namespace kld58 {
 namespace {
@@ -102,7 +102,7 @@ class DownloaderDialogTest : public ::testing::Test {
 
   std::string StartSimulator(std::vector<std::string> options) {
     options.insert(options.begin(), KLD58_SIM_PATH);
-    simulator_ = std::make_unique<ChildProcess>(options);
+    simulator_ = std::make_unique<outside::Process>(options);
     return simulator_->FirstLine(10s);
   }
 
@@ -137,7 +137,7 @@ class DownloaderDialogTest : public ::testing::Test {
   DownloaderSettings settings_;
   ScriptedPrompts prompts_;
   std::unique_ptr<CKLD58_DownloaderDlg> dialog_;
-  std::unique_ptr<ChildProcess> simulator_;
+  std::unique_ptr<outside::Process> simulator_;
   std::vector<std::pair<QString, QString>> shown_;
 };
 
@@ -319,7 +319,7 @@ TEST_F(DownloaderDialogTest, DownloadThenCloseWithTheReminder) {
   EXPECT_EQ(shown_.back().first, "All done");
   EXPECT_TRUE(dialog_->download_done());
   EXPECT_GE(Find<QProgressBar>("progressBar")->value(), 90);
-  EXPECT_EQ(simulator_->Wait(10s), 0) << simulator_->err();
+  EXPECT_EQ(simulator_->Wait(10s).exit_code, 0) << simulator_->err();
 
   Find<QPushButton>("closeButton")->click();
   ASSERT_EQ(prompts_.messages.size(), 1u);

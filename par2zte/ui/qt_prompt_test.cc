@@ -25,6 +25,11 @@
 #include "par2zte/ui/template_file_dialog.h"
 #include "pardb/par_database.h"
 
+using pardb::ParDatabase;
+
+using outside::CKoXml;
+using outside::CKoXmlNode;
+
 namespace {
 
 namespace fs = std::filesystem;
