@@ -20,16 +20,16 @@ void NetworkFixture::SetUp() {
   ASSERT_TRUE(second_->ok()) << second_->error();
 }
 
-std::unique_ptr<Process> NetworkFixture::Simulator(const DeviceNetwork& net,
-                                                   std::vector<std::string> args) {
-  std::string local = net.localAddress();
-  std::string firstDevice = local.substr(0, local.size() - 1) + "100";
+std::unique_ptr<outside::Process> NetworkFixture::Simulator(const DeviceNetwork& net,
+                                                            std::vector<std::string> args) {
+  std::string local = net.LocalAddress();
+  std::string first_device = local.substr(0, local.size() - 1) + "100";
   // The defaults go before the test's own options, which win.
-  std::vector<std::string> argv{NODEADDR_SIM, args.at(0),  "--interface", "dev0",
-                                "--ip",       firstDevice, "--gateway",   local};
+  std::vector<std::string> argv{NODEADDR_SIM, args.at(0),   "--interface", "dev0",
+                                "--ip",       first_device, "--gateway",   local};
   argv.insert(argv.end(), args.begin() + 1, args.end());
-  auto sim = std::make_unique<Process>(net.Inside(argv));
-  EXPECT_TRUE(sim->WaitForOutput("ready")) << sim->err();
+  auto sim = std::make_unique<outside::Process>(net.Inside(argv));
+  EXPECT_TRUE(sim->WaitForLine("ready", std::chrono::seconds(10))) << sim->err();
   return sim;
 }
 

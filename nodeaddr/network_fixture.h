@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "nodeaddr/test_network_posix.h"
+#include "outside/process_runner.h"
 
 namespace nodeaddr::testnet {
 
@@ -23,9 +24,10 @@ class NetworkFixture : public ::testing::Test {
 
   // nodeaddr-sim with `args` (the family first) in `net`'s device namespace,
   // ready to answer; its devices count up from <net>.100 with gateway <net>.1
-  // unless `args` say otherwise.
-  static std::unique_ptr<Process> Simulator(const DeviceNetwork& net,
-                                            std::vector<std::string> args);
+  // unless `args` say otherwise. It prints the line "request" for every
+  // request it sees.
+  static std::unique_ptr<outside::Process> Simulator(const DeviceNetwork& net,
+                                                     std::vector<std::string> args);
 
   static inline std::string why_;
   static inline DeviceNetwork* first_ = nullptr;

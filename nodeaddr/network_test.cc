@@ -15,9 +15,9 @@
 namespace nodeaddr {
 namespace {
 
+using outside::Process;
+using outside::ProcessResult;
 using testnet::DeviceNetwork;
-using testnet::Process;
-using testnet::RunResult;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -28,15 +28,17 @@ std::vector<std::string> Lines(const std::string& text) {
 
 class NetworkTest : public testnet::NetworkFixture {
  protected:
-  static RunResult Tool(std::vector<std::string> args) {
+  static ProcessResult Tool(std::vector<std::string> args) {
     args.insert(args.begin(), NODEADDR_TOOL);
-    return testnet::Run(args);
+    outside::ProcessOptions options;
+    options.time_limit = std::chrono::seconds(60);
+    return outside::RunProcess(args, options);
   }
 };
 
 TEST_F(NetworkTest, InterfacesAreListedByName) {
-  RunResult r = Tool({"interfaces"});
-  EXPECT_EQ(r.exitCode, 0);
+  ProcessResult r = Tool({"interfaces"});
+  EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(Lines(r.out),
             (std::vector<std::string>{"lo\t127.0.0.1", "na0\t10.77.0.1", "na1\t10.77.1.1"}));
 }
@@ -57,8 +59,8 @@ TEST_F(NetworkTest, ListHearsUnicastAndBroadcastReplies) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.family) + " " + c.reply);
     auto sim = Simulator(*first_, {c.family, "--reply", c.reply, "--count", "2"});
-    RunResult r = Tool({"--interface", "na0", "--timeout", "500", c.family, "list"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    ProcessResult r = Tool({"--interface", "na0", "--timeout", "500", c.family, "list"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
     std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;
     EXPECT_EQ(lines[0], c.firstLine);
@@ -68,81 +70,81 @@ TEST_F(NetworkTest, ListHearsUnicastAndBroadcastReplies) {
 TEST_F(NetworkTest, OnlyTheChosenAdapterIsHeard) {
   auto a = Simulator(*first_, {"k40", "--count", "2", "--reply", "broadcast"});
   auto b = Simulator(*second_, {"k40", "--mac", "02:00:00:00:00:01", "--reply", "broadcast"});
-  RunResult onFirst = Tool({"--interface", "na0", "--timeout", "500", "k40", "list"});
+  ProcessResult onFirst = Tool({"--interface", "na0", "--timeout", "500", "k40", "list"});
   EXPECT_EQ(Lines(onFirst.out).size(), 2u) << onFirst.out;
   EXPECT_EQ(onFirst.out.find("02:00:00"), std::string::npos);
-  RunResult onSecond = Tool({"--interface", "na1", "--timeout", "500", "k40", "list"});
+  ProcessResult onSecond = Tool({"--interface", "na1", "--timeout", "500", "k40", "list"});
   ASSERT_EQ(Lines(onSecond.out).size(), 1u) << onSecond.out;
   EXPECT_EQ(onSecond.out.substr(0, 17), "02:00:00:00:00:01");
 }
 
 TEST_F(NetworkTest, NoDeviceTimesOut) {
   for (const char* family : {"k40", "qte", "ctl500"}) {
-    RunResult r = Tool({"--interface", "na0", "--timeout", "300", family, "list"});
-    EXPECT_EQ(r.exitCode, 1) << family;
+    ProcessResult r = Tool({"--interface", "na0", "--timeout", "300", family, "list"});
+    EXPECT_EQ(r.exit_code, 1) << family;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, Message(kTimeoutError) + "\n");
   }
-  RunResult pwx = Tool({"--interface", "na0", "--timeout", "300", "pwx", "get", "5"});
-  EXPECT_EQ(pwx.exitCode, 1);
+  ProcessResult pwx = Tool({"--interface", "na0", "--timeout", "300", "pwx", "get", "5"});
+  EXPECT_EQ(pwx.exit_code, 1);
   EXPECT_EQ(pwx.err, Message(kDeviceDidNotReply) + "\n");
 }
 
 TEST_F(NetworkTest, K40AndQteChanges) {
   auto sim = Simulator(*first_, {"qte", "--count", "2", "--dhcp"});
-  RunResult set = Tool({"--interface", "na0", "--timeout", "500", "qte", "set", "00:11:22:33:44:02",
-                        "10.77.0.50", "255.255.255.0", "--bootp"});
-  EXPECT_EQ(set.exitCode, 0) << set.err;
+  ProcessResult set = Tool({"--interface", "na0", "--timeout", "500", "qte", "set",
+                            "00:11:22:33:44:02", "10.77.0.50", "255.255.255.0", "--bootp"});
+  EXPECT_EQ(set.exit_code, 0) << set.err;
   EXPECT_EQ(set.err, Message(kConfigurationChanged) + "\n");
-  RunResult list = Tool({"--interface", "na0", "--timeout", "500", "qte", "list"});
+  ProcessResult list = Tool({"--interface", "na0", "--timeout", "500", "qte", "list"});
   EXPECT_EQ(Lines(list.out),
             (std::vector<std::string>{
                 "00:11:22:33:44:01\t10.77.0.100\t255.255.255.0\t10.77.0.1\tdhcp",
                 "00:11:22:33:44:02\t10.77.0.50\t255.255.255.0\t10.77.0.50\tbootp"}));
 
-  RunResult badIp = Tool({"--interface", "na0", "--timeout", "500", "qte", "set",
-                          "00:11:22:33:44:02", "10.77.0.300", "255.255.255.0"});
-  EXPECT_EQ(badIp.exitCode, 2);
+  ProcessResult badIp = Tool({"--interface", "na0", "--timeout", "500", "qte", "set",
+                              "00:11:22:33:44:02", "10.77.0.300", "255.255.255.0"});
+  EXPECT_EQ(badIp.exit_code, 2);
   EXPECT_EQ(badIp.err, Message(kIpSyntaxError) + "\n");
-  RunResult unknown = Tool({"--interface", "na0", "--timeout", "300", "qte", "set",
-                            "00:11:22:33:44:09", "10.77.0.5", "255.255.255.0"});
-  EXPECT_EQ(unknown.exitCode, 1);
+  ProcessResult unknown = Tool({"--interface", "na0", "--timeout", "300", "qte", "set",
+                                "00:11:22:33:44:09", "10.77.0.5", "255.255.255.0"});
+  EXPECT_EQ(unknown.exit_code, 1);
 
   auto refusing = Simulator(*second_, {"k40", "--refuse"});
-  RunResult refused = Tool({"--interface", "na1", "--timeout", "500", "k40", "set",
-                            "00:11:22:33:44:01", "10.77.1.7", "255.255.255.0", "--dhcp"});
-  EXPECT_EQ(refused.exitCode, 1);
+  ProcessResult refused = Tool({"--interface", "na1", "--timeout", "500", "k40", "set",
+                                "00:11:22:33:44:01", "10.77.1.7", "255.255.255.0", "--dhcp"});
+  EXPECT_EQ(refused.exit_code, 1);
   EXPECT_EQ(refused.err, Message(kErrorChanging) + "\n");
 }
 
 TEST_F(NetworkTest, Ctl500Changes) {
   auto sim = Simulator(*first_, {"ctl500", "--node", "20", "--count", "2"});
-  RunResult set = Tool({"--interface", "na0", "--timeout", "500", "ctl500", "set", "21",
-                        "10.77.0.60", "255.255.255.0", "10.77.0.1"});
-  EXPECT_EQ(set.exitCode, 0) << set.err;
+  ProcessResult set = Tool({"--interface", "na0", "--timeout", "500", "ctl500", "set", "21",
+                            "10.77.0.60", "255.255.255.0", "10.77.0.1"});
+  EXPECT_EQ(set.exit_code, 0) << set.err;
   EXPECT_EQ(set.err, "Node 21 CFG OK\n");
-  RunResult list = Tool({"--interface", "na0", "--timeout", "500", "ctl500", "list"});
+  ProcessResult list = Tool({"--interface", "na0", "--timeout", "500", "ctl500", "list"});
   EXPECT_EQ(Lines(list.out), (std::vector<std::string>{
                                  "20\t10.77.0.100\t255.255.255.0\t10.77.0.1\t00:11:22:33:44:01",
                                  "21\t10.77.0.60\t255.255.255.0\t10.77.0.1\t00:11:22:33:44:02"}));
 
   auto refusing = Simulator(*second_, {"ctl500", "--refuse"});
-  RunResult refused = Tool({"--interface", "na1", "--timeout", "500", "ctl500", "set", "1",
-                            "10.77.1.60", "255.255.255.0"});
-  EXPECT_EQ(refused.exitCode, 1);
+  ProcessResult refused = Tool({"--interface", "na1", "--timeout", "500", "ctl500", "set", "1",
+                                "10.77.1.60", "255.255.255.0"});
+  EXPECT_EQ(refused.exit_code, 1);
   EXPECT_EQ(refused.err, "Node 1 ERROR\n");
 }
 
 TEST_F(NetworkTest, PwxGetAndSet) {
   auto sim = Simulator(*first_, {"pwx", "--node", "5", "--reply", "broadcast"});
-  RunResult get = Tool({"--interface", "na0", "--timeout", "500", "pwx", "get", "5"});
-  EXPECT_EQ(get.exitCode, 0) << get.err;
+  ProcessResult get = Tool({"--interface", "na0", "--timeout", "500", "pwx", "get", "5"});
+  EXPECT_EQ(get.exit_code, 0) << get.err;
   EXPECT_EQ(get.out, "5\t10.77.0.100\t255.255.255.0\t10.77.0.1\t00:11:22:33:44:01\t17\n");
   EXPECT_EQ(get.err, Message(kConfigurationRead) + "\n");
 
-  RunResult set = Tool({"--interface", "na0", "--timeout", "500", "pwx", "set", "5", "10.77.0.9",
-                        "255.255.255.0", "10.77.0.254"});
-  EXPECT_EQ(set.exitCode, 0) << set.err;
+  ProcessResult set = Tool({"--interface", "na0", "--timeout", "500", "pwx", "set", "5",
+                            "10.77.0.9", "255.255.255.0", "10.77.0.254"});
+  EXPECT_EQ(set.exit_code, 0) << set.err;
   EXPECT_EQ(Tool({"--interface", "na0", "pwx", "get", "5"}).out,
             "5\t10.77.0.9\t255.255.255.0\t10.77.0.254\t00:11:22:33:44:01\t17\n");
 
@@ -158,23 +160,23 @@ TEST_F(NetworkTest, PwxGetAndSet) {
   for (const Bad& b : bad) {
     std::vector<std::string> args{"--interface", "na0"};
     args.insert(args.end(), b.args.begin(), b.args.end());
-    RunResult r = Tool(args);
-    EXPECT_EQ(r.exitCode, 2);
+    ProcessResult r = Tool(args);
+    EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.err, Message(b.message) + "\n");
   }
 }
 
 TEST_F(NetworkTest, TwoHundredDevicesAnsweringAtOnceAreAllListed) {
   auto sim = Simulator(*first_, {"k40", "--count", "200"});
-  RunResult r = Tool({"--interface", "na0", "--timeout", "1000", "k40", "list"});
-  EXPECT_EQ(r.exitCode, 0);
+  ProcessResult r = Tool({"--interface", "na0", "--timeout", "1000", "k40", "list"});
+  EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(Lines(r.out).size(), 200u);
 }
 
 TEST_F(NetworkTest, FloodIsBounded) {
   auto sim = Simulator(*first_, {"k40", "--count", "10000"});
-  RunResult r = Tool({"--interface", "na0", "--timeout", "1500", "k40", "list"});
-  EXPECT_EQ(r.exitCode, 0);
+  ProcessResult r = Tool({"--interface", "na0", "--timeout", "1500", "k40", "list"});
+  EXPECT_EQ(r.exit_code, 0);
   EXPECT_LE(Lines(r.out).size(), kMaxListedDevices);
   EXPECT_GE(Lines(r.out).size(), 200u);
 }
@@ -183,8 +185,8 @@ TEST_F(NetworkTest, PortInUseIsReported) {
   std::string error;
   std::unique_ptr<UdpSocket> holder = UdpSocket::Open({"na0", 0x0A4D0001}, 502, &error);
   ASSERT_TRUE(holder) << error;
-  RunResult r = Tool({"--interface", "na0", "--timeout", "300", "pwx", "get", "5"});
-  EXPECT_EQ(r.exitCode, 1);
+  ProcessResult r = Tool({"--interface", "na0", "--timeout", "300", "pwx", "get", "5"});
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("cannot bind UDP port 502 on na0: Address already in use"),
             std::string::npos)
       << r.err;
@@ -194,18 +196,18 @@ TEST_F(NetworkTest, PortInUseIsReported) {
 TEST_F(NetworkTest, WithoutPrivileges) {
   auto sim = Simulator(*first_, {"k40", "--reply", "broadcast"});
   std::vector<std::string> nobody{
-      "setpriv",     "--reuid=65534", "--regid=65534", "--clear-groups", "--inh-caps=-all",
-      NODEADDR_TOOL, "--interface",   "na0",           "--timeout",      "500"};
+      "/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--inh-caps=-all",
+      NODEADDR_TOOL,      "--interface",   "na0",           "--timeout",      "500"};
   std::vector<std::string> pwx = nobody, k40 = nobody;
   pwx.insert(pwx.end(), {"pwx", "get", "5"});
   k40.insert(k40.end(), {"k40", "list"});
-  RunResult denied = testnet::Run(pwx);
-  EXPECT_EQ(denied.exitCode, 1);
+  ProcessResult denied = outside::RunProcess(pwx);
+  EXPECT_EQ(denied.exit_code, 1);
   EXPECT_NE(denied.err.find("needs CAP_NET_BIND_SERVICE or running as root"), std::string::npos)
       << denied.err;
   // Without the right to bind to a device, the adapter is named per datagram.
-  RunResult listed = testnet::Run(k40);
-  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  ProcessResult listed = outside::RunProcess(k40);
+  EXPECT_EQ(listed.exit_code, 0) << listed.err;
   EXPECT_EQ(Lines(listed.out).size(), 1u);
 }
 
@@ -214,9 +216,9 @@ TEST_F(NetworkTest, AdapterDisappearingDuringARequest) {
   ASSERT_TRUE(third.ok()) << third.error();
   auto sim = Simulator(third, {"k40", "--delay", "600"});
   Process tool({NODEADDR_TOOL, "--interface", "na2", "--timeout", "1500", "k40", "list"});
-  ASSERT_TRUE(sim->WaitForOutput("request", 10)) << tool.err();  // answers wait 600 ms
-  ASSERT_EQ(testnet::Run({"ip", "link", "del", "na2"}).exitCode, 0);
-  EXPECT_EQ(tool.Wait(10), 1);
+  ASSERT_TRUE(sim->WaitForLine("request", std::chrono::seconds(10))) << tool.err();
+  ASSERT_EQ(outside::RunProcess({testnet::kIpProgram, "link", "del", "na2"}).exit_code, 0);
+  EXPECT_EQ(tool.Wait(std::chrono::seconds(10)).exit_code, 1);
   EXPECT_EQ(tool.err(), Message(kTimeoutError) + "\n");
 }
 
@@ -234,8 +236,9 @@ TEST_F(NetworkTest, LateAnswersToAnEarlierRequestAreNeverSeen) {
   ManualTimer timer;
   RequestChannel channel(session, timer);
   channel.Apply(session.Open({{"na0", 0x0A4D0001}}));
-  ASSERT_TRUE(sim->WaitForOutput("request"));  // its answers come 300 ms later
-  channel.Apply(session.Refresh());            // the first request's answers now have no socket
+  // Its answers come 300 ms after it saw the request.
+  ASSERT_TRUE(sim->WaitForLine("request", std::chrono::seconds(10)));
+  channel.Apply(session.Refresh());  // the first request's answers now have no socket
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
   while (std::chrono::steady_clock::now() < end) {
     if (channel.socket() && channel.socket()->Wait(20)) channel.ReadDatagrams();

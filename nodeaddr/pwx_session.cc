@@ -5,6 +5,8 @@
 
 namespace nodeaddr {
 
+using outside::LeadingInt;
+
 namespace {
 
 constexpr int kMinNode = 1;

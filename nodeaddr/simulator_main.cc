@@ -12,6 +12,7 @@
 #include "outside/number_text.h"
 
 using namespace nodeaddr;
+using outside::ParseInt32;
 
 namespace {
 
@@ -106,8 +107,7 @@ int main(int argc, char** argv) {
     while (std::optional<Bytes> request = socket->Receive(&from)) {
       std::vector<Bytes> answers = simulator.Answer(*request);
       // Tests wait for this line to act while a request is under way.
-      std::cout << "request of " << request->size() << " bytes, " << answers.size() << " answers"
-                << std::endl;
+      std::cout << "request" << std::endl;
       if (!answers.empty() && delayMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
       }

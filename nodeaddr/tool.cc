@@ -15,6 +15,9 @@
 
 namespace nodeaddr {
 
+using outside::LeadingInt;
+using outside::ParseInt32;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -27,8 +27,7 @@
 namespace nodeaddr {
 namespace {
 
-using testnet::DeviceNetwork;
-using testnet::Process;
+using outside::Process;
 
 const Adapter kFirst{"na0", 0x0A4D0001};   // 10.77.0.1
 const Adapter kSecond{"na1", 0x0A4D0101};  // 10.77.1.1
