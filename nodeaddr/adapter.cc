@@ -5,10 +5,10 @@
 namespace nodeaddr {
 
 std::vector<Adapter> OrderAdapters(const std::vector<Adapter>& found) {
-  std::map<std::string, std::uint32_t> byName;
-  for (const Adapter& adapter : found) byName[adapter.name] = adapter.address;
+  std::map<std::string, std::uint32_t> by_name;
+  for (const Adapter& adapter : found) by_name[adapter.name] = adapter.address;
   std::vector<Adapter> ordered;
-  for (const auto& [name, address] : byName) ordered.push_back({name, address});
+  for (const auto& [name, address] : by_name) ordered.push_back({name, address});
   return ordered;
 }
 

@@ -13,9 +13,9 @@ std::vector<Adapter> EnumerateAdapters() {
   if (getifaddrs(&list) != 0) return {};
   // Every interface appears once per address family; an interface without
   // an IPv4 address still counts, as 0.0.0.0.
-  std::map<std::string, std::uint32_t> firstIpv4;
+  std::map<std::string, std::uint32_t> first_ipv4;
   for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
-    auto [it, added] = firstIpv4.try_emplace(entry->ifa_name, 0);
+    auto [it, added] = first_ipv4.try_emplace(entry->ifa_name, 0);
     bool ipv4 = entry->ifa_addr && entry->ifa_addr->sa_family == AF_INET;
     if (ipv4 && it->second == 0) {
       it->second = ntohl(reinterpret_cast<sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr);
@@ -23,7 +23,7 @@ std::vector<Adapter> EnumerateAdapters() {
   }
   freeifaddrs(list);
   std::vector<Adapter> found;
-  for (const auto& [name, address] : firstIpv4) found.push_back({name, address});
+  for (const auto& [name, address] : first_ipv4) found.push_back({name, address});
   return OrderAdapters(found);
 }
 

@@ -59,8 +59,8 @@ bool IsValidNetmask(std::string_view netmask) {
   std::optional<std::uint32_t> value = ParseAddressValue(netmask);
   if (!value) return false;
   // Ones from the top, zeros below: the inverse plus one is a power of two.
-  std::uint32_t hostBits = ~*value;
-  return (hostBits & (hostBits + 1)) == 0;
+  std::uint32_t host_bits = ~*value;
+  return (host_bits & (host_bits + 1)) == 0;
 }
 
 bool IsValidGateway(std::string_view ip, std::string_view netmask, std::string_view gateway) {
@@ -76,12 +76,12 @@ bool IsValidGateway(std::string_view ip, std::string_view netmask, std::string_v
 }
 
 CheckedAddresses CheckAddresses(std::string_view ip, std::string_view netmask, std::string& gateway,
-                                std::string_view gatewayDefault) {
+                                std::string_view gateway_default) {
   CheckedAddresses result;
   std::optional<std::uint32_t> i = ParseAddressValue(ip);
   if (!i) return {kIpSyntaxError};
   if (!IsValidNetmask(netmask)) return {kNetmaskSyntaxError};
-  if (gateway.empty()) gateway = std::string(gatewayDefault);
+  if (gateway.empty()) gateway = std::string(gateway_default);
   if (!IsValidGateway(ip, netmask, gateway)) return {kGatewaySyntaxError};
   result.ip = *i;
   result.netmask = *ParseAddressValue(netmask);

@@ -36,13 +36,13 @@ bool IsValidNetmask(std::string_view netmask);
 bool IsValidGateway(std::string_view ip, std::string_view netmask, std::string_view gateway);
 
 // The checks before a write, in their order. `gateway` empty is replaced by
-// `gatewayDefault` (and the caller shows the replaced text).
+// `gateway_default` (and the caller shows the replaced text).
 struct CheckedAddresses {
-  int messageId = 0;  // 0 when all passed, else the status string to show
+  int message_id = 0;  // 0 when all passed, else the status string to show
   std::uint32_t ip = 0, netmask = 0, gateway = 0;
 };
 CheckedAddresses CheckAddresses(std::string_view ip, std::string_view netmask, std::string& gateway,
-                                std::string_view gatewayDefault);
+                                std::string_view gateway_default);
 
 // "%i.%i.%i.%i" of four bytes in dotted order.
 std::string FormatAddress(std::span<const std::uint8_t, 4> bytes);

@@ -75,9 +75,9 @@ TEST(IsValidGateway, InsideTheHostRange) {
 
 TEST(CheckAddresses, ChecksInOrderAndFillsTheGatewayDefault) {
   struct Case {
-    const char *ip, *mask, *gateway, *gatewayDefault;
+    const char *ip, *mask, *gateway, *gateway_default;
     int message;
-    const char* gatewayAfter;
+    const char* gateway_after;
   };
   const Case cases[] = {
       {"10.0.0.1", "255.255.255.0", "", "10.0.0.1", 0, "10.0.0.1"},
@@ -91,9 +91,9 @@ TEST(CheckAddresses, ChecksInOrderAndFillsTheGatewayDefault) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.ip) + " " + c.mask + " '" + c.gateway + "'");
     std::string gateway = c.gateway;
-    CheckedAddresses result = CheckAddresses(c.ip, c.mask, gateway, c.gatewayDefault);
-    EXPECT_EQ(result.messageId, c.message);
-    EXPECT_EQ(gateway, c.gatewayAfter);
+    CheckedAddresses result = CheckAddresses(c.ip, c.mask, gateway, c.gateway_default);
+    EXPECT_EQ(result.message_id, c.message);
+    EXPECT_EQ(gateway, c.gateway_after);
   }
   std::string gateway = "192.168.0.1";
   CheckedAddresses ok = CheckAddresses("192.168.0.10", "255.255.255.0", gateway, "");

@@ -13,8 +13,8 @@ void Ctl500Session::ClearView() {
   ClearStatus();
   items_.clear();
   selected_ = -1;
-  mutableFields() = {};
-  changeEnabled_ = true;
+  mutable_fields() = {};
+  change_enabled_ = true;
 }
 
 Effects Ctl500Session::Refresh() {
@@ -32,9 +32,9 @@ void Ctl500Session::SelectItem(int index) {
   selected_ = index;
   const std::optional<Ctl500Node>& record = nodes_[items_[index].node];
   if (!record) return;
-  mutableFields() = {FormatAddress(record->ip), FormatAddress(record->netmask),
-                     FormatAddress(record->gateway)};
-  changeEnabled_ = !record->duplicate;
+  mutable_fields() = {FormatAddress(record->ip), FormatAddress(record->netmask),
+                      FormatAddress(record->gateway)};
+  change_enabled_ = !record->duplicate;
 }
 
 Effects Ctl500Session::ApplyChanges() {
@@ -49,7 +49,7 @@ Effects Ctl500Session::ApplyChanges() {
   change.command = static_cast<std::uint8_t>(Ctl500Command::Change);
   change.node = static_cast<std::uint8_t>(items_[selected_].node);
   change.mac = nodes_[change.node]->mac;
-  std::optional<CheckedAddresses> checked = CheckFields(/*gatewayDefault=*/fields().ip);
+  std::optional<CheckedAddresses> checked = CheckFields(/*gateway_default=*/fields().ip);
   if (!checked) return {};
   change.ip = checked->ip;
   change.netmask = checked->netmask;
@@ -64,8 +64,8 @@ Effects Ctl500Session::OnDatagram(ByteView datagram) {
   if (!packet) return {};
   EnableCombo(true);
   std::optional<Ctl500Node>& slot = nodes_[packet->node];
-  bool listedBefore = slot.has_value();
-  if (listedBefore) {
+  bool listed_before = slot.has_value();
+  if (listed_before) {
     slot->duplicate = true;
   } else {
     slot.emplace();
@@ -81,7 +81,7 @@ Effects Ctl500Session::OnDatagram(ByteView datagram) {
     PutValue(slot->gateway.data(), packet->gateway, ByteOrder::Dotted);
   }
   RebuildList();
-  if (listedBefore && slot->state != Ctl500Node::State::Confirmed) {
+  if (listed_before && slot->state != Ctl500Node::State::Confirmed) {
     Show(kMultipleNode, packet->node);
   }
   return StopTimer();

@@ -47,8 +47,8 @@ class Ctl500Session : public Session {
 
   const std::optional<Ctl500Node>& node(int number) const { return nodes_.at(number); }
   const std::vector<Ctl500Item>& items() const { return items_; }
-  int selectedIndex() const { return selected_; }
-  bool changeEnabled() const { return changeEnabled_; }
+  int selected_index() const { return selected_; }
+  bool change_enabled() const { return change_enabled_; }
 
  protected:
   Effects StartUp() override;
@@ -60,7 +60,7 @@ class Ctl500Session : public Session {
   std::array<std::optional<Ctl500Node>, 256> nodes_;
   std::vector<Ctl500Item> items_;
   int selected_ = -1;
-  bool changeEnabled_ = true;
+  bool change_enabled_ = true;
 };
 
 }  // namespace nodeaddr

@@ -62,10 +62,10 @@ TEST(MacListDatagrams, ReadReplies) {
   EXPECT_EQ(BuildReadReply(kK40Codec, *record), reply);
 
   // The flag sits in the last byte: 10 00 00 00 is DHCP off.
-  Bytes highByte = reply;
-  highByte[22] = 0x10;
-  highByte[25] = 0;
-  EXPECT_FALSE(ParseReadReply(kK40Codec, highByte)->dhcp);
+  Bytes high_byte = reply;
+  high_byte[22] = 0x10;
+  high_byte[25] = 0;
+  EXPECT_FALSE(ParseReadReply(kK40Codec, high_byte)->dhcp);
 
   Bytes qte = reply;
   std::copy_n("QteR", 4, qte.begin());

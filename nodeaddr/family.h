@@ -12,10 +12,10 @@ enum class Family { K40, Ctl500, Pwx, Qte };
 
 struct FamilyInfo {
   Family family;
-  const char* name;          // "k40", "ctl500", "pwx", "qte"
-  const char* title;         // the dialog's title before the version suffix
-  std::uint16_t localPort;   // 0: any
-  std::uint16_t devicePort;  // where the broadcasts go
+  const char* name;           // "k40", "ctl500", "pwx", "qte"
+  const char* title;          // the dialog's title before the version suffix
+  std::uint16_t local_port;   // 0: any
+  std::uint16_t device_port;  // where the broadcasts go
 };
 
 const FamilyInfo& InfoOf(Family family);

@@ -21,10 +21,10 @@ bool StartsWithTag(ByteView datagram, const char* tag, std::size_t size) {
   return datagram.size() >= size && std::memcmp(datagram.data(), tag, size) == 0;
 }
 
-Bytes BuildReadRequest(const MacListCodec& codec) { return Tag(codec.readTag); }
+Bytes BuildReadRequest(const MacListCodec& codec) { return Tag(codec.read_tag); }
 
 std::optional<MacRecord> ParseReadReply(const MacListCodec& codec, ByteView d) {
-  if (d.size() != kMacListReplySize || !StartsWithTag(d, codec.readTag, kTagSize)) {
+  if (d.size() != kMacListReplySize || !StartsWithTag(d, codec.read_tag, kTagSize)) {
     return std::nullopt;
   }
   MacRecord record;
@@ -34,12 +34,12 @@ std::optional<MacRecord> ParseReadReply(const MacListCodec& codec, ByteView d) {
   std::copy_n(d.data() + 18, 4, record.gateway.begin());
   std::uint8_t flags = d[25];
   record.dhcp = (flags & kDhcpFlag) != 0;
-  record.bootp = codec.hasBootp && (flags & kBootpFlag) != 0;
+  record.bootp = codec.has_bootp && (flags & kBootpFlag) != 0;
   return record;
 }
 
 Bytes BuildWriteRequest(const MacListCodec& codec, const MacWrite& write) {
-  Bytes out = Tag(codec.writeTag);
+  Bytes out = Tag(codec.write_tag);
   out.resize(kMacListReplySize, 0);
   std::copy(write.mac.begin(), write.mac.end(), out.begin() + 4);
   PutValue(out.data() + 10, write.ip, ByteOrder::Reversed);
@@ -47,21 +47,21 @@ Bytes BuildWriteRequest(const MacListCodec& codec, const MacWrite& write) {
   PutValue(out.data() + 18, write.gateway, ByteOrder::Reversed);
   std::uint8_t flags = kWriteFlagsBase;
   if (write.dhcp) flags |= kDhcpFlag;
-  if (codec.hasBootp && write.bootp) flags |= kBootpFlag;
+  if (codec.has_bootp && write.bootp) flags |= kBootpFlag;
   out[22] = flags;
   return out;
 }
 
 bool IsWriteReply(const MacListCodec& codec, ByteView d) {
-  return d.size() == kTagSize && StartsWithTag(d, codec.writeTag, kTagSize);
+  return d.size() == kTagSize && StartsWithTag(d, codec.write_tag, kTagSize);
 }
 
 bool IsReadRequest(const MacListCodec& codec, ByteView d) {
-  return d.size() == kTagSize && StartsWithTag(d, codec.readTag, kTagSize);
+  return d.size() == kTagSize && StartsWithTag(d, codec.read_tag, kTagSize);
 }
 
 Bytes BuildReadReply(const MacListCodec& codec, const MacRecord& record) {
-  Bytes out = Tag(codec.readTag);
+  Bytes out = Tag(codec.read_tag);
   out.insert(out.end(), record.mac.begin(), record.mac.end());
   out.insert(out.end(), record.ip.begin(), record.ip.end());
   out.insert(out.end(), record.netmask.begin(), record.netmask.end());
@@ -72,7 +72,7 @@ Bytes BuildReadReply(const MacListCodec& codec, const MacRecord& record) {
 }
 
 std::optional<MacWrite> ParseWriteRequest(const MacListCodec& codec, ByteView d) {
-  if (d.size() != kMacListReplySize || !StartsWithTag(d, codec.writeTag, kTagSize)) {
+  if (d.size() != kMacListReplySize || !StartsWithTag(d, codec.write_tag, kTagSize)) {
     return std::nullopt;
   }
   MacWrite write;
@@ -85,6 +85,6 @@ std::optional<MacWrite> ParseWriteRequest(const MacListCodec& codec, ByteView d)
   return write;
 }
 
-Bytes BuildWriteReply(const MacListCodec& codec) { return Tag(codec.writeTag); }
+Bytes BuildWriteReply(const MacListCodec& codec) { return Tag(codec.write_tag); }
 
 }  // namespace nodeaddr

@@ -22,9 +22,9 @@
 namespace nodeaddr {
 
 struct MacListCodec {
-  char readTag[5];
-  char writeTag[5];
-  bool hasBootp;
+  char read_tag[5];
+  char write_tag[5];
+  bool has_bootp;
 };
 extern const MacListCodec kK40Codec;
 extern const MacListCodec kQteCodec;

@@ -16,8 +16,8 @@ void MacListSession::ClearView() {
   ClearStatus();
   items_.clear();
   selected_ = -1;
-  mutableFields() = {};
-  applyEnabled_ = true;
+  mutable_fields() = {};
+  apply_enabled_ = true;
   dhcp_ = false;
   bootp_ = false;
 }
@@ -37,19 +37,19 @@ void MacListSession::SelectDevice(int index) {
   }
   selected_ = index;
   const MacRecord& record = records_[index];
-  mutableFields() = {FormatAddress(record.ip), FormatAddress(record.netmask),
-                     FormatAddress(record.gateway)};
+  mutable_fields() = {FormatAddress(record.ip), FormatAddress(record.netmask),
+                      FormatAddress(record.gateway)};
   dhcp_ = record.dhcp;
   bootp_ = record.bootp;
 }
 
 void MacListSession::ClickDhcp(bool checked) {
   dhcp_ = checked;
-  if (codec_.hasBootp && bootp_) dhcp_ = false;
+  if (codec_.has_bootp && bootp_) dhcp_ = false;
 }
 
 void MacListSession::ClickBootp(bool checked) {
-  if (!codec_.hasBootp) return;
+  if (!codec_.has_bootp) return;
   bootp_ = checked;
   if (dhcp_) bootp_ = false;
 }
@@ -62,7 +62,7 @@ Effects MacListSession::ApplyChanges() {
     EnableCombo(true);
     return {};
   }
-  std::optional<CheckedAddresses> checked = CheckFields(/*gatewayDefault=*/fields().ip);
+  std::optional<CheckedAddresses> checked = CheckFields(/*gateway_default=*/fields().ip);
   if (!checked) return {};
   MacWrite write;
   write.mac = records_[selected_].mac;

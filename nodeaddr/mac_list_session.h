@@ -35,10 +35,10 @@ class MacListSession : public Session {
   const std::vector<MacRecord>& records() const { return records_; }
   // The list box's texts: each record's MAC as "00:11:22:33:44:55".
   const std::vector<std::string>& items() const { return items_; }
-  int selectedIndex() const { return selected_; }
+  int selected_index() const { return selected_; }
   bool dhcp() const { return dhcp_; }
   bool bootp() const { return bootp_; }
-  bool applyEnabled() const { return applyEnabled_; }
+  bool apply_enabled() const { return apply_enabled_; }
   bool writing() const { return writing_; }
 
  protected:
@@ -53,7 +53,7 @@ class MacListSession : public Session {
   int selected_ = -1;
   bool dhcp_ = false;
   bool bootp_ = false;
-  bool applyEnabled_ = true;
+  bool apply_enabled_ = true;
   bool writing_ = false;  // the mode: reading until a write is sent
 };
 

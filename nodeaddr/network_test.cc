@@ -47,7 +47,7 @@ TEST_F(NetworkTest, ListHearsUnicastAndBroadcastReplies) {
   struct Case {
     const char* family;
     const char* reply;
-    const char* firstLine;
+    const char* first_line;
   };
   const Case cases[] = {
       {"k40", "unicast", "00:11:22:33:44:01\t10.77.0.100\t255.255.255.0\t10.77.0.1\tstatic"},
@@ -63,19 +63,19 @@ TEST_F(NetworkTest, ListHearsUnicastAndBroadcastReplies) {
     EXPECT_EQ(r.exit_code, 0) << r.err;
     std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;
-    EXPECT_EQ(lines[0], c.firstLine);
+    EXPECT_EQ(lines[0], c.first_line);
   }
 }
 
 TEST_F(NetworkTest, OnlyTheChosenAdapterIsHeard) {
   auto a = Simulator(*first_, {"k40", "--count", "2", "--reply", "broadcast"});
   auto b = Simulator(*second_, {"k40", "--mac", "02:00:00:00:00:01", "--reply", "broadcast"});
-  ProcessResult onFirst = Tool({"--interface", "na0", "--timeout", "500", "k40", "list"});
-  EXPECT_EQ(Lines(onFirst.out).size(), 2u) << onFirst.out;
-  EXPECT_EQ(onFirst.out.find("02:00:00"), std::string::npos);
-  ProcessResult onSecond = Tool({"--interface", "na1", "--timeout", "500", "k40", "list"});
-  ASSERT_EQ(Lines(onSecond.out).size(), 1u) << onSecond.out;
-  EXPECT_EQ(onSecond.out.substr(0, 17), "02:00:00:00:00:01");
+  ProcessResult on_first = Tool({"--interface", "na0", "--timeout", "500", "k40", "list"});
+  EXPECT_EQ(Lines(on_first.out).size(), 2u) << on_first.out;
+  EXPECT_EQ(on_first.out.find("02:00:00"), std::string::npos);
+  ProcessResult on_second = Tool({"--interface", "na1", "--timeout", "500", "k40", "list"});
+  ASSERT_EQ(Lines(on_second.out).size(), 1u) << on_second.out;
+  EXPECT_EQ(on_second.out.substr(0, 17), "02:00:00:00:00:01");
 }
 
 TEST_F(NetworkTest, NoDeviceTimesOut) {
@@ -102,10 +102,10 @@ TEST_F(NetworkTest, K40AndQteChanges) {
                 "00:11:22:33:44:01\t10.77.0.100\t255.255.255.0\t10.77.0.1\tdhcp",
                 "00:11:22:33:44:02\t10.77.0.50\t255.255.255.0\t10.77.0.50\tbootp"}));
 
-  ProcessResult badIp = Tool({"--interface", "na0", "--timeout", "500", "qte", "set",
-                              "00:11:22:33:44:02", "10.77.0.300", "255.255.255.0"});
-  EXPECT_EQ(badIp.exit_code, 2);
-  EXPECT_EQ(badIp.err, Message(kIpSyntaxError) + "\n");
+  ProcessResult bad_ip = Tool({"--interface", "na0", "--timeout", "500", "qte", "set",
+                               "00:11:22:33:44:02", "10.77.0.300", "255.255.255.0"});
+  EXPECT_EQ(bad_ip.exit_code, 2);
+  EXPECT_EQ(bad_ip.err, Message(kIpSyntaxError) + "\n");
   ProcessResult unknown = Tool({"--interface", "na0", "--timeout", "300", "qte", "set",
                                 "00:11:22:33:44:09", "10.77.0.5", "255.255.255.0"});
   EXPECT_EQ(unknown.exit_code, 1);

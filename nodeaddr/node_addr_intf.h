@@ -13,15 +13,15 @@
 
 namespace nodeaddr {
 
-// Shows the family's dialog modally; `nodeNumber` is the text preset in the
+// Shows the family's dialog modally; `node_number` is the text preset in the
 // pwx dialog's node number box (empty for the others). Gives the IP text when
 // the dialog ended with OK, nullopt otherwise.
 using ShowDialogFunction =
-    std::function<std::optional<std::string>(Family family, const std::string& nodeNumber)>;
+    std::function<std::optional<std::string>(Family family, const std::string& node_number)>;
 
 class CNodeAddrIntf : public automation::TableDispatch<CNodeAddrIntf, INodeAddrIntf> {
  public:
-  explicit CNodeAddrIntf(ShowDialogFunction showDialog) : m_showDialog(std::move(showDialog)) {}
+  explicit CNodeAddrIntf(ShowDialogFunction show_dialog) : m_show_dialog_(std::move(show_dialog)) {}
 
   static const automation::DispatchTable<CNodeAddrIntf>& Table();
 
@@ -36,7 +36,7 @@ class CNodeAddrIntf : public automation::TableDispatch<CNodeAddrIntf, INodeAddrI
   void NodeAddr_K40_menu(std::uint32_t) override { Show(Family::K40); }
 
  private:
-  std::optional<std::string> Show(Family family, const std::string& nodeNumber = {});
+  std::optional<std::string> Show(Family family, const std::string& node_number = {});
 
   // Dispatch forms: a missing address is an empty variant; `cmd` comes as
   // an int32.
@@ -50,7 +50,7 @@ class CNodeAddrIntf : public automation::TableDispatch<CNodeAddrIntf, INodeAddrI
   void QteMenuByName(std::int32_t) { NodeAddr_QTE_menu(0); }
   void K40MenuByName(std::int32_t) { NodeAddr_K40_menu(0); }
 
-  ShowDialogFunction m_showDialog;
+  ShowDialogFunction m_show_dialog_;
 };
 
 }  // namespace nodeaddr

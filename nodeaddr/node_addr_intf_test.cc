@@ -9,27 +9,27 @@ namespace {
 
 struct Shown {
   Family family;
-  std::string nodeNumber;
+  std::string node_number;
 };
 
 // Every dialog "ends with OK" showing 10.0.0.7, and each showing is noted.
 class NodeAddrIntfTest : public ::testing::Test {
  protected:
-  CNodeAddrIntf object{[this](Family family, const std::string& node) {
-    shown.push_back({family, node});
-    return ok ? std::optional<std::string>("10.0.0.7") : std::nullopt;
+  CNodeAddrIntf object_{[this](Family family, const std::string& node) {
+    shown_.push_back({family, node});
+    return ok_ ? std::optional<std::string>("10.0.0.7") : std::nullopt;
   }};
-  std::vector<Shown> shown;
-  bool ok = true;
+  std::vector<Shown> shown_;
+  bool ok_ = true;
 };
 
 TEST_F(NodeAddrIntfTest, DispidsAndNamesFollowTheTypeLibrary) {
   const char* names[] = {"NodeAddr_ctl500",      "NodeAddr_pwx",      "Init",
                          "NodeAddr_ctl500_menu", "NodeAddr_pwx_menu", "NodeAddr_QTE_menu",
                          "NodeAddr_QTE",         "NodeAddr_K40",      "NodeAddr_K40_menu"};
-  for (int id = 1; id <= 9; ++id) EXPECT_EQ(object.GetIdOfName(names[id - 1]), id);
-  EXPECT_EQ(object.GetIdOfName("nodeaddr_k40"), 8);
-  EXPECT_EQ(object.GetIdOfName("Select"), automation::kUnknownDispId);
+  for (int id = 1; id <= 9; ++id) EXPECT_EQ(object_.GetIdOfName(names[id - 1]), id);
+  EXPECT_EQ(object_.GetIdOfName("nodeaddr_k40"), 8);
+  EXPECT_EQ(object_.GetIdOfName("Select"), automation::kUnknownDispId);
 }
 
 TEST_F(NodeAddrIntfTest, MethodsByNameShowTheirDialog) {
@@ -52,31 +52,31 @@ TEST_F(NodeAddrIntfTest, MethodsByNameShowTheirDialog) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    shown.clear();
-    automation::CallResult r = object.Call(c.name, std::span<const automation::Variant>(c.args));
+    shown_.clear();
+    automation::CallResult r = object_.Call(c.name, std::span<const automation::Variant>(c.args));
     ASSERT_TRUE(r) << r.description;
     EXPECT_EQ(r.value, c.result);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].family, c.family);
-    EXPECT_EQ(shown[0].nodeNumber, c.node);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].family, c.family);
+    EXPECT_EQ(shown_[0].node_number, c.node);
   }
 }
 
 TEST_F(NodeAddrIntfTest, CancelledDialogGivesNoAddress) {
-  ok = false;
-  EXPECT_EQ(object.NodeAddr_K40(), std::nullopt);
-  automation::CallResult r = object.Call("NodeAddr_pwx", {std::int32_t{-5}});
+  ok_ = false;
+  EXPECT_EQ(object_.NodeAddr_K40(), std::nullopt);
+  automation::CallResult r = object_.Call("NodeAddr_pwx", {std::int32_t{-5}});
   ASSERT_TRUE(r);
   EXPECT_TRUE(r.value.IsEmpty());
-  EXPECT_EQ(shown.back().nodeNumber, "-5");
+  EXPECT_EQ(shown_.back().node_number, "-5");
 }
 
 TEST_F(NodeAddrIntfTest, InitGivesOneAndArgumentsAreChecked) {
-  automation::CallResult init = object.Call("Init", {automation::Variant()});
+  automation::CallResult init = object_.Call("Init", {automation::Variant()});
   EXPECT_EQ(init.value, automation::Variant(std::int32_t{1}));
-  EXPECT_EQ(object.Call("NodeAddr_pwx").status, automation::CallStatus::BadArgumentCount);
-  EXPECT_EQ(object.Call("NodeAddr_pwx", {"5"}).status, automation::CallStatus::TypeMismatch);
-  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(object_.Call("NodeAddr_pwx").status, automation::CallStatus::BadArgumentCount);
+  EXPECT_EQ(object_.Call("NodeAddr_pwx", {"5"}).status, automation::CallStatus::TypeMismatch);
+  EXPECT_TRUE(shown_.empty());
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "nodeaddr/node_addr_intf.h"
 #include "nodeaddr/ui/show_dialog.h"
 
-automation::Dispatch* DtCreateAutomationObject(const char* progId) {
-  if (!progId || !automation::EqualsIgnoringCase(progId, nodeaddr::kNodeAddrProgId)) {
+automation::Dispatch* DtCreateAutomationObject(const char* prog_id) {
+  if (!prog_id || !automation::EqualsIgnoringCase(prog_id, nodeaddr::kNodeAddrProgId)) {
     return nullptr;
   }
   try {

@@ -19,7 +19,7 @@ int PwxSession::CheckRequest() {
     Show(kInvalidNetwork);
     return 0;
   }
-  int node = nodeNumber_.empty() ? 0 : LeadingInt(nodeNumber_);
+  int node = node_number_.empty() ? 0 : LeadingInt(node_number_);
   if (node < kMinNode || node > kMaxNode) {
     Show(kInvalidNodeNumber);
     return 0;
@@ -30,7 +30,7 @@ int PwxSession::CheckRequest() {
 Effects PwxSession::Start(Mode mode, Bytes datagram) {
   mode_ = mode;
   ClearStatus();
-  buttonsEnabled_ = false;
+  buttons_enabled_ = false;
   return Request(std::move(datagram));
 }
 
@@ -45,16 +45,16 @@ Effects PwxSession::Set() {
   int node = CheckRequest();
   if (node == 0) return {};
   EnableCombo(false);
-  std::optional<CheckedAddresses> checked = CheckFields(/*gatewayDefault=*/"0.0.0.0");
+  std::optional<CheckedAddresses> checked = CheckFields(/*gateway_default=*/"0.0.0.0");
   if (!checked) return {};
   PwxRequest request{true, static_cast<std::uint8_t>(node), checked->ip, checked->netmask,
                      checked->gateway};
   return Start(Mode::Set, BuildPwxSetRequest(request));
 }
 
-Effects PwxSession::Answered(int messageId) {
-  Show(messageId);
-  buttonsEnabled_ = true;
+Effects PwxSession::Answered(int message_id) {
+  Show(message_id);
+  buttons_enabled_ = true;
   EnableCombo(true);
   return StopTimer();
 }
@@ -64,8 +64,8 @@ Effects PwxSession::OnDatagram(ByteView datagram) {
   if (mode_ != Mode::Get) return {};
   std::optional<PwxConfig> config = ParsePwxGetAnswer(datagram);
   if (!config) return {};
-  mutableFields() = {FormatAddress(config->ip), FormatAddress(config->netmask),
-                     FormatAddress(config->gateway)};
+  mutable_fields() = {FormatAddress(config->ip), FormatAddress(config->netmask),
+                      FormatAddress(config->gateway)};
   mac_ = FormatMac(config->mac, '-');
   firmware_ = std::to_string(config->firmware);
   return Answered(kConfigurationRead);
@@ -73,7 +73,7 @@ Effects PwxSession::OnDatagram(ByteView datagram) {
 
 Effects PwxSession::OnTimeout() {
   Show(kDeviceDidNotReply);
-  buttonsEnabled_ = true;
+  buttons_enabled_ = true;
   EnableCombo(true);
   return StopTimer();
 }

@@ -15,8 +15,8 @@ class PwxSession : public Session {
   PwxSession() : Session(Family::Pwx) {}
 
   // The node number edit box (digits only in the dialog).
-  void SetNodeNumber(const std::string& text) { nodeNumber_ = text; }
-  const std::string& nodeNumber() const { return nodeNumber_; }
+  void SetNodeNumber(const std::string& text) { node_number_ = text; }
+  const std::string& node_number() const { return node_number_; }
 
   Effects Get();
   // "Set new IP" with the fields as the user left them.
@@ -26,8 +26,8 @@ class PwxSession : public Session {
   Effects OnTimeout() override;
 
   const std::string& mac() const { return mac_; }  // "00-11-22-33-44-55"
-  const std::string& firmwareVersion() const { return firmware_; }
-  bool buttonsEnabled() const { return buttonsEnabled_; }
+  const std::string& firmware_version() const { return firmware_; }
+  bool buttons_enabled() const { return buttons_enabled_; }
 
  protected:
   Effects StartUp() override { return {}; }
@@ -37,12 +37,12 @@ class PwxSession : public Session {
   // The node number, or 0 after showing why no request can start.
   int CheckRequest();
   Effects Start(Mode mode, Bytes datagram);
-  Effects Answered(int messageId);
+  Effects Answered(int message_id);
 
-  std::string nodeNumber_;
+  std::string node_number_;
   std::string mac_;
   std::string firmware_;
-  bool buttonsEnabled_ = true;
+  bool buttons_enabled_ = true;
   Mode mode_ = Mode::None;
 };
 

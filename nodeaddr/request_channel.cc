@@ -9,27 +9,27 @@ RequestChannel::~RequestChannel() = default;
 
 void RequestChannel::Apply(const Effects& effects) {
   bool changed = false;
-  if (effects.closeSocket && socket_) {
+  if (effects.close_socket && socket_) {
     socket_.reset();
     changed = true;
   }
   if (!effects.datagram.empty()) {
-    lastError_.clear();
+    last_error_.clear();
     const FamilyInfo& info = InfoOf(session_.family());
     const Adapter* adapter = session_.adapter();
     if (!adapter) {
-      lastError_ = "no network adapter chosen";
+      last_error_ = "no network adapter chosen";
     } else {
-      socket_ = UdpSocket::Open(*adapter, info.localPort, &lastError_);
+      socket_ = UdpSocket::Open(*adapter, info.local_port, &last_error_);
       changed = true;
     }
-    std::uint16_t port = static_cast<std::uint16_t>(options_.devicePort >= 0 ? options_.devicePort
-                                                                             : info.devicePort);
-    if (socket_) socket_->Send(effects.datagram, options_.broadcastAddress, port, &lastError_);
+    std::uint16_t port = static_cast<std::uint16_t>(options_.device_port >= 0 ? options_.device_port
+                                                                              : info.device_port);
+    if (socket_) socket_->Send(effects.datagram, options_.broadcast_address, port, &last_error_);
   }
-  if (effects.timer == Effects::Timer::Start) timer_.Start(options_.timeoutMs);
+  if (effects.timer == Effects::Timer::Start) timer_.Start(options_.timeout_ms);
   if (effects.timer == Effects::Timer::Stop) timer_.Stop();
-  if (changed && socketChanged) socketChanged();
+  if (changed && socket_changed) socket_changed();
 }
 
 void RequestChannel::ReadDatagrams(int limit) {

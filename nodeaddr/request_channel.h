@@ -16,9 +16,9 @@ namespace nodeaddr {
 
 // Where requests go. Tests and unusual networks may change them.
 struct NetworkOptions {
-  std::uint32_t broadcastAddress = 0xFFFFFFFF;  // 255.255.255.255
-  int devicePort = -1;                          // -1: the family's
-  int timeoutMs = kReplyTimeoutMs;
+  std::uint32_t broadcast_address = 0xFFFFFFFF;  // 255.255.255.255
+  int device_port = -1;                          // -1: the family's
+  int timeout_ms = kReplyTimeoutMs;
 };
 
 class ReplyTimer {
@@ -34,7 +34,7 @@ class RequestChannel {
   ~RequestChannel();
 
   // Does what the session asked for. A socket that cannot be made or a
-  // datagram that cannot be sent sets lastError(); the request then runs
+  // datagram that cannot be sent sets last_error(); the request then runs
   // into its time-out like an unanswered one.
   void Apply(const Effects& effects);
   // Hands the datagrams waiting on the socket to the session, at most
@@ -46,16 +46,16 @@ class RequestChannel {
 
   UdpSocket* socket() const { return socket_.get(); }
   // Empty after a request that went out.
-  const std::string& lastError() const { return lastError_; }
+  const std::string& last_error() const { return last_error_; }
   // Called after the socket was replaced or closed, so a watcher can follow.
-  std::function<void()> socketChanged;
+  std::function<void()> socket_changed;
 
  private:
   Session& session_;
   ReplyTimer& timer_;
   NetworkOptions options_;
   std::unique_ptr<UdpSocket> socket_;
-  std::string lastError_;
+  std::string last_error_;
 };
 
 }  // namespace nodeaddr

@@ -7,16 +7,16 @@ namespace nodeaddr {
 Effects Session::Open(std::vector<Adapter> adapters) {
   adapters_ = std::move(adapters);
   if (adapters_.empty()) return {};
-  adapterIndex_ = 0;
+  adapter_index_ = 0;
   return StartUp();
 }
 
 void Session::SelectAdapter(int index) {
-  if (index >= 0 && index < static_cast<int>(adapters_.size())) adapterIndex_ = index;
+  if (index >= 0 && index < static_cast<int>(adapters_.size())) adapter_index_ = index;
 }
 
 const Adapter* Session::adapter() const {
-  return adapterIndex_ < 0 ? nullptr : &adapters_[adapterIndex_];
+  return adapter_index_ < 0 ? nullptr : &adapters_[adapter_index_];
 }
 
 std::string Session::BindAddress() const {
@@ -37,25 +37,25 @@ bool Session::Ok(Effects* effects) {
   return true;
 }
 
-void Session::Show(int messageId, int number) { status_ = Message(messageId, number); }
+void Session::Show(int message_id, int number) { status_ = Message(message_id, number); }
 
 Effects Session::Request(Bytes datagram) {
   Effects effects;
-  effects.closeSocket = true;
+  effects.close_socket = true;
   effects.datagram = std::move(datagram);
   effects.timer = Effects::Timer::Start;
   return effects;
 }
 
-Effects Session::ScanDevices(Bytes readRequest, bool* started) {
+Effects Session::ScanDevices(Bytes read_request, bool* started) {
   *started = HasBindAddress();
-  if (!*started) return StopTimer(/*closeSocket=*/true);
-  return Request(std::move(readRequest));
+  if (!*started) return StopTimer(/*close_socket=*/true);
+  return Request(std::move(read_request));
 }
 
-Effects Session::RefreshList(Bytes readRequest) {
+Effects Session::RefreshList(Bytes read_request) {
   bool started = false;
-  Effects effects = ScanDevices(std::move(readRequest), &started);
+  Effects effects = ScanDevices(std::move(read_request), &started);
   if (!started) {
     Show(kInvalidNetwork);
     EnableCombo(true);
@@ -66,23 +66,23 @@ Effects Session::RefreshList(Bytes readRequest) {
 Effects Session::ListTimedOut() {
   Show(kTimeoutError);
   EnableCombo(true);
-  return StopTimer(/*closeSocket=*/true);
+  return StopTimer(/*close_socket=*/true);
 }
 
-std::optional<CheckedAddresses> Session::CheckFields(std::string_view gatewayDefault) {
+std::optional<CheckedAddresses> Session::CheckFields(std::string_view gateway_default) {
   // The default may be the IP text itself, so it is copied before the
   // gateway text changes.
-  std::string fallback(gatewayDefault);
+  std::string fallback(gateway_default);
   CheckedAddresses checked = CheckAddresses(fields_.ip, fields_.netmask, fields_.gateway, fallback);
-  if (checked.messageId == 0) return checked;
-  Show(checked.messageId);
+  if (checked.message_id == 0) return checked;
+  Show(checked.message_id);
   EnableCombo(true);
   return std::nullopt;
 }
 
-Effects Session::StopTimer(bool closeSocket) {
+Effects Session::StopTimer(bool close_socket) {
   Effects effects;
-  effects.closeSocket = closeSocket;
+  effects.close_socket = close_socket;
   effects.timer = Effects::Timer::Stop;
   return effects;
 }

@@ -22,7 +22,7 @@ namespace nodeaddr {
 // answers to an earlier request away from the session.
 struct Effects {
   enum class Timer { Keep, Start, Stop };
-  bool closeSocket = false;
+  bool close_socket = false;
   Bytes datagram;  // empty: nothing to send
   Timer timer = Timer::Keep;
 };
@@ -48,7 +48,7 @@ class Session {
   // A new combo selection; sends nothing. Out of range is ignored.
   void SelectAdapter(int index);
   const std::vector<Adapter>& adapters() const { return adapters_; }
-  int adapterIndex() const { return adapterIndex_; }  // -1: none
+  int adapter_index() const { return adapter_index_; }  // -1: none
   const Adapter* adapter() const;
   // Dotted address of the chosen adapter, "0.0.0.0" until one is chosen.
   std::string BindAddress() const;
@@ -59,7 +59,7 @@ class Session {
   void SetFields(const AddressFields& fields) { fields_ = fields; }
   const AddressFields& fields() const { return fields_; }
   const std::string& status() const { return status_; }
-  bool comboEnabled() const { return comboEnabled_; }
+  bool combo_enabled() const { return combo_enabled_; }
 
   virtual Effects OnDatagram(ByteView datagram) = 0;
   virtual Effects OnTimeout() = 0;
@@ -71,32 +71,32 @@ class Session {
   virtual Effects StartUp() = 0;
 
   bool HasBindAddress() const { return adapter() && adapter()->address != 0; }
-  void Show(int messageId, int number = 0);
+  void Show(int message_id, int number = 0);
   void ClearStatus() { status_.clear(); }
-  void EnableCombo(bool enabled) { comboEnabled_ = enabled; }
-  AddressFields& mutableFields() { return fields_; }
+  void EnableCombo(bool enabled) { combo_enabled_ = enabled; }
+  AddressFields& mutable_fields() { return fields_; }
   // A new socket sends `datagram`; the reply timer starts afresh.
   static Effects Request(Bytes datagram);
   // A read broadcast on the chosen adapter; without an address nothing is
   // sent and `started` is false.
-  Effects ScanDevices(Bytes readRequest, bool* started);
+  Effects ScanDevices(Bytes read_request, bool* started);
   // "Refresh list" after the family cleared its view and records: a new
   // read broadcast, or string 28017 when the adapter has no address.
-  Effects RefreshList(Bytes readRequest);
+  Effects RefreshList(Bytes read_request);
   // The list families' time-out: 28016, and the socket goes.
   Effects ListTimedOut();
   // The address checks on the fields before a write; on failure the
   // message shows and the combo is enabled again.
-  std::optional<CheckedAddresses> CheckFields(std::string_view gatewayDefault);
-  static Effects StopTimer(bool closeSocket = false);
+  std::optional<CheckedAddresses> CheckFields(std::string_view gateway_default);
+  static Effects StopTimer(bool close_socket = false);
 
  private:
   Family family_;
   std::vector<Adapter> adapters_;
-  int adapterIndex_ = -1;
+  int adapter_index_ = -1;
   AddressFields fields_;
   std::string status_;
-  bool comboEnabled_ = true;
+  bool combo_enabled_ = true;
 };
 
 }  // namespace nodeaddr

@@ -18,8 +18,8 @@ Ip4 Dotted(std::uint32_t value) {
 
 Simulator::Simulator(const SimulatorOptions& options) : options_(options) {
   for (int i = 0; i < options.count; ++i) {
-    SimulatedDevice device{options.firstMac, options.firstNode + i, options.firstIp + i,
-                           options.netmask,  options.gateway,       options.dhcp,
+    SimulatedDevice device{options.first_mac, options.first_node + i, options.first_ip + i,
+                           options.netmask,   options.gateway,        options.dhcp,
                            options.bootp};
     // The MAC counts up in its last two bytes.
     int low = device.mac[5] + i;
@@ -70,7 +70,7 @@ std::vector<Bytes> Simulator::AnswerMacList(ByteView request) {
 
 std::vector<Bytes> Simulator::AnswerCtl500(ByteView request) {
   std::vector<Bytes> answers;
-  auto answerFor = [](const SimulatedDevice& d, Ctl500Command command) {
+  auto answer_for = [](const SimulatedDevice& d, Ctl500Command command) {
     Ctl500Packet p{static_cast<std::uint8_t>(command),
                    d.mac,
                    static_cast<std::uint8_t>(d.node),
@@ -81,7 +81,7 @@ std::vector<Bytes> Simulator::AnswerCtl500(ByteView request) {
   };
   if (IsCtl500ReadRequest(request)) {
     for (const SimulatedDevice& d : devices_)
-      answers.push_back(answerFor(d, Ctl500Command::ReadAnswer));
+      answers.push_back(answer_for(d, Ctl500Command::ReadAnswer));
     return answers;
   }
   std::optional<Ctl500Packet> change = ParseCtl500Packet(request);
@@ -93,7 +93,7 @@ std::vector<Bytes> Simulator::AnswerCtl500(ByteView request) {
       d.netmask = change->netmask;
       d.gateway = change->gateway;
     }
-    answers.push_back(answerFor(
+    answers.push_back(answer_for(
         d, options_.refuse ? Ctl500Command::ChangeRefused : Ctl500Command::ChangeConfirmed));
   }
   return answers;

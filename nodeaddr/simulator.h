@@ -15,9 +15,9 @@ namespace nodeaddr {
 struct SimulatorOptions {
   Family family = Family::K40;
   int count = 1;
-  int firstNode = 1;
-  Mac firstMac{0x00, 0x11, 0x22, 0x33, 0x44, 0x01};
-  std::uint32_t firstIp = 0x0A4D0064;  // 10.77.0.100
+  int first_node = 1;
+  Mac first_mac{0x00, 0x11, 0x22, 0x33, 0x44, 0x01};
+  std::uint32_t first_ip = 0x0A4D0064;  // 10.77.0.100
   std::uint32_t netmask = 0xFFFFFF00;
   std::uint32_t gateway = 0x0A4D0001;
   bool dhcp = false;

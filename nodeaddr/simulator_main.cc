@@ -33,9 +33,9 @@ int main(int argc, char** argv) {
   SimulatorOptions options;
   options.family = *FamilyByName(argv[1]);
   std::string adapter;
-  bool broadcastReplies = false;
-  int delayMs = 0;
-  int port = InfoOf(options.family).devicePort;
+  bool broadcast_replies = false;
+  int delay_ms = 0;
+  int port = InfoOf(options.family).device_port;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
     std::string value = i + 1 < argc ? argv[i + 1] : "";
@@ -56,21 +56,21 @@ int main(int argc, char** argv) {
       adapter = value, ++i;
     } else if (arg == "--reply") {
       ok = value == "unicast" || value == "broadcast";
-      broadcastReplies = value == "broadcast", ++i;
+      broadcast_replies = value == "broadcast", ++i;
     } else if (arg == "--node") {
-      ok = number(0, 255, &options.firstNode);
+      ok = number(0, 255, &options.first_node);
     } else if (arg == "--count") {
       ok = number(0, 10000, &options.count);
     } else if (arg == "--delay") {
-      ok = number(0, 600000, &delayMs);
+      ok = number(0, 600000, &delay_ms);
     } else if (arg == "--port") {
       ok = number(1, 65535, &port);
     } else if (arg == "--mac") {
       std::optional<Mac> mac = ParseMac(value);
       ok = mac.has_value();
-      if (ok) options.firstMac = *mac, ++i;
+      if (ok) options.first_mac = *mac, ++i;
     } else if (arg == "--ip") {
-      ok = address(&options.firstIp);
+      ok = address(&options.first_ip);
     } else if (arg == "--netmask") {
       ok = address(&options.netmask);
     } else if (arg == "--gateway") {
@@ -108,11 +108,11 @@ int main(int argc, char** argv) {
       std::vector<Bytes> answers = simulator.Answer(*request);
       // Tests wait for this line to act while a request is under way.
       std::cout << "request" << std::endl;
-      if (!answers.empty() && delayMs > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      if (!answers.empty() && delay_ms > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
       }
       for (const Bytes& answer : answers) {
-        std::uint32_t to = broadcastReplies ? 0xFFFFFFFF : from.address;
+        std::uint32_t to = broadcast_replies ? 0xFFFFFFFF : from.address;
         if (!socket->Send(answer, to, from.port, &error)) std::cerr << error << "\n";
       }
     }

@@ -32,7 +32,7 @@ constexpr const char* kUsage =
     "  dialog k40|ctl500|pwx [NODE]|qte\n";
 
 struct Arguments {
-  std::string interfaceName;
+  std::string interface_name;
   NetworkOptions network;
   bool dhcp = false;
   bool bootp = false;
@@ -62,16 +62,16 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       return *n;
     };
     if (arg == "--interface") {
-      parsed.interfaceName = value();
+      parsed.interface_name = value();
     } else if (arg == "--timeout") {
-      parsed.network.timeoutMs = number(1, 3600000);
+      parsed.network.timeout_ms = number(1, 3600000);
     } else if (arg == "--port") {
-      parsed.network.devicePort = number(1, 65535);
+      parsed.network.device_port = number(1, 65535);
     } else if (arg == "--broadcast") {
       const std::string& text = value();
       std::optional<std::uint32_t> address = ParseAddressValue(text);
       if (!address) throw UsageError{"option --broadcast: '" + text + "' is no IPv4 address"};
-      parsed.network.broadcastAddress = *address;
+      parsed.network.broadcast_address = *address;
     } else if (arg == "--dhcp") {
       parsed.dhcp = true;
     } else if (arg == "--bootp") {
@@ -99,7 +99,7 @@ class DeadlineTimer : public ReplyTimer {
 };
 
 // Runs one session against the network until `done` says so, the window
-// closes or (with `untilAnswered`) the request is answered or timed out.
+// closes or (with `until_answered`) the request is answered or timed out.
 class Runner {
  public:
   Runner(Session& session, const NetworkOptions& options, std::ostream& err)
@@ -110,12 +110,12 @@ class Runner {
 
   void Apply(const Effects& effects) {
     channel_.Apply(effects);
-    if (!channel_.lastError().empty()) err_ << "nodeaddr: " << channel_.lastError() << "\n";
+    if (!channel_.last_error().empty()) err_ << "nodeaddr: " << channel_.last_error() << "\n";
   }
 
   // Waits for answers for the whole reply window, or until `done`.
   void Collect(const std::function<bool()>& done) {
-    Clock::time_point end = Clock::now() + std::chrono::milliseconds(options_.timeoutMs);
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(options_.timeout_ms);
     while (!done()) {
       Clock::time_point now = Clock::now();
       if (timer_.deadline() && now >= *timer_.deadline()) {
@@ -335,8 +335,8 @@ int RunPwx(const Arguments& a, const Adapter& adapter, std::ostream& out, std::o
     std::string mac = session.mac();
     std::replace(mac.begin(), mac.end(), '-', ':');
     const AddressFields& f = session.fields();
-    out << LeadingInt(session.nodeNumber()) << '\t' << f.ip << '\t' << f.netmask << '\t'
-        << f.gateway << '\t' << mac << '\t' << session.firmwareVersion() << '\n';
+    out << LeadingInt(session.node_number()) << '\t' << f.ip << '\t' << f.netmask << '\t'
+        << f.gateway << '\t' << mac << '\t' << session.firmware_version() << '\n';
   }
   return Failed(session, err, kExitDone);
 }
@@ -360,12 +360,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       err << "nodeaddr: the dialogs are not part of this build\n";
       return kExitUsage;
     }
-    return dialog({a.words[1], Field(a.words, 2), a.interfaceName, a.network}, out, err);
+    return dialog({a.words[1], Field(a.words, 2), a.interface_name, a.network}, out, err);
   }
   std::optional<Family> family = FamilyByName(command);
   if (!family) throw UsageError{"unknown command '" + command + "'"};
   if (a.words.size() < 2) throw UsageError{"what should " + command + " do?"};
-  std::optional<Adapter> adapter = ChooseAdapter(a.interfaceName, err);
+  std::optional<Adapter> adapter = ChooseAdapter(a.interface_name, err);
   if (!adapter) return kExitUsage;
   switch (*family) {
     case Family::K40:

@@ -24,8 +24,8 @@ inline constexpr int kExitUsage = 2;
 // network options. The runner gives the exit code.
 struct DialogRequest {
   std::string family;
-  std::string nodeNumber;
-  std::string interfaceName;
+  std::string node_number;
+  std::string interface_name;
   NetworkOptions network;
 };
 using DialogRunner = std::function<int(const DialogRequest&, std::ostream& out, std::ostream& err)>;

@@ -19,10 +19,10 @@ inline constexpr std::size_t kMaxDatagramSize = 50;
 
 class UdpSocket {
  public:
-  // A socket on `adapter` bound to `localPort` (0: any). Null with `error` set when it cannot be
+  // A socket on `adapter` bound to `local_port` (0: any). Null with `error` set when it cannot be
   // made, e.g. "cannot bind UDP port 502 on eth0: Permission denied (binding a port below 1024
   // needs CAP_NET_BIND_SERVICE or running as root)".
-  static std::unique_ptr<UdpSocket> Open(const Adapter& adapter, std::uint16_t localPort,
+  static std::unique_ptr<UdpSocket> Open(const Adapter& adapter, std::uint16_t local_port,
                                          std::string* error);
   ~UdpSocket();
   UdpSocket(const UdpSocket&) = delete;
@@ -46,13 +46,16 @@ class UdpSocket {
   std::intptr_t handle() const { return handle_; }
 
  private:
-  UdpSocket(std::intptr_t handle, int adapterIndex, bool boundToDevice, Peer self)
-      : handle_(handle), adapterIndex_(adapterIndex), boundToDevice_(boundToDevice), self_(self) {}
+  UdpSocket(std::intptr_t handle, int adapter_index, bool bound_to_device, Peer self)
+      : handle_(handle),
+        adapter_index_(adapter_index),
+        bound_to_device_(bound_to_device),
+        self_(self) {}
 
   std::intptr_t handle_;
-  int adapterIndex_;    // the system's index of the chosen adapter
-  bool boundToDevice_;  // false: the adapter is chosen per datagram instead
-  Peer self_;           // the adapter's address and the bound port
+  int adapter_index_;     // the system's index of the chosen adapter
+  bool bound_to_device_;  // false: the adapter is chosen per datagram instead
+  Peer self_;             // the adapter's address and the bound port
 };
 
 }  // namespace nodeaddr

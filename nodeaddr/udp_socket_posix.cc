@@ -25,12 +25,12 @@ std::string SystemError(const std::string& what, int error) {
 
 }  // namespace
 
-std::unique_ptr<UdpSocket> UdpSocket::Open(const Adapter& adapter, std::uint16_t localPort,
+std::unique_ptr<UdpSocket> UdpSocket::Open(const Adapter& adapter, std::uint16_t local_port,
                                            std::string* error) {
-  const std::string& adapterName = adapter.name;
-  unsigned index = if_nametoindex(adapterName.c_str());
+  const std::string& adapter_name = adapter.name;
+  unsigned index = if_nametoindex(adapter_name.c_str());
   if (index == 0) {
-    *error = "no network adapter named '" + adapterName + "'";
+    *error = "no network adapter named '" + adapter_name + "'";
     return nullptr;
   }
   int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -50,20 +50,20 @@ std::unique_ptr<UdpSocket> UdpSocket::Open(const Adapter& adapter, std::uint16_t
   // (instead of where the routing table points) and the kernel hands it
   // only what arrived there. Without the privilege for it, each datagram
   // names its adapter (IP_PKTINFO) instead.
-  bool boundToDevice = setsockopt(fd, SOL_SOCKET, SO_BINDTODEVICE, adapterName.c_str(),
-                                  static_cast<socklen_t>(adapterName.size())) == 0;
+  bool bound_to_device = setsockopt(fd, SOL_SOCKET, SO_BINDTODEVICE, adapter_name.c_str(),
+                                    static_cast<socklen_t>(adapter_name.size())) == 0;
   // The any-address receives broadcasts too; a socket bound to the adapter's
   // unicast address would not.
   sockaddr_in local{};
   local.sin_family = AF_INET;
   local.sin_addr.s_addr = htonl(INADDR_ANY);
-  local.sin_port = htons(localPort);
+  local.sin_port = htons(local_port);
   if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
     int code = errno;
     close(fd);
-    *error = SystemError("cannot bind UDP port " + std::to_string(localPort) + " on " + adapterName,
-                         code);
-    if (code == EACCES && localPort < kFirstUnprivilegedPort) {
+    *error = SystemError(
+        "cannot bind UDP port " + std::to_string(local_port) + " on " + adapter_name, code);
+    if (code == EACCES && local_port < kFirstUnprivilegedPort) {
       *error += " (binding a port below 1024 needs CAP_NET_BIND_SERVICE or running as root)";
     }
     return nullptr;
@@ -72,7 +72,7 @@ std::unique_ptr<UdpSocket> UdpSocket::Open(const Adapter& adapter, std::uint16_t
   getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size);
   Peer self{adapter.address, ntohs(local.sin_port)};
   return std::unique_ptr<UdpSocket>(
-      new UdpSocket(fd, static_cast<int>(index), boundToDevice, self));
+      new UdpSocket(fd, static_cast<int>(index), bound_to_device, self));
 }
 
 UdpSocket::~UdpSocket() { close(static_cast<int>(handle_)); }
@@ -90,7 +90,7 @@ bool UdpSocket::Send(ByteView datagram, std::uint32_t address, std::uint16_t por
   message.msg_iov = &part;
   message.msg_iovlen = 1;
   alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-  if (!boundToDevice_) {
+  if (!bound_to_device_) {
     message.msg_control = control;
     message.msg_controllen = sizeof control;
     cmsghdr* header = CMSG_FIRSTHDR(&message);
@@ -98,7 +98,7 @@ bool UdpSocket::Send(ByteView datagram, std::uint32_t address, std::uint16_t por
     header->cmsg_type = IP_PKTINFO;
     header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
     in_pktinfo info{};
-    info.ipi_ifindex = adapterIndex_;
+    info.ipi_ifindex = adapter_index_;
     std::memcpy(CMSG_DATA(header), &info, sizeof info);
   }
   if (sendmsg(static_cast<int>(handle_), &message, 0) < 0) {
@@ -124,15 +124,15 @@ std::optional<Bytes> UdpSocket::Receive(Peer* sender) {
     message.msg_controllen = sizeof control;
     ssize_t got = recvmsg(static_cast<int>(handle_), &message, 0);
     if (got < 0) return std::nullopt;  // nothing waits (or the adapter went away)
-    int arrivedOn = adapterIndex_;
+    int arrived_on = adapter_index_;
     for (cmsghdr* h = CMSG_FIRSTHDR(&message); h; h = CMSG_NXTHDR(&message, h)) {
       if (h->cmsg_level == IPPROTO_IP && h->cmsg_type == IP_PKTINFO) {
         in_pktinfo info;
         std::memcpy(&info, CMSG_DATA(h), sizeof info);
-        arrivedOn = info.ipi_ifindex;
+        arrived_on = info.ipi_ifindex;
       }
     }
-    if (arrivedOn != adapterIndex_) continue;  // another adapter's traffic
+    if (arrived_on != adapter_index_) continue;  // another adapter's traffic
     Peer peer{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
     if (peer.address == self_.address && peer.port == self_.port) continue;  // our own
     if (sender) *sender = peer;

@@ -17,8 +17,8 @@ class PwxDialog : public SessionDialog {
   Q_OBJECT
 
  public:
-  // `nodeNumber` is preset in the node number box.
-  PwxDialog(const std::vector<Adapter>& adapters, const QString& nodeNumber,
+  // `node_number` is preset in the node number box.
+  PwxDialog(const std::vector<Adapter>& adapters, const QString& node_number,
             const NetworkOptions& options = {}, QWidget* parent = nullptr);
   ~PwxDialog() override;
 

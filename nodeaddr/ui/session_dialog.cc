@@ -16,7 +16,7 @@ SessionDialog::SessionDialog(Session& session, const NetworkOptions& options, QW
     channel_.Expire();
     ShowState();
   });
-  channel_.socketChanged = [this] { WatchSocket(); };
+  channel_.socket_changed = [this] { WatchSocket(); };
 }
 
 SessionDialog::~SessionDialog() = default;
@@ -67,9 +67,9 @@ void SessionDialog::ShowState() {
   // A socket that could not be made is worth saying; the request then runs
   // into its time-out as the session expects.
   std::string status = session_.status();
-  if (status.empty() && !channel_.lastError().empty()) status = channel_.lastError();
+  if (status.empty() && !channel_.last_error().empty()) status = channel_.last_error();
   status_->setText(QString::fromStdString(status));
-  interfaces_->setEnabled(session_.comboEnabled());
+  interfaces_->setEnabled(session_.combo_enabled());
   SetText(ip_, session_.fields().ip);
   SetText(netmask_, session_.fields().netmask);
   SetText(gateway_, session_.fields().gateway);

@@ -23,7 +23,7 @@ void EnsureApplication() {
 
 }  // namespace
 
-std::optional<std::string> ShowNodeAddrDialog(Family family, const std::string& nodeNumber,
+std::optional<std::string> ShowNodeAddrDialog(Family family, const std::string& node_number,
                                               const std::vector<Adapter>& adapters,
                                               const NetworkOptions& options, QWidget* parent) {
   EnsureApplication();
@@ -37,7 +37,7 @@ std::optional<std::string> ShowNodeAddrDialog(Family family, const std::string& 
       dialog = std::make_unique<Ctl500Dialog>(adapters, options, parent);
       break;
     case Family::Pwx:
-      dialog = std::make_unique<PwxDialog>(adapters, QString::fromStdString(nodeNumber), options,
+      dialog = std::make_unique<PwxDialog>(adapters, QString::fromStdString(node_number), options,
                                            parent);
       break;
   }
@@ -49,14 +49,14 @@ int RunDialogCommand(const DialogRequest& request, std::ostream& out, std::ostre
   std::vector<Adapter> adapters = EnumerateAdapters();
   // The chosen adapter comes first, so the dialog opens on it.
   auto chosen = std::find_if(adapters.begin(), adapters.end(),
-                             [&](const Adapter& a) { return a.name == request.interfaceName; });
-  if (!request.interfaceName.empty() && chosen == adapters.end()) {
-    err << "nodeaddr: no network adapter named '" << request.interfaceName << "'\n";
+                             [&](const Adapter& a) { return a.name == request.interface_name; });
+  if (!request.interface_name.empty() && chosen == adapters.end()) {
+    err << "nodeaddr: no network adapter named '" << request.interface_name << "'\n";
     return kExitUsage;
   }
   if (chosen != adapters.end()) std::rotate(adapters.begin(), chosen, chosen + 1);
-  std::optional<std::string> ip = ShowNodeAddrDialog(*FamilyByName(request.family),
-                                                     request.nodeNumber, adapters, request.network);
+  std::optional<std::string> ip = ShowNodeAddrDialog(
+      *FamilyByName(request.family), request.node_number, adapters, request.network);
   if (!ip) return kExitNoAnswer;
   out << *ip << "\n";
   return kExitDone;

@@ -17,7 +17,7 @@ namespace nodeaddr {
 
 // The IP text shown when the dialog ended with OK, else nullopt. Makes the
 // Qt application object when the host has none.
-std::optional<std::string> ShowNodeAddrDialog(Family family, const std::string& nodeNumber,
+std::optional<std::string> ShowNodeAddrDialog(Family family, const std::string& node_number,
                                               const std::vector<Adapter>& adapters,
                                               const NetworkOptions& options = {},
                                               QWidget* parent = nullptr);
