@@ -10,22 +10,22 @@ Ctl500Dialog::Ctl500Dialog(const std::vector<Adapter>& adapters, const NetworkOp
                            QWidget* parent)
     : SessionDialog(session_, options, parent), ui_(std::make_unique<Ui::Ctl500Dialog>()) {
   ui_->setupUi(this);
-  connect(ui_->refresh_button, &QPushButton::clicked, this, [this] { Apply(session_.Refresh()); });
-  connect(ui_->apply_button, &QPushButton::clicked, this,
+  connect(ui_->refreshButton, &QPushButton::clicked, this, [this] { Apply(session_.Refresh()); });
+  connect(ui_->applyButton, &QPushButton::clicked, this,
           [this] { Apply(session_.ApplyChanges()); });
-  connect(ui_->close_button, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ui_->device_list, &QListWidget::currentRowChanged, this, [this](int row) {
+  connect(ui_->closeButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ui_->deviceList, &QListWidget::currentRowChanged, this, [this](int row) {
     session_.SelectItem(row);
     Apply({});
   });
-  Start(ui_->interface_combo, ui_->status_label, ui_->ip_edit, ui_->netmask_edit, ui_->gateway_edit,
+  Start(ui_->interfaceCombo, ui_->statusLabel, ui_->ipEdit, ui_->netmaskEdit, ui_->gatewayEdit,
         adapters);
 }
 
 Ctl500Dialog::~Ctl500Dialog() = default;
 
 void Ctl500Dialog::ShowFamilyState() {
-  QListWidget* list = ui_->device_list;
+  QListWidget* list = ui_->deviceList;
   QSignalBlocker quiet(list);
   bool same = list->count() == static_cast<int>(session_.items().size());
   for (int i = 0; same && i < list->count(); ++i) {
@@ -40,7 +40,7 @@ void Ctl500Dialog::ShowFamilyState() {
   }
   if (list->currentRow() != session_.selected_index())
     list->setCurrentRow(session_.selected_index());
-  ui_->apply_button->setEnabled(session_.change_enabled());
+  ui_->applyButton->setEnabled(session_.change_enabled());
 }
 
 }  // namespace nodeaddr

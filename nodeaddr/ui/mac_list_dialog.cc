@@ -13,24 +13,24 @@ MacListDialog::MacListDialog(Family family, const std::vector<Adapter>& adapters
       session_(family),
       ui_(std::make_unique<Ui::MacListDialog>()) {
   ui_->setupUi(this);
-  ui_->bootp_check->setVisible(family == Family::Qte);
-  connect(ui_->refresh_button, &QPushButton::clicked, this, [this] { Apply(session_.Refresh()); });
-  connect(ui_->apply_button, &QPushButton::clicked, this,
+  ui_->bootpCheck->setVisible(family == Family::Qte);
+  connect(ui_->refreshButton, &QPushButton::clicked, this, [this] { Apply(session_.Refresh()); });
+  connect(ui_->applyButton, &QPushButton::clicked, this,
           [this] { Apply(session_.ApplyChanges()); });
-  connect(ui_->close_button, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ui_->device_list, &QListWidget::currentRowChanged, this, [this](int row) {
+  connect(ui_->closeButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ui_->deviceList, &QListWidget::currentRowChanged, this, [this](int row) {
     session_.SelectDevice(row);
     Apply({});
   });
-  connect(ui_->dhcp_check, &QCheckBox::clicked, this, [this](bool checked) {
+  connect(ui_->dhcpCheck, &QCheckBox::clicked, this, [this](bool checked) {
     session_.ClickDhcp(checked);
     Apply({});
   });
-  connect(ui_->bootp_check, &QCheckBox::clicked, this, [this](bool checked) {
+  connect(ui_->bootpCheck, &QCheckBox::clicked, this, [this](bool checked) {
     session_.ClickBootp(checked);
     Apply({});
   });
-  Start(ui_->interface_combo, ui_->status_label, ui_->ip_edit, ui_->netmask_edit, ui_->gateway_edit,
+  Start(ui_->interfaceCombo, ui_->statusLabel, ui_->ipEdit, ui_->netmaskEdit, ui_->gatewayEdit,
         adapters);
 }
 
@@ -47,7 +47,7 @@ void MacListDialog::keyPressEvent(QKeyEvent* event) {
 void MacListDialog::ShowFamilyState() {
   QStringList items;
   for (const std::string& item : session_.items()) items << QString::fromStdString(item);
-  QListWidget* list = ui_->device_list;
+  QListWidget* list = ui_->deviceList;
   QSignalBlocker quiet(list);
   bool same = list->count() == items.size();
   for (int i = 0; same && i < items.size(); ++i) same = list->item(i)->text() == items[i];
@@ -57,9 +57,9 @@ void MacListDialog::ShowFamilyState() {
   }
   if (list->currentRow() != session_.selected_index())
     list->setCurrentRow(session_.selected_index());
-  ui_->dhcp_check->setChecked(session_.dhcp());
-  ui_->bootp_check->setChecked(session_.bootp());
-  ui_->apply_button->setEnabled(session_.apply_enabled());
+  ui_->dhcpCheck->setChecked(session_.dhcp());
+  ui_->bootpCheck->setChecked(session_.bootp());
+  ui_->applyButton->setEnabled(session_.apply_enabled());
 }
 
 }  // namespace nodeaddr
