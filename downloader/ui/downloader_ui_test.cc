@@ -207,6 +207,9 @@ TEST_F(DownloaderDialogTest, RefusesSettingsAndFilesWithAMessage) {
       {"9600", "PCI SERVICE", empty, "File Error", "Error opening KLD58 Firmware file"},
       {"9600", "PCI SERVICE", "/nonexistent.sre", "File Error",
        "Error opening KLD58 Firmware file"},
+      // Read and checked before the port is opened: nothing reaches the drive.
+      {"9600", "PCI SERVICE", Write("bad.sre", "S10601001234565C\nS1060100123456FF\n"),
+       "File Error", "Error in Application file."},
   };
   for (const auto& c : cases) {
     prompts_.ClearRecord();
@@ -306,14 +309,15 @@ TEST_F(DownloaderDialogTest, FailureAfterEraseNeedsNoReminder) {
   prompts_.AddOk(true);  // the power question
   ClickDownload();
   ASSERT_TRUE(WaitForStatus("All done"));
-  // The second download erases the flash, then finds its firmware broken.
-  Find<QLineEdit>("firmwareFileEdit")
-      ->setText(QString::fromStdString(Write("bad.sre", "S1060100123456FF\n")));
+  // The second download erases the flash, then the drive fails the check.
+  // (A broken firmware file no longer gets that far: it is refused before
+  // anything is sent.)
+  Find<QComboBox>("portCombo")
+      ->setEditText(QString::fromStdString(StartSimulator({"--wrong-answer", "verify"})));
   prompts_.AddOk(true);  // the power question
   ClickDownload();
-  ASSERT_TRUE(WaitForStatus("Error in Application file."));
+  ASSERT_TRUE(WaitForStatus("Failed checking FLASH"));
   EXPECT_FALSE(dialog_->download_done());
-  EXPECT_NE(Find<QLabel>("statusLabel")->toolTip().indexOf("bad.sre:1:"), -1);
   Find<QPushButton>("closeButton")->click();
   EXPECT_TRUE(prompts_.messages().empty());
 }
