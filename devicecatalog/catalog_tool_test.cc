@@ -115,7 +115,7 @@ TEST(DevicecatalogTool, LoadFailsWhenTheCacheCannotBeWritten) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out.rfind("catalog built: 2 categories, 2 devices, 3 versions\n", 0), 0u)
       << result.out;
-  EXPECT_NE(result.err.find(" ! SYSTEM ERR: cache not saved: " + dir.path() +
+  EXPECT_NE(result.err.find(" ! SYSTEM ERR: cache not saved: " + dir.path().string() +
                             "/ZTCatalog.XML: is a folder"),
             std::string::npos)
       << result.err;
