@@ -31,11 +31,11 @@ std::string Utf8Field(const pardb::ParDatabase& db, const char (&field)[N]) {
 // Appends attribute `name` holding Utf8Text(db, text). Most texts are plain
 // printable ASCII, which is the same in either encoding: they go into the
 // document without a converted copy.
-void AddTextAttribute(const ParDatabase& db, pugi::xml_node element, const char* name,
+void AddTextAttribute(const pardb::ParDatabase& db, pugi::xml_node element, const char* name,
                       std::string_view text);
 
 template <size_t N>
-void AddFieldAttribute(const ParDatabase& db, pugi::xml_node element, const char* name,
+void AddFieldAttribute(const pardb::ParDatabase& db, pugi::xml_node element, const char* name,
                        const char (&field)[N]) {
   AddTextAttribute(db, element, name, FieldText(field));
 }

@@ -80,7 +80,7 @@ class CParTextDb : public outside::CTextDb, public ParSections {
   CRecDef<DBMENUPOS> m_menuPos;
 
  protected:
-  void ReserveRecords(const std::unordered_map<CRecDefIntf*, int>& counts) override;
+  void ReserveRecords(const std::unordered_map<outside::CRecDefIntf*, int>& counts) override;
 };
 
 class CParTextDbOld : public outside::CTextDb, public ParSections {
