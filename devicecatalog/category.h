@@ -40,8 +40,8 @@ class CCategory : public CElement {
   // The scan. SetRootDirectory logs the root, finds the main category file
   // in `path` and scans below it; false when there is none or it fails to load.
   bool SetRootDirectory(const std::string& path);
-  // Scans m_strDir for child categories. False only when a child cannot be
-  // added.
+  // Scans m_strDir for child categories and keeps the folders it entered in
+  // m_scannedFolders. False only when a child cannot be added.
   bool ScanDirectory();
   // Reads m_strPath: name, caption, icon, image and description.
   bool LoadCategoryFile();
@@ -49,7 +49,9 @@ class CCategory : public CElement {
   // their deviceinfo elements are kept under `cloneParent`. Each real folder
   // is read once, and none outside this category's folder. Templates include
   // files from below this folder or the tools root only.
-  bool LoadDevices(pugi::xml_node cloneParent);
+  // `includesTried`, when given, receives the include paths the templates
+  // looked for.
+  bool LoadDevices(pugi::xml_node cloneParent, std::vector<std::string>* includesTried = nullptr);
 
   int m_nChildType = ELEMENT_NONE;
   std::vector<std::unique_ptr<CElement>> m_children;
@@ -57,13 +59,14 @@ class CCategory : public CElement {
   std::string m_strImage;
   std::string m_strDescription;
   std::unordered_map<std::string, CDevice*> m_devices;  // not owning
+  std::vector<std::string> m_scannedFolders;
 
  private:
   // Makes `dir` a child category when it holds a category file, otherwise
   // scans its sub-directories (an empty `dir` stands for m_strDir).
   bool ScanDirectory(const std::string& dir, FolderGuard& guard);
-  bool LoadDevices(pugi::xml_node cloneParent, FolderGuard& guard,
-                   const std::vector<std::string>& includeFolders);
+  struct TemplateScan;
+  bool LoadDevices(pugi::xml_node cloneParent, TemplateScan& scan);
 };
 
 }  // namespace devicecatalog

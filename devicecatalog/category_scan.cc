@@ -73,8 +73,9 @@ bool CCategory::ScanDirectory() {
                                path.c_str());
     }
   });
-  if (guard.Enter(m_strDir) != FolderGuard::Verdict::kEnter) return true;
-  return ScanDirectory({}, guard);
+  bool scanned = guard.Enter(m_strDir) != FolderGuard::Verdict::kEnter || ScanDirectory({}, guard);
+  m_scannedFolders = guard.Entered();
+  return scanned;
 }
 
 bool CCategory::ScanDirectory(const std::string& dir, FolderGuard& guard) {
@@ -133,28 +134,38 @@ bool CCategory::LoadCategoryFile() {
   return true;
 }
 
-bool CCategory::LoadDevices(pugi::xml_node cloneParent) {
+struct CCategory::TemplateScan {
+  FolderGuard guard;
+  std::vector<std::string> includeFolders;
+  std::vector<std::string>* includesTried;
+};
+
+bool CCategory::LoadDevices(pugi::xml_node cloneParent, std::vector<std::string>* includesTried) {
   // The category scan has logged the links it did not follow already.
-  FolderGuard guard(m_strDir);
-  std::vector<std::string> includeFolders{m_strDir};
-  if (std::string tools = ToolsRootFolder(); !tools.empty()) includeFolders.push_back(tools);
-  return LoadDevices(cloneParent, guard, includeFolders);
+  TemplateScan scan{FolderGuard(m_strDir), {m_strDir}, includesTried};
+  if (std::string tools = ToolsRootFolder(); !tools.empty()) scan.includeFolders.push_back(tools);
+  return LoadDevices(cloneParent, scan);
 }
 
-bool CCategory::LoadDevices(pugi::xml_node cloneParent, FolderGuard& guard,
-                            const std::vector<std::string>& includeFolders) {
+bool CCategory::LoadDevices(pugi::xml_node cloneParent, TemplateScan& scan) {
   if (!m_children.empty()) {
     // Only innermost categories hold devices; templates beside sub-categories are not read.
     for (auto& child : m_children) {
       if (child->m_nType == ELEMENT_CATEGORY)
-        static_cast<CCategory&>(*child).LoadDevices(cloneParent, guard, includeFolders);
+        static_cast<CCategory&>(*child).LoadDevices(cloneParent, scan);
     }
     return true;
   }
   pugi::xml_document templateDocument;  // reused for every template of this category
-  for (const std::string& path : FindFiles(m_strDir, "*.ztt", kFindRecursive, &guard)) {
+  std::vector<std::string> includes;
+  for (const std::string& path : FindFiles(m_strDir, "*.ztt", kFindRecursive, &scan.guard)) {
     auto version = std::make_unique<CDeviceVersion>(path);
-    if (!version->LoadTemplate(templateDocument, cloneParent, includeFolders)) continue;
+    bool loaded = version->LoadTemplate(templateDocument, cloneParent, scan.includeFolders,
+                                        scan.includesTried ? &includes : nullptr);
+    if (scan.includesTried) {
+      scan.includesTried->insert(scan.includesTried->end(), includes.begin(), includes.end());
+    }
+    if (!loaded) continue;
     if (CDevice* device = FindDevice(version->m_strName)) {
       device->AddVersion(std::move(version));
       continue;

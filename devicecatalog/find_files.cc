@@ -1,13 +1,12 @@
 #include "devicecatalog/find_files.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <utility>
 
 #include "devicecatalog/folder_guard.h"
+#include "outside/file_system.h"
 
 namespace devicecatalog {
 
@@ -107,9 +106,9 @@ std::vector<std::string> FindFiles(const std::string& directory, const std::stri
 }
 
 bool GetDirectoryKey(const std::string& path, DirectoryKey& key) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return false;
-  key = {static_cast<unsigned long>(info.st_dev), static_cast<unsigned long>(info.st_ino)};
+  outside::FileIdentity identity;
+  if (!outside::GetFileIdentity(path, &identity)) return false;
+  key = {identity.device, identity.inode};
   return true;
 }
 

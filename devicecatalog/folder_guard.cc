@@ -42,6 +42,7 @@ FolderGuard::Verdict FolderGuard::Enter(const std::string& path) {
   } else if (!seen_.insert(key).second) {
     verdict = Verdict::kSeen;
   }
+  if (verdict == Verdict::kEnter) entered_.push_back(path);
   if (verdict != Verdict::kEnter && report_ && IsLink(path)) report_(path, verdict);
   return verdict;
 }

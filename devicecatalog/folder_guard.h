@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "devicecatalog/find_files.h"
 
@@ -27,7 +28,11 @@ class FolderGuard {
   // kEnter, and remembers the folder, when `path` may be scanned.
   Verdict Enter(const std::string& path);
 
+  // The folders entered, as their paths were given, in the order entered.
+  const std::vector<std::string>& Entered() const { return entered_; }
+
  private:
+  std::vector<std::string> entered_;
   std::string realRoot_;
   std::set<DirectoryKey> seen_;
   Report report_;

@@ -144,11 +144,15 @@ class Expander {
     return ExpandBuffer(path, data, identity);
   }
 
+  // Every include path the expansion looked for, found or not.
+  const std::vector<std::string>& IncludesTried() const { return includesTried_; }
+
  private:
   // Limits are checked before anything is read, so a file full of includes
   // of itself or of a large file stays cheap.
   PreprocessResult ExpandInclude(const std::string& path) {
     PreprocessResult result;
+    includesTried_.push_back(path);
     if (++includes_ > kMaxIncludes) {
       overLimit_ = true;
       result.error = path + ": more than " + std::to_string(kMaxIncludes) + " includes";
@@ -348,6 +352,7 @@ class Expander {
 
   std::string baseDir_;
   std::vector<std::string> includeFolders_;
+  std::vector<std::string> includesTried_;
   DefinitionList& definitions_;
   DefinitionIndex index_{definitions_};
   DefinitionList* globals_;
@@ -403,7 +408,8 @@ PreprocessResult Preprocess(const std::string& path, DefinitionList& definitions
 
 LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& document,
                             DefinitionList* globals,
-                            const std::vector<std::string>& includeFolders) {
+                            const std::vector<std::string>& includeFolders,
+                            std::vector<std::string>* includesTried) {
   LoadResult result;
   document.reset();
   std::string data;
@@ -422,6 +428,7 @@ LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& documen
     DefinitionList definitions = globals ? *globals : DefinitionList{};
     Expander expander(TopLevelDirectory(path), includeFolders, definitions, globals);
     expanded = RequireText(expander.ExpandTopLevel(path, data, identity), path);
+    if (includesTried) *includesTried = expander.IncludesTried();
     if (!expanded.ok) {
       result.error = expanded.error;
       return result;

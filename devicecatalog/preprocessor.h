@@ -71,8 +71,10 @@ struct LoadResult {
 // and parses the result into `document`, replacing its content. A file that
 // begins with the UTF-16 byte-order mark FF FE is parsed as it is. Empty
 // expansion text is a failure.
+// `includesTried`, when given, receives every include path looked for.
 LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& document,
                             DefinitionList* globals = nullptr,
-                            const std::vector<std::string>& includeFolders = {});
+                            const std::vector<std::string>& includeFolders = {},
+                            std::vector<std::string>* includesTried = nullptr);
 
 }  // namespace devicecatalog
