@@ -8,7 +8,9 @@
 #include "devicecatalog/catalog_cache.h"
 #include "devicecatalog/catalog_services.h"
 #include "devicecatalog/device.h"
-#include "devicecatalog/xml_attribute.h"
+#include "outside/xml_attribute.h"
+
+using outside::SetAttribute;
 
 namespace devicecatalog {
 

@@ -7,6 +7,7 @@
 
 #include "devicecatalog/catalog_cache.h"
 #include "devicecatalog/catalog_log.h"
+#include "outside/tools_root.h"
 
 namespace devicecatalog {
 
@@ -107,7 +108,7 @@ automation::NodeList CCatalogInterface::Query(const std::string& xpath, std::str
 bool CCatalogInterface::Load(const std::string& path) {
   m_lastLoad = LoadReport();
   m_lastLoad.logPath = CatalogFilePath(path, kLogFileName);
-  m_lastLoad.cachePath = CatalogFilePath(path, kCacheFileName);
+  m_lastLoad.cachePath = CatalogFilePath(path, outside::kCatalogCacheName);
   m_strCatalogPath = path;
   m_app.SetCatalogRoot(path);
 
@@ -158,27 +159,9 @@ std::int32_t CCatalogInterface::Init(automation::DispatchPtr host) {
 }
 
 bool CCatalogInterface::ResetCache(const std::string& path) {
-  const std::string& dir = path.empty() ? m_strCatalogPath : path;
-  // An empty directory means the current one, as for Load; never the root of
-  // the file system. The cache may have been written under another letter
-  // case ("ZTCatalog.xml"), and every such file would be reloaded, so all of
-  // them go.
-  std::error_code ec;
-  fs::path folder = dir.empty() ? fs::path(".") : fs::path(dir);
-  std::vector<fs::path> caches;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    if (automation::EqualsIgnoringCase(it->path().filename().string(), kCacheFileName) &&
-        !it->is_directory(typeError)) {
-      caches.push_back(it->path());
-    }
-  }
-  bool deleted = false;
-  for (const fs::path& cache : caches) {
-    std::error_code removeError;
-    if (fs::remove(cache, removeError)) deleted = true;
-  }
-  return deleted;
+  // The cache may have been written under another letter case
+  // ("ZTCatalog.xml"), and every such file would be reloaded, so all of them go.
+  return outside::DeleteCatalogCaches(path.empty() ? m_strCatalogPath : path) > 0;
 }
 
 void CCatalogInterface::SetTranslateFunction(TranslateFunction function) {

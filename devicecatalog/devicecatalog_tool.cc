@@ -22,8 +22,9 @@
 #include <vector>
 
 #include "devicecatalog/device_catalog_module.h"
-#include "host/icatalog_interface.h"
 #include "devicecatalog/preprocessor.h"
+#include "host/icatalog_interface.h"
+#include "outside/tools_root.h"
 
 namespace devicecatalog {
 namespace {
@@ -43,9 +44,10 @@ bool CatalogDirectory(const std::string& given, std::string* dir) {
     *dir = given;
     return true;
   }
-  const char* root = std::getenv("VADAVURADIZA");
-  if (!root || !*root) return false;
-  *dir = std::string(root) + "/Catalog";
+  const std::string root = outside::ToolsRoot();
+  if (root.empty()) return false;
+  *dir = outside::CatalogDirectory(root);
+  dir->pop_back();  // the catalog adds its own "/" before its file names
   return true;
 }
 

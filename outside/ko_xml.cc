@@ -5,6 +5,7 @@
 
 #include "outside/atomic_file.h"
 #include "outside/read_file.h"
+#include "outside/xml_attribute.h"
 
 namespace outside {
 
@@ -151,10 +152,7 @@ KoXmlRetc CKoXmlNode::SetNodeAttribute(std::string_view name, std::string_view v
     return Fail(kKoXmlNotReady, "cannot set attribute " + Quoted(name) + ": not on an element");
   }
   if (!IsXmlName(name)) return Fail(kKoXmlNotReady, "invalid attribute name " + Quoted(name));
-  const std::string key(name);
-  pugi::xml_attribute attribute = m_node.attribute(key.c_str());
-  if (!attribute) attribute = m_node.append_attribute(key.c_str());
-  if (!attribute || !attribute.set_value(value.data(), value.size())) {
+  if (!SetAttribute(m_node, std::string(name).c_str(), value)) {
     return Fail(kKoXmlNotReady, "cannot set attribute " + Quoted(name) + ": out of memory");
   }
   return kKoXmlOk;

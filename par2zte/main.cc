@@ -5,7 +5,7 @@
 #include <iostream>
 #include <memory>
 
-#include "par2zte/catalog_path.h"
+#include "outside/tools_root.h"
 #include "par2zte/console_prompt.h"
 #include "par2zte/prompt_choice.h"
 #include "par2zte/run_par2zte.h"
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   try {
     std::unique_ptr<Prompt> prompt = MakePrompt();
     const int code = par2zte::RunPar2zte(std::vector<std::string>(argv, argv + argc),
-                                         par2zte::ToolsRoot(), std::cout, *prompt);
+                                         outside::ToolsRoot(), std::cout, *prompt);
     std::cout.flush();
     return code;
   } catch (const std::exception& e) {

@@ -1,11 +1,14 @@
 #include "par2ztt/conversion_config.h"
 
+#include "outside/ignore_case.h"
 #include "outside/ko_xml.h"
 #include "par2ztt/text_util.h"
 
 using outside::CKoXml;
 using outside::CKoXmlNode;
 using outside::kKoXmlOk;
+
+using outside::EqualsIgnoreCase;
 
 namespace par2ztt {
 

@@ -12,11 +12,4 @@ inline void AddAttribute(pugi::xml_node element, const char* name, const std::st
   element.append_attribute(name).set_value(value.c_str());
 }
 
-// Sets (or replaces) attribute `name` of `element`.
-inline void SetAttribute(pugi::xml_node element, const char* name, const std::string& value) {
-  pugi::xml_attribute attribute = element.attribute(name);
-  if (!attribute) attribute = element.append_attribute(name);
-  attribute.set_value(value.c_str());
-}
-
 }  // namespace par2ztt
