@@ -177,7 +177,7 @@ int RunPreprocess(const std::string& file, const std::vector<std::string>& defin
   std::string error;
   if (!ParseDefinitions(defines, &definitions, &error)) return Fail(kExitUsage, error);
   PreprocessResult result = Preprocess(file, definitions);
-  if (!result) return Fail(kExitFailed, result.error);
+  if (!result) return Fail(kExitFailed, result.Message());
   std::cout.write(result.text.data(), static_cast<std::streamsize>(result.text.size()));
   return kExitOk;
 }

@@ -113,8 +113,13 @@ std::string ResolveInclude(const std::string& baseDir, std::string written) {
   return (std::filesystem::path(baseDir) / written).string();
 }
 
-std::string Where(const std::string& path, int line) {
-  return path + ":" + std::to_string(line) + ": ";
+// Reads `path` whole; on failure `result` says why.
+bool Read(const std::string& path, std::string* data, FileIdentity* identity,
+          outside::Result& result) {
+  std::string error;  // names the file already
+  if (ReadWholeFile(path, data, &error, identity)) return true;
+  result.Fail({}, error);
+  return false;
 }
 
 class Expander {
@@ -135,18 +140,18 @@ class Expander {
     PreprocessResult result;
     if (++includes_ > kMaxIncludes) {
       overLimit_ = true;
-      result.error = path + ": more than " + std::to_string(kMaxIncludes) + " includes";
+      result.Fail({path}, "more than " + std::to_string(kMaxIncludes) + " includes");
       return result;
     }
     FileIdentity identity;
     if (GetFileIdentity(path, &identity) && IsOpen(identity)) {
-      result.error = path + ": is already being expanded (an include cycle)";
+      result.Fail({path}, "is already being expanded (an include cycle)");
       return result;
     }
     std::string data;
-    if (!ReadWholeFile(path, &data, &result.error, &identity)) return result;
+    if (!Read(path, &data, &identity, result)) return result;
     if (!Spend(data.size())) {
-      result.error = path + ": " + kTooLarge;
+      result.Fail({path}, kTooLarge);
       return result;
     }
     return ExpandBuffer(path, data, identity);
@@ -160,11 +165,11 @@ class Expander {
                                 FileIdentity identity) {
     PreprocessResult result;
     if (IsOpen(identity)) {
-      result.error = path + ": is already being expanded (an include cycle)";
+      result.Fail({path}, "is already being expanded (an include cycle)");
       return result;
     }
     if (static_cast<int>(open_.size()) >= kMaxIncludeDepth) {
-      result.error = path + ": includes nested deeper than " + std::to_string(kMaxIncludeDepth);
+      result.Fail({path}, "includes nested deeper than " + std::to_string(kMaxIncludeDepth));
       return result;
     }
     open_.push_back(identity);
@@ -177,7 +182,7 @@ class Expander {
     PreprocessResult result;
     if (data.starts_with(kUtf8Bom)) data.remove_prefix(kUtf8Bom.size());
     if (data.empty()) {
-      result.error = path + ": file is empty";
+      result.Fail({path}, "file is empty");
       return result;
     }
     result.text.reserve(data.size());
@@ -199,7 +204,7 @@ class Expander {
       AppendLine(directive, line, droppedCr);
       while (!std::string_view(directive).ends_with(kDirectiveEnd)) {
         if (!lines.Next(line, droppedCr)) {
-          result.error = Where(path, start) + "directive not closed by \" -->\" at a line end";
+          result.Fail({path, start}, "directive not closed by \" -->\" at a line end");
           result.text.clear();
           return result;
         }
@@ -236,7 +241,7 @@ class Expander {
     return true;
   }
   PreprocessResult& TooLarge(const std::string& path, int line, PreprocessResult& result) {
-    result.error = Where(path, line) + kTooLarge;
+    result.Fail({path, line}, kTooLarge);
     result.text.clear();
     return result;
   }
@@ -244,7 +249,7 @@ class Expander {
   bool Execute(const Directive& d, const std::string& path, int line, int& skipDepth,
                PreprocessResult& result) {
     auto fail = [&](const std::string& why) {
-      result.error = Where(path, line) + why;
+      result.Fail({path, line}, why);
       return false;
     };
     auto needArgument = [&]() {
@@ -298,7 +303,7 @@ class Expander {
       std::string what = "#" + d.keyword + " \"" + d.argument + "\"";
       // A limit ends the whole run, even below an optional include.
       if (!included.ok && (!optional || overLimit_)) {
-        return fail(what + " failed: " + included.error);
+        return fail(what + " failed: " + included.Message());
       }
       if (!included.ok) return true;
       if (included.text.empty()) return optional || fail(what + " expands to nothing");
@@ -330,20 +335,9 @@ std::string TopLevelDirectory(const std::string& path) {
 
 PreprocessResult RequireText(PreprocessResult result, const std::string& path) {
   if (result.ok && result.text.empty()) {
-    result.ok = false;
-    result.error = path + ": expands to nothing";
+    result.Fail({path}, "expands to nothing");
   }
   return result;
-}
-
-// Line and column of byte `offset` in `text`, both from 1.
-std::string TextPosition(std::string_view text, ptrdiff_t offset) {
-  size_t end = std::min(text.size(), static_cast<size_t>(std::max<ptrdiff_t>(offset, 0)));
-  std::string_view before = text.substr(0, end);
-  size_t line = static_cast<size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
-  size_t lastNewline = before.rfind('\n');
-  size_t column = lastNewline == std::string_view::npos ? end + 1 : end - lastNewline;
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 constexpr unsigned kTemplateParseOptions = pugi::parse_default | pugi::parse_comments;
@@ -384,7 +378,7 @@ PreprocessResult Preprocess(const std::string& path, DefinitionList& definitions
   PreprocessResult result;
   std::string data;
   FileIdentity identity;
-  if (!ReadWholeFile(path, &data, &result.error, &identity)) return result;
+  if (!Read(path, &data, &identity, result)) return result;
   Expander expander(TopLevelDirectory(path), definitions, globals);
   return RequireText(expander.ExpandTopLevel(path, data, identity), path);
 }
@@ -395,7 +389,7 @@ LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& documen
   document.reset();
   std::string data;
   FileIdentity identity;
-  if (!ReadWholeFile(path, &data, &result.error, &identity)) return result;
+  if (!Read(path, &data, &identity, result)) return result;
 
   std::string_view xml;
   pugi::xml_encoding encoding = pugi::encoding_utf8;
@@ -409,19 +403,19 @@ LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& documen
     DefinitionList definitions = globals ? *globals : DefinitionList{};
     Expander expander(TopLevelDirectory(path), definitions, globals);
     expanded = RequireText(expander.ExpandTopLevel(path, data, identity), path);
-    if (!expanded.ok) {
-      result.error = expanded.error;
-      return result;
-    }
+    if (!expanded.ok) return expanded;
     xml = expanded.text;
   }
   pugi::xml_parse_result parsed =
       document.load_buffer(xml.data(), xml.size(), kTemplateParseOptions, encoding);
   if (!parsed) {
-    std::string where = encoding == pugi::encoding_utf8
-                            ? TextPosition(xml, parsed.offset) + " of the expanded text"
-                            : "offset " + std::to_string(parsed.offset);
-    result.error = path + ": " + where + ": " + parsed.description();
+    // Positions of the expanded text are not those of the file.
+    if (encoding == pugi::encoding_utf8) {
+      result.Fail(outside::PlaceOf(path, xml, parsed.offset),
+                  std::string("in the expanded text: ") + parsed.description());
+    } else {
+      result.Fail({path}, "offset " + std::to_string(parsed.offset) + ": " + parsed.description());
+    }
     return result;
   }
   result.ok = true;

@@ -37,11 +37,11 @@ TEST_P(PreprocessTable, ExpandsOrFailsWithItsReason) {
   DefinitionList definitions;
   PreprocessResult result = Preprocess(dir / c.files.front().first, definitions);
   if (c.error.empty()) {
-    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(result.ok) << result.Message();
     EXPECT_EQ(result.text, c.text);
   } else {
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, Expand(c.error, dir.path()));
+    EXPECT_EQ(result.Message(), Expand(c.error, dir.path()));
     EXPECT_EQ(result.text, "");
   }
 }
@@ -124,7 +124,8 @@ const ExpandCase kExpandCases[] = {
     {"IncludeOfMissingFile",
      {{"t.ztt", "a\n<!-- #INCLUDE nope.xml -->\n"}},
      "",
-     "{dir}/t.ztt:2: #INCLUDE \"nope.xml\" failed: {dir}/nope.xml: cannot open: No such file or directory"},
+     "{dir}/t.ztt:2: #INCLUDE \"nope.xml\" failed: {dir}/nope.xml: cannot open: No such file or "
+     "directory"},
     {"IncludeIfExistSkipsMissingFile",
      {{"t.ztt", "a\n<!-- #INCLUDE_IFEXIST nope.xml -->\nb\n"}},
      "a\nb\n"},
@@ -161,7 +162,7 @@ TEST(Preprocess, LongLineWithMultiByteCharactersComesOutUnchanged) {
   dir.Write("t.ztt", "<!-- #DEFINE Q 1 -->\n" + line + "\n");
   DefinitionList definitions;
   PreprocessResult result = Preprocess(dir / "t.ztt", definitions);
-  ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_TRUE(result.ok) << result.Message();
   EXPECT_EQ(result.text, line + "\n");
 }
 
@@ -175,7 +176,8 @@ TEST(Preprocess, IncludesNestedTooDeepFail) {
   DefinitionList definitions;
   PreprocessResult result = Preprocess(dir / "f0.xml", definitions);
   EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find("includes nested deeper than 64"), std::string::npos) << result.error;
+  EXPECT_NE(result.Message().find("includes nested deeper than 64"), std::string::npos)
+      << result.Message();
 }
 
 TEST(Preprocess, TextMultipliedByIncludesOrDefinitionsIsRefused) {
@@ -212,7 +214,7 @@ TEST(Preprocess, TextMultipliedByIncludesOrDefinitionsIsRefused) {
     DefinitionList definitions;
     PreprocessResult result = Preprocess(dir / c.file, definitions);
     EXPECT_FALSE(result.ok) << c.file;
-    EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+    EXPECT_NE(result.Message().find(c.error), std::string::npos) << result.Message();
   }
 }
 
@@ -235,7 +237,7 @@ TEST(Preprocess, FuzzerFindingsFailCleanly) {
     DefinitionList definitions;
     PreprocessResult result = Preprocess(dir / "t.ztt", definitions);
     EXPECT_FALSE(result.ok) << c.seed;
-    EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+    EXPECT_NE(result.Message().find(c.error), std::string::npos) << result.Message();
     pugi::xml_document document;
     EXPECT_FALSE(LoadPreprocessed(dir / "t.ztt", document).ok) << c.seed;
   }
@@ -246,7 +248,7 @@ TEST(Preprocess, DefineGlobalAlsoFillsTheGlobalList) {
   dir.Write("t.ztt", "<!-- #DEFINEGLOBAL G g -->\n<!-- #DEFINE L l -->\nG L\n");
   DefinitionList definitions, globals;
   PreprocessResult result = Preprocess(dir / "t.ztt", definitions, &globals);
-  ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_TRUE(result.ok) << result.Message();
   EXPECT_EQ(result.text, "g l\n");
   ASSERT_EQ(globals.size(), 1u);
   EXPECT_EQ(globals[0].name, "G");
@@ -290,8 +292,10 @@ TEST(LoadPreprocessed, ReportsWhereTheExpandedTextIsNotXml) {
   pugi::xml_document document;
   LoadResult result = LoadPreprocessed(dir / "a.ztt", document);
   EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error,
-            dir / "a.ztt" + ": line 2, column 6 of the expanded text: Start-end tags mismatch");
+  EXPECT_EQ(result.Message(),
+            dir / "a.ztt" + ":2:6: in the expanded text: Start-end tags mismatch");
+  EXPECT_EQ(result.where.line, 2);
+  EXPECT_EQ(result.where.column, 6);
 }
 
 TEST(LoadPreprocessed, Utf16FileIsParsedWithoutPreprocessing) {
@@ -304,7 +308,7 @@ TEST(LoadPreprocessed, Utf16FileIsParsedWithoutPreprocessing) {
   dir.Write("u.ztt", utf16);
   pugi::xml_document document;
   LoadResult result = LoadPreprocessed(dir / "u.ztt", document);
-  ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_TRUE(result.ok) << result.Message();
   EXPECT_STREQ(document.document_element().attribute("v").value(), "X\xC3\xA4");
 }
 
@@ -312,12 +316,12 @@ TEST(LoadPreprocessed, FailsOnMissingFileAndPreprocessingErrors) {
   ScratchDir dir;
   dir.Write("bad.ztt", "<!-- #INCLUDE nope -->\n");
   pugi::xml_document document;
-  EXPECT_EQ(LoadPreprocessed(dir / "gone.ztt", document).error,
+  EXPECT_EQ(LoadPreprocessed(dir / "gone.ztt", document).Message(),
             dir / "gone.ztt" + ": cannot open: No such file or directory");
-  EXPECT_EQ(LoadPreprocessed(dir / "bad.ztt", document).error,
+  EXPECT_EQ(LoadPreprocessed(dir / "bad.ztt", document).Message(),
             dir / "bad.ztt" + ":1: #INCLUDE \"nope\" failed: " + dir / "nope" +
                 ": cannot open: No such file or directory");
-  EXPECT_EQ(LoadPreprocessed(dir.path(), document).error,
+  EXPECT_EQ(LoadPreprocessed(dir.path(), document).Message(),
             dir.path() + ": cannot open: Is a directory");
 }
 
