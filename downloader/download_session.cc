@@ -15,16 +15,26 @@ struct FileToOpen {
   const char* message;
 };
 
+SetupResult Failed(SetupResult::Status status, std::string caption, std::string headline,
+                   outside::Where where, std::string what) {
+  SetupResult result;
+  result.status = status;
+  result.caption = std::move(caption);
+  result.headline = std::move(headline);
+  result.Fail(std::move(where), std::move(what));
+  return result;
+}
+
 }  // namespace
 
 SetupResult DownloadSession::Prepare(const DownloaderSettings& settings) {
   SetupResult result;
   if (link_.active()) {
     // One line, one download: a second one would tear the first down unseen.
-    return {SetupResult::Status::WorkerError, "KLD58 Downloader", "A download is running",
-            "abort it first"};
+    return Failed(SetupResult::Status::WorkerError, "KLD58 Downloader", "A download is running", {},
+                  "abort it first");
   }
-  if (!link_.StartWorker(&result.caption, &result.message)) {
+  if (!link_.StartWorker(&result.caption, &result.headline)) {
     result.status = SetupResult::Status::WorkerError;
     return result;
   }
@@ -41,14 +51,17 @@ SetupResult DownloadSession::Prepare(const DownloaderSettings& settings) {
     } else if (LoadDownloadFile(*entry.path, entry.file, &error)) {
       continue;
     }
-    return {SetupResult::Status::FileError, "File Error", entry.message, error};
+    // The reason names the file already.
+    return Failed(SetupResult::Status::FileError, "File Error", entry.message, {}, error);
   }
   SerialPort port;
   const PortResult opened = port.Open(settings.port, settings.baud_index);
   if (!opened.ok)
-    return {SetupResult::Status::PortError, "Serial Port Error", opened.message, opened.detail};
+    return Failed(SetupResult::Status::PortError, "Serial Port Error", opened.headline,
+                  opened.where, opened.what);
   link_.Arm(std::move(port), std::move(files), settings.adapter_index,
             BaudRateForIndex(settings.baud_index));
+  result.ok = true;
   return result;
 }
 

@@ -22,8 +22,15 @@ struct BaudEntry {
 constexpr BaudEntry kBauds[] = {
     {9600, B9600}, {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}};
 
-PortResult Failure(const std::string& message, const std::string& path, int error) {
-  return {false, message, path + ": " + std::strerror(error)};
+PortResult Failure(const std::string& headline, const std::string& path, const std::string& why) {
+  PortResult result;
+  result.headline = headline;
+  result.Fail({path}, why);
+  return result;
+}
+
+PortResult Failure(const std::string& headline, const std::string& path, int error) {
+  return Failure(headline, path, std::strerror(error));
 }
 
 }  // namespace
@@ -62,8 +69,8 @@ PortResult SerialPort::Open(const std::string& port_name, int baud_index) {
   Close();
   const std::string path = DevicePathForPortName(port_name);
   if (BaudRateForIndex(baud_index) == 0)
-    return {false, "Error opening serial line",
-            "baud index " + std::to_string(baud_index) + " is not one of the five rates"};
+    return Failure("Error opening serial line", "",
+                   "baud index " + std::to_string(baud_index) + " is not one of the five rates");
 
   // Non-blocking: opening a modem line must not wait for carrier, and the
   // worker decides with poll() when to read and write.
@@ -71,7 +78,7 @@ PortResult SerialPort::Open(const std::string& port_name, int baud_index) {
   if (fd < 0) {
     int error = errno;
     if (error == EBUSY)
-      return {false, "Error opening serial line", path + ": port is in use by another program"};
+      return Failure("Error opening serial line", path, "port is in use by another program");
     return Failure("Error opening serial line", path, error);
   }
   // Two downloads on one line would interleave their bytes: take an advisory
@@ -81,7 +88,7 @@ PortResult SerialPort::Open(const std::string& port_name, int baud_index) {
     int error = errno;
     ::close(fd);
     if (error == EWOULDBLOCK)
-      return {false, "Error opening serial line", path + ": port is in use by another program"};
+      return Failure("Error opening serial line", path, "port is in use by another program");
     return Failure("Error opening serial line", path, error);
   }
   termios settings{};
@@ -116,7 +123,9 @@ PortResult SerialPort::Open(const std::string& port_name, int baud_index) {
   }
   ::ioctl(fd, TIOCEXCL);  // best effort: root may still open the line
   fd_ = fd;
-  return {true, {}, {}};
+  PortResult opened;
+  opened.ok = true;
+  return opened;
 }
 
 void SerialPort::PurgeInput() {

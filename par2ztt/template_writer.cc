@@ -70,8 +70,8 @@ int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& o
       out << "Using XML config file " << destination.pathName << "\n";
       const ConversionConfigResult config =
           ReadConversionConfig(destination.pathName, version.name, version.text);
-      if (!config.loaded) {
-        out << "Fatal Error: can not load XML config file !\n" << config.error << "\n";
+      if (!config.ok) {
+        out << "Fatal Error: can not load XML config file !\n" << config.Message() << "\n";
         return kConfigNotLoaded;
       }
       MergeAuxiliaryFile(catalogDir, config.config.auxDir, version, &doc, out);

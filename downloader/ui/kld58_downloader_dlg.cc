@@ -209,8 +209,8 @@ void CKLD58_DownloaderDlg::OnDownloadClicked() {
     return;
   }
   const SetupResult setup = session_->Prepare(settings);
-  if (!setup.ok()) {
-    prompts_->Inform(FromUtf8(setup.caption), FromUtf8(setup.message), FromUtf8(setup.detail));
+  if (!setup.ok) {
+    prompts_->Inform(FromUtf8(setup.caption), FromUtf8(setup.headline), FromUtf8(setup.Message()));
     return;
   }
   if (!prompts_->Confirm(kCaption, kPowerOnPrompt)) {
