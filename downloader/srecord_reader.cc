@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "outside/result.h"
+
 namespace kld58 {
 
 namespace {
@@ -48,11 +50,11 @@ std::string Printable(char c) {
 SRecordReader::SRecordReader(const DownloadFile& file) : text_(file.text), name_(file.name) {}
 
 std::string SRecordReader::error_prefix() const {
-  return name_ + ":" + std::to_string(line_number_) + ": ";
+  return outside::FormatProblem({name_, line_number_}, "");
 }
 
-int SRecordReader::Fail(const std::string& what) {
-  error_ = error_prefix() + what;
+int SRecordReader::Fail(const std::string& what, int column) {
+  error_ = outside::FormatProblem({name_, line_number_, column}, what);
   return -1;
 }
 
@@ -97,8 +99,7 @@ int SRecordReader::ReadRecord() {
       const int low = HexValue(line[i + 1]);
       if (high < 0 || low < 0) {
         const int column = high < 0 ? i : i + 1;
-        return Fail(Printable(raw[column]) + " at column " + std::to_string(column + 1) +
-                    " is not a hexadecimal digit");
+        return Fail(Printable(raw[column]) + " is not a hexadecimal digit", column + 1);
       }
       bytes[byte_count++] = static_cast<std::uint8_t>(high * 16 + low);
       sum += static_cast<unsigned>(high * 16 + low);

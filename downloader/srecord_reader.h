@@ -45,7 +45,8 @@ class SRecordReader {
   std::string error_prefix() const;
 
  private:
-  int Fail(const std::string& what);
+  // `column` (from 1) when the fault is one character of the line.
+  int Fail(const std::string& what, int column = 0);
 
   std::string_view text_;
   std::string name_;
