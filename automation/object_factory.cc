@@ -1,6 +1,6 @@
 #include "automation/object_factory.h"
 
-#include <dlfcn.h>
+#include "automation/shared_library.h"
 
 namespace automation {
 
@@ -11,12 +11,10 @@ DispatchPtr CreateObject(const std::string& library, std::string_view progId, st
   };
   // Never closed: code of the library may still run when a caller releases
   // the last node or object it received.
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    return fail(why ? why : library + ": cannot be loaded");
-  }
-  auto factory = reinterpret_cast<FactoryFunction>(dlsym(handle, kFactorySymbol));
+  std::string why;
+  void* handle = LoadSharedLibrary(library, &why);
+  if (!handle) return fail(why);
+  auto factory = reinterpret_cast<FactoryFunction>(FindSymbol(handle, kFactorySymbol));
   if (!factory) {
     return fail(library + ": no automation factory '" + kFactorySymbol + "'");
   }

@@ -27,30 +27,9 @@ mkdir -p "$work"
 find "$catalog" -name '*.ztt' -print0 | sort -z >"$work/templates"
 echo "templates: $(tr -cd '\0' <"$work/templates" | wc -c), bytes: $(xargs -0 cat <"$work/templates" | wc -c)"
 
-# Median wall time in seconds of the shell command $1, run $runs times after
-# one warm-up run.
-median() {
-  if command -v hyperfine >/dev/null; then
-    hyperfine --style none --warmup 1 --runs "$runs" --export-json "$work/h.json" -- "$1" >/dev/null
-    python3 -c 'import json,sys; print("%.3f" % json.load(open(sys.argv[1]))["results"][0]["median"])' \
-      "$work/h.json"
-    return
-  fi
-  bash -c "$1" >/dev/null 2>&1 || true
-  local times=() start end
-  for _ in $(seq "$runs"); do
-    start=$(date +%s%N)
-    bash -c "$1" >/dev/null 2>&1 || true
-    end=$(date +%s%N)
-    times+=($((end - start)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.3f\n", a[int((NR+1)/2)]/1e9}'
-}
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+source bench/timing.sh
 verdict() { awk -v r="$1" 'BEGIN {print (r <= 1.5 ? "goal met" : "GOAL MISSED")}'; }
 
-q() { printf '%q' "$1"; }
 build_cmd="$(q "$tool") load --no-cache $(q "$catalog")"
 xmllint_templates_cmd="xargs -0 -n 2000 xmllint --noout < $(q "$work/templates")"
 reload_cmd="$(q "$tool") load $(q "$catalog")"

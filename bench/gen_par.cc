@@ -1,15 +1,23 @@
-// gen-par N OUT.par: writes a deterministic synthetic parameter file with N
-// parameters (see bench/par_generator.h).
+// gen-par [--ordered] N OUT.par: writes a deterministic synthetic parameter
+// file with N parameters; --ordered gives as many SEQ and MENUPOS records as
+// half the parameters over 200 menus (see bench/par_generator.h).
 #include <charconv>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "bench/par_generator.h"
 
 int main(int argc, char** argv) {
+  ParShape shape = ParShape::kSpread;
+  if (argc == 4 && std::string_view(argv[1]) == "--ordered") {
+    shape = ParShape::kOrdered;
+    ++argv;
+    --argc;
+  }
   if (argc != 3) {
-    std::cerr << "usage: gen-par N OUT.par\n";
+    std::cerr << "usage: gen-par [--ordered] N OUT.par\n";
     return 2;
   }
   int n = -1;
@@ -21,7 +29,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  if (!WriteParFile(n, argv[2], &error)) {
+  if (!WriteParFile(n, argv[2], &error, shape)) {
     std::cerr << "gen-par: " << error << '\n';
     return 1;
   }

@@ -15,7 +15,7 @@
 #include "outside/ko_xml.h"
 #include "par2zte/configuration_writer.h"
 #include "par2zte/find_template.h"
-#include "par2zte/prompt.h"
+#include "outside/prompts.h"
 #include "pardb/par_database.h"
 
 using pardb::DBVER;
@@ -59,7 +59,7 @@ void BM_WriteConfiguration(benchmark::State& state) {
   const fs::path root = ToolsRoot();
   const std::string output = (root / "bench.orx").string();
   const std::string template_file = (root / "Catalog/Drives/bench.ztt").string();
-  NonInteractivePrompt prompt;
+  outside::NonInteractivePrompts prompt;
   for (auto _ : state) {
     std::ostringstream out;
     par2zte::LookupContext context{root.string(), out, prompt};
@@ -95,7 +95,7 @@ void BM_FindTemplateByVersion(benchmark::State& state) {
   if (!LoadSynthetic(100, db, state)) return;
   const std::string argument = "@" + LookupFile(static_cast<int>(state.range(0)), db);
   const fs::path root = ToolsRoot();
-  NonInteractivePrompt prompt;
+  outside::NonInteractivePrompts prompt;
   for (auto _ : state) {
     CKoXml document("version='1.0'");
     CKoXmlNode configuration, element;

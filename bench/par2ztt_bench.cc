@@ -1,9 +1,11 @@
-// par2ztt on synthetic parameter files of 10,000 and 100,000 parameters:
-// load, post-load, build the template and store it into a folder, the whole
-// ConvertParFile run. The same run times `xmllint --noout` on the template
-// just produced, as a yardstick for reading the same amount of XML. Goals:
-// par2ztt at most twice the xmllint time at 100,000 parameters, and
-// time(100,000) / time(10,000) at most 12.
+// par2ztt on synthetic parameter files of 10,000 and 100,000 parameters, in
+// both shapes of bench/par_generator.h (second argument: 0 spread, 1
+// ordered): load, post-load, build the template and store it into a folder,
+// the whole ConvertParFile run. The same run times `xmllint --noout` on the
+// template just produced, as a yardstick for reading the same amount of XML.
+// Goals: par2ztt at most 1.5 times the xmllint time at 100,000 parameters,
+// and time(100,000) / time(10,000) at most 12. bench/par2ztt_bench.sh takes
+// the same figures for whole processes.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,10 +13,11 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <utility>
 
 #include "bench/par_generator.h"
+#include "outside/process_runner.h"
 #include "par2ztt/convert_par_file.h"
-#include "par2ztt/run_process.h"
 
 namespace {
 
@@ -35,14 +38,20 @@ fs::path BenchFolder() {
   return folder;
 }
 
-// The synthetic parameter file of `parameters` parameters; empty on failure.
-const std::string& SyntheticFile(int parameters) {
-  static std::map<int, std::string> files;
-  if (auto it = files.find(parameters); it != files.end()) return it->second;
-  std::string path = (BenchFolder() / ("drive_" + std::to_string(parameters) + ".par")).string();
+// The synthetic parameter file of the benchmark's size and shape; empty on
+// failure.
+const std::string& SyntheticFile(const benchmark::State& state) {
+  static std::map<std::pair<int64_t, int64_t>, std::string> files;
+  const auto key = std::make_pair(state.range(0), state.range(1));
+  if (auto it = files.find(key); it != files.end()) return it->second;
+  const int parameters = static_cast<int>(key.first);
+  const ParShape shape = key.second == 1 ? ParShape::kOrdered : ParShape::kSpread;
+  std::string path = (BenchFolder() / ((shape == ParShape::kOrdered ? "ordered_" : "drive_") +
+                                       std::to_string(parameters) + ".par"))
+                         .string();
   std::string error;
-  if (!WriteParFile(parameters, path, &error)) path.clear();
-  return files[parameters] = path;
+  if (!WriteParFile(parameters, path, &error, shape)) path.clear();
+  return files[key] = path;
 }
 
 // Converts into the bench folder; returns the template's path, or empty.
@@ -58,7 +67,7 @@ std::string Convert(const std::string& parFile) {
 }
 
 void BM_Par2ztt(benchmark::State& state) {
-  const std::string& parFile = SyntheticFile(static_cast<int>(state.range(0)));
+  const std::string& parFile = SyntheticFile(state);
   if (parFile.empty()) {
     state.SkipWithError("cannot write the synthetic parameter file");
     return;
@@ -73,14 +82,14 @@ void BM_Par2ztt(benchmark::State& state) {
 }
 
 void BM_XmllintTemplate(benchmark::State& state) {
-  const std::string& parFile = SyntheticFile(static_cast<int>(state.range(0)));
+  const std::string& parFile = SyntheticFile(state);
   const std::string ztt = parFile.empty() ? "" : Convert(parFile);
   if (ztt.empty()) {
     state.SkipWithError("no template to read");
     return;
   }
   for (auto _ : state) {
-    if (par2ztt::RunProcess({"/usr/bin/xmllint", "--noout", ztt}) != 0) {
+    if (outside::RunProcess({"/usr/bin/xmllint", "--noout", ztt}).exit_code != 0) {
       state.SkipWithError("xmllint failed (is libxml2-utils installed?)");
       return;
     }
@@ -88,10 +97,12 @@ void BM_XmllintTemplate(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(fs::file_size(ztt));
 }
 
-BENCHMARK(BM_Par2ztt)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Par2ztt)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_XmllintTemplate)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -51,11 +51,31 @@ void WriteParameter(std::ostream& out, int ipa, int menus, bool variable) {
   out << "P" << ipa << "short\n";
 }
 
+// SEQ and MENUPOS of the ordered shape. The SEQ records name every second
+// parameter, listed against their index order (and two per index here and
+// there) so that sorting them has work to do; the MENUPOS records name the
+// other half, each menu receiving parameters from all over the list, and a
+// parameter now and then twice in one menu or in a second menu.
+void WriteOrderedLists(std::ostream& out, int parameters, int menus) {
+  const int half = parameters / 2;
+  out << "[SEQ]\n";
+  for (int k = 0; k < half; ++k) {
+    const int idx = (k % 3 == 0) ? half - k : half - k - 1;
+    out << idx << ' ' << parameters - 2 * k << '\n';
+  }
+  out << "[MENUPOS]\n";
+  for (int k = 0; k < half; ++k) {
+    const int ipa = (k % 11 == 5) ? 2 * k - 9 : 2 * k + 1;
+    out << 1 + ((k * 37) % menus) << ' ' << ipa << '\n';
+  }
+}
+
 }  // namespace
 
-void GenerateParFile(int parameters, std::ostream& out) {
+void GenerateParFile(int parameters, std::ostream& out, ParShape shape) {
   if (parameters < 0) parameters = 0;
-  const int menus = parameters / 50 + 1;
+  const bool ordered = shape == ParShape::kOrdered;
+  const int menus = ordered ? 200 : parameters / 50 + 1;
   const int variables = parameters / 20;
   out << "; synthetic parameter file, " << parameters << " parameters\n";
   out << "[VER]\nSYN 1 0\n[FW]\nsynthetic.s19\n";
@@ -70,15 +90,19 @@ void GenerateParFile(int parameters, std::ostream& out) {
   for (int v = 1; v <= variables; ++v) WriteParameter(out, parameters + v, menus, true);
   out << "[ENUM]\n";
   for (int e = 0; e < 8; ++e) out << "105 " << e << " \"Command " << e << "\"\n";
-  out << "[SEQ]\n";
-  for (int ipa = parameters; ipa >= 1; ipa -= 10)
-    out << (parameters - ipa) / 10 << ' ' << ipa << '\n';
-  out << "[MENUPOS]\n";
-  for (int ipa = 7; ipa <= parameters; ipa += 7) out << 1 + (ipa % menus) << ' ' << ipa << '\n';
+  if (ordered) {
+    WriteOrderedLists(out, parameters, menus);
+  } else {
+    out << "[SEQ]\n";
+    for (int ipa = parameters; ipa >= 1; ipa -= 10)
+      out << (parameters - ipa) / 10 << ' ' << ipa << '\n';
+    out << "[MENUPOS]\n";
+    for (int ipa = 7; ipa <= parameters; ipa += 7) out << 1 + (ipa % menus) << ' ' << ipa << '\n';
+  }
   out << "[STR]\nVendor \"Synthetic drives\" 1\n";
 }
 
-bool WriteParFile(int parameters, const std::string& path, std::string* error) {
+bool WriteParFile(int parameters, const std::string& path, std::string* error, ParShape shape) {
   const std::string temp = path + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -86,7 +110,7 @@ bool WriteParFile(int parameters, const std::string& path, std::string* error) {
       *error = temp + ": cannot create: " + std::strerror(errno);
       return false;
     }
-    GenerateParFile(parameters, out);
+    GenerateParFile(parameters, out, shape);
     out.flush();
     if (!out) {
       *error = temp + ": write error";

@@ -5,12 +5,23 @@
 #include <iosfwd>
 #include <string>
 
+enum class ParShape {
+  // One menu per 50 parameters; a SEQ record for every tenth parameter and a
+  // MENUPOS record for every seventh.
+  kSpread,
+  // 200 menus; as many SEQ records and as many MENUPOS records as half the
+  // parameters, so the write order and the menu positions are as large as
+  // the parameter list.
+  kOrdered,
+};
+
 // Writes a current-layout parameter file with `parameters` PAR records (and
-// about a twentieth as many VAR records), a menu hierarchy with one menu per
-// 50 parameters, MENUPOS and SEQ records, limit references "P<ipa>" and
-// events in the options.
-void GenerateParFile(int parameters, std::ostream& out);
+// about a twentieth as many VAR records), a menu hierarchy, MENUPOS and SEQ
+// records as `shape` says, limit references "P<ipa>" and events in the
+// options.
+void GenerateParFile(int parameters, std::ostream& out, ParShape shape = ParShape::kSpread);
 
 // Writes the file to `path` through a temporary file beside it, so an
 // existing file is replaced whole or not at all. False with `error` set.
-bool WriteParFile(int parameters, const std::string& path, std::string* error);
+bool WriteParFile(int parameters, const std::string& path, std::string* error,
+                  ParShape shape = ParShape::kSpread);

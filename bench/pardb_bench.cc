@@ -1,12 +1,14 @@
 // Load + PostLoad of synthetic parameter files of 10,000 and 100,000
-// parameters. Near-linear cost means time(100,000) / time(10,000) stays
-// about 10.
+// parameters, in both shapes of bench/par_generator.h (second argument: 0
+// spread, 1 ordered). Near-linear cost means time(100,000) / time(10,000)
+// stays about 10.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "bench/par_generator.h"
 #include "pardb/par_database.h"
@@ -15,20 +17,24 @@ using pardb::ParDatabase;
 
 namespace {
 
-const std::string& SyntheticFile(int parameters) {
-  static std::map<int, std::string> files;
-  auto it = files.find(parameters);
+const std::string& SyntheticFile(const benchmark::State& state) {
+  static std::map<std::pair<int64_t, int64_t>, std::string> files;
+  const auto key = std::make_pair(state.range(0), state.range(1));
+  auto it = files.find(key);
   if (it != files.end()) return it->second;
+  const int parameters = static_cast<int>(key.first);
+  const ParShape shape = key.second == 1 ? ParShape::kOrdered : ParShape::kSpread;
   std::string path = (std::filesystem::temp_directory_path() /
-                      ("pardb_bench_" + std::to_string(parameters) + ".par"))
+                      ((shape == ParShape::kOrdered ? "pardb_bench_ordered_" : "pardb_bench_") +
+                       std::to_string(parameters) + ".par"))
                          .string();
   std::string error;
-  if (!WriteParFile(parameters, path, &error)) path.clear();
-  return files[parameters] = path;
+  if (!WriteParFile(parameters, path, &error, shape)) path.clear();
+  return files[key] = path;
 }
 
 void BM_LoadAndPostLoad(benchmark::State& state) {
-  const std::string& path = SyntheticFile(static_cast<int>(state.range(0)));
+  const std::string& path = SyntheticFile(state);
   if (path.empty()) {
     state.SkipWithError("cannot write the synthetic file");
     return;
@@ -45,7 +51,9 @@ void BM_LoadAndPostLoad(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_LoadAndPostLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndPostLoad)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

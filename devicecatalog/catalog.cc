@@ -6,8 +6,11 @@
 #include <string_view>
 
 #include "devicecatalog/catalog_cache.h"
+#include "devicecatalog/catalog_fingerprint.h"
 #include "devicecatalog/catalog_services.h"
 #include "devicecatalog/device.h"
+#include "outside/atomic_file.h"
+#include "outside/read_file.h"
 #include "outside/xml_attribute.h"
 
 using outside::SetAttribute;
@@ -32,6 +35,7 @@ void WriteDevice(CDevice& device, pugi::xml_node categoryElement, std::size_t pr
   element.append_attribute("caption") = device.m_strCaption.c_str();
   element.append_attribute("id") = device.m_nId;
   element.append_attribute("defaultVersion") = device.m_strDefaultVersion.c_str();
+  device.SortVersions();
   for (auto& version : device.m_versions) {
     if (!version->m_pDeviceInfo) continue;
     pugi::xml_node info = version->ReleaseDeviceInfo();
@@ -70,6 +74,19 @@ class CatalogCounter : public pugi::xml_tree_walker {
   CatalogSummary summary;
 };
 
+std::string FingerprintPath(const std::string& cachePath) {
+  return (std::filesystem::path(cachePath).parent_path() / kFingerprintFileName).string();
+}
+
+// Empty when the fingerprint beside the cache still matches the files.
+std::string StaleCacheReason(const std::string& cachePath) {
+  std::string stored, error;
+  if (!outside::ReadWholeFile(FingerprintPath(cachePath), &stored, &error)) {
+    return "no fingerprint of the files it was built from (" + error + ")";
+  }
+  return FingerprintMismatch(stored);
+}
+
 }  // namespace
 
 CCatalog::~CCatalog() {
@@ -85,11 +102,17 @@ bool CCatalog::Build(const std::string& root, const std::string& cachePath) {
     m_pDocument = std::make_shared<pugi::xml_document>();
     if (m_bUseCache && !cachePath.empty()) {
       if (LoadCache(cachePath, *m_pDocument)) {
-        services.Log("\nCatalog reloaded from cache: %s\n", cachePath.c_str());
-        m_lastSource = CatalogSummary::Source::Cache;
-        return true;
+        std::string stale = StaleCacheReason(cachePath);
+        if (stale.empty()) {
+          services.Log("\nCatalog reloaded from cache: %s\n", cachePath.c_str());
+          m_lastSource = CatalogSummary::Source::Cache;
+          return true;
+        }
+        services.Log("\n> Cache out of date, building afresh: %s", stale.c_str());
+        m_pDocument = std::make_shared<pugi::xml_document>();
+      } else {
+        services.Log("\nWARNING: can not reload catalog from cache: %s\n", cachePath.c_str());
       }
-      services.Log("\nWARNING: can not reload catalog from cache: %s\n", cachePath.c_str());
     }
     bool built = BuildFromDirectory(FullRootPath(root), cachePath);
     if (built) m_lastSource = CatalogSummary::Source::Built;
@@ -116,7 +139,8 @@ bool CCatalog::BuildFromDirectory(const std::string& fullRoot, const std::string
     document.remove_child(waiting);
   };
 
-  if (!m_root.SetRootDirectory(fullRoot) || !m_root.LoadDevices(waiting)) {
+  std::vector<std::string> includes;
+  if (!m_root.SetRootDirectory(fullRoot) || !m_root.LoadDevices(waiting, &includes)) {
     dropModel();
     return false;
   }
@@ -126,10 +150,15 @@ bool CCatalog::BuildFromDirectory(const std::string& fullRoot, const std::string
   pugi::xml_node catalog = document.append_child("catalog");
   std::size_t prefixLength = fullRoot.size() + (fullRoot.ends_with('/') ? 0 : 1);
   bool written = WriteCategory(m_root, catalog, prefixLength);
+  std::vector<std::string> folders = m_root.m_scannedFolders;
   dropModel();
   if (!written) return false;
-  // A cache that cannot be saved only costs the next load a rebuild.
-  if (m_bUseCache && !cachePath.empty()) SaveCache(document, cachePath);
+  // A cache that cannot be saved only costs the next load a rebuild. The
+  // fingerprint goes second: a cache with an older fingerprint is rebuilt.
+  if (m_bUseCache && !cachePath.empty() && SaveCache(document, cachePath)) {
+    outside::WriteFileAtomically(FingerprintPath(cachePath), MakeFingerprint(folders, includes),
+                                 nullptr);
+  }
   return true;
 }
 

@@ -1,9 +1,7 @@
 #pragma once
-// Test fixtures: catalog directories with category files and templates,
-// and running a program with its output captured.
+// Test fixtures: catalog directories with category files and templates.
 
 #include <string>
-#include <vector>
 
 #include "devicecatalog/core_test_support.h"
 
@@ -17,14 +15,5 @@ std::string TemplateFile(const std::string& name, const std::string& version);
 // Drives/inv/inverter_20.ztt (Inverter 2.0): 2 categories, 2 devices,
 // 3 versions.
 void WriteSmallCatalog(const ScratchDir& dir);
-
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-// Runs `program` with `args` (no shell), `env` added to the environment.
-RunResult Run(const std::string& program, const std::vector<std::string>& args,
-              const std::vector<std::string>& env = {});
 
 }  // namespace devicecatalog::testing

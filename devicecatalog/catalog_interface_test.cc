@@ -187,14 +187,22 @@ TEST(CatalogInterface, LoadBuildsThenReloadsAndWritesLogAndCache) {
   EXPECT_TRUE(fs::exists(dir / "ZTCatalog.XML"));
   EXPECT_EQ(CDeviceCatalogApp::Instance().CatalogRoot(), dir.path());
 
-  // A template added later stays unseen while the cache exists.
-  dir.Write("Drives/extra.ztt", testing::TemplateFile("Extra", "1"));
   CCatalogInterface again;
   again.Load(dir.path() + "/");
   EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::Reloaded);
   EXPECT_EQ(again.LastLoad().devices, 2);
   EXPECT_EQ(again.LastLoad().logPath, dir.path() + "/ZTCatalog.LOG");
   EXPECT_NE(testing::ReadFileText(first.logPath).find("\nCatalog reloaded from cache: "),
+            std::string::npos);
+
+  // A template added later makes the cache out of date.
+  dir.Write("Drives/extra.ztt", testing::TemplateFile("Extra", "1"));
+  again.Load(dir.path());
+  EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::Built);
+  EXPECT_EQ(again.LastLoad().devices, 3);
+  EXPECT_NE(testing::ReadFileText(first.logPath)
+                .find("\n> Cache out of date, building afresh: " + dir.path() +
+                      "/Drives/extra.ztt is new"),
             std::string::npos);
 
   // Without the cache every load rebuilds and no cache is written.
@@ -212,27 +220,27 @@ TEST(CatalogInterface, BehaviourPutSwitchesTheCacheBothWays) {
   CCatalogInterface catalog;
   catalog.Load(dir.path());
   const std::string cache = testing::ReadFileText(dir / "ZTCatalog.XML");
-  dir.Write("Drives/extra.ztt", testing::TemplateFile("Extra", "1"));
+  const auto written = fs::last_write_time(dir / "ZTCatalog.XML");
 
   // One object, masks written through the property in turn: a set cache bit
-  // ignores the stale cache and leaves it alone; clearing it again reloads.
+  // ignores the cache and leaves it alone; clearing it again reloads.
   const struct {
     std::int32_t mask;
     LoadReport::Outcome outcome;
-    int devices;
   } steps[] = {
-      {CAT_DISABLECACHE, LoadReport::Outcome::Built, 3},
-      {CAT_NOWAITDLG, LoadReport::Outcome::Reloaded, 2},
-      {CAT_DISABLECACHE | CAT_NOWAITDLG, LoadReport::Outcome::Built, 3},
-      {0, LoadReport::Outcome::Reloaded, 2},
+      {CAT_DISABLECACHE, LoadReport::Outcome::Built},
+      {CAT_NOWAITDLG, LoadReport::Outcome::Reloaded},
+      {CAT_DISABLECACHE | CAT_NOWAITDLG, LoadReport::Outcome::Built},
+      {0, LoadReport::Outcome::Reloaded},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.mask);
     ASSERT_TRUE(catalog.Put("Behaviour", step.mask));
     catalog.Load(dir.path());
     EXPECT_EQ(catalog.LastLoad().outcome, step.outcome);
-    EXPECT_EQ(catalog.LastLoad().devices, step.devices);
+    EXPECT_EQ(catalog.LastLoad().devices, 2);
     EXPECT_EQ(testing::ReadFileText(dir / "ZTCatalog.XML"), cache);
+    EXPECT_EQ(fs::last_write_time(dir / "ZTCatalog.XML"), written);
   }
 }
 

@@ -1,11 +1,10 @@
 #include "devicecatalog/catalog_log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
+
+#include "outside/file_system.h"
+#include "outside/local_time.h"
 
 namespace devicecatalog {
 
@@ -16,19 +15,12 @@ bool CatalogLog::Open(const std::string& path) {
   if (path.empty()) return false;
   // Only a plain file: opening a named pipe for writing would wait for a
   // reader and hold up the load, and a device is no log.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                  0666);
-  if (fd < 0) return false;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  file_ = ::fdopen(fd, "w");
-  if (!file_) {
-    ::close(fd);
-    return false;
-  }
+  outside::FileHandle file;
+  if (file.CreateOrTruncate(path)) return false;
+  outside::FileInfo info;
+  if (file.Examine(&info) || info.kind != outside::FileKind::kRegular) return false;
+  file_ = file.ReleaseToStream("w");
+  if (!file_) return false;
   Write(LogFirstLine());
   return true;
 }
@@ -54,8 +46,8 @@ std::string LogFirstLine() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   char stamp[129] = "";
-  if (localtime_r(&now, &local) && local.tm_wday >= 0 && local.tm_wday < 7 && local.tm_mon >= 0 &&
-      local.tm_mon < 12) {
+  if (outside::LocalTime(now, &local) && local.tm_wday >= 0 && local.tm_wday < 7 &&
+      local.tm_mon >= 0 && local.tm_mon < 12) {
     std::snprintf(stamp, sizeof stamp, "%s, %s %02d, %d - %02d:%02d:%02d", kDays[local.tm_wday],
                   kMonths[local.tm_mon], local.tm_mday, local.tm_year + 1900, local.tm_hour,
                   local.tm_min, local.tm_sec);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -358,6 +359,58 @@ TEST_F(CatalogBuild, SymbolicLinkLoopsAreNotFollowedForever) {
   EXPECT_EQ(Values("//device", "name"), Strings{"t"});
 }
 
+// Folder links make the tree a graph: every real folder is scanned once, and
+// none outside the catalog folder, whatever the links look like.
+TEST_F(CatalogBuild, EqualVersionsListTheLastReadFirst) {
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  for (const char* file : {"a.ztt", "b.ztt", "c.ztt"}) dir_.Write(file, TemplateFile("dev", "2.0"));
+  dir_.Write("d.ztt", TemplateFile("dev", "1.0"));
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Values("//device/deviceinfo", "template"), (Strings{"d.ztt", "c.ztt", "b.ztt", "a.ztt"}));
+  EXPECT_EQ(Value("//device", "defaultVersion"), "2.0");
+}
+
+TEST_F(CatalogBuild, FolderLinksReachEachRealFolderOnceAndStayInside) {
+  ScratchDir outside;
+  outside.Write("o/outside.ztt", TemplateFile("outside", "1"));
+  outside.Write("o/x.ztc", CategoryFile("X"));
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  dir_.Write("A/a.ztc", CategoryFile("A"));
+  dir_.Write("A/t.ztt", TemplateFile("t", "1"));
+  dir_.Write("B/b.ztc", CategoryFile("B"));
+  dir_.Write("B/u.ztt", TemplateFile("u", "1"));
+  // A chain of folders that each link twice to the next: 2^24 paths.
+  std::string link = dir_ / "B/chain";
+  std::filesystem::create_directories(link);
+  for (int level = 0; level < 24; ++level) {
+    std::string next = dir_ / ("B/c" + std::to_string(level + 1));
+    std::filesystem::create_directories(next);
+    std::filesystem::create_directory_symlink(next, link + "/one");
+    std::filesystem::create_directory_symlink(next, link + "/two");
+    link = next;
+  }
+  dir_.Write("B/c24/deep.ztt", TemplateFile("deep", "1"));
+  std::filesystem::create_directory_symlink(dir_ / "A", dir_ / "B/toA");
+  std::filesystem::create_directory_symlink(outside.path() + "/o", dir_ / "B/out");
+  std::filesystem::create_directory_symlink("/", dir_ / "B/root");
+
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Values("//category[@name='A']//deviceinfo", "name"), Strings{"t"});
+  // The templates of B, each once: "t" is A's (reached again through toA).
+  EXPECT_EQ(Values("//category[@name='B']//deviceinfo", "name"), (Strings{"u", "deep"}));
+  EXPECT_EQ(Values("//category[@name='X']", "name"), Strings{});
+  EXPECT_NE(services_.log.find(" ! Warn: " + (dir_ / "B/out") +
+                               " leads outside the catalog folder: not followed"),
+            std::string::npos)
+      << services_.log;
+  EXPECT_NE(services_.log.find(" ! Warn: " + (dir_ / "B/root") +
+                               " leads outside the catalog folder: not followed"),
+            std::string::npos);
+  EXPECT_NE(services_.log.find(" ! Warn: " + (dir_ / "B/toA") +
+                               " leads to a folder scanned already: not followed"),
+            std::string::npos);
+}
+
 TEST_F(CatalogBuild, OldDocumentStaysAliveForItsHolders) {
   dir_.Write("main.ztc", CategoryFile("Main"));
   dir_.Write("t.ztt", TemplateFile("t", "1"));
@@ -391,23 +444,74 @@ class CatalogCache : public CatalogBuild {
   }
 };
 
-TEST_F(CatalogCache, ReloadGivesTheSameDocumentAndHidesNewTemplates) {
+TEST_F(CatalogCache, ReloadGivesTheSameDocumentUntilTheFilesChange) {
   ASSERT_TRUE(Build({}, CachePath()));
   std::string saved = ReadFileText(CachePath());
   EXPECT_TRUE(saved.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?><catalog><category"))
       << saved;
-  dir_.Write("b.ztt", TemplateFile("b", "1"));
   ASSERT_TRUE(Build({}, CachePath()));
   EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Cache);
-  EXPECT_EQ(Values("//device", "name"), Strings{"a"});
   std::ostringstream reloaded;
   catalog_.Document()->save(reloaded, "", pugi::format_raw | pugi::format_no_declaration);
   EXPECT_EQ(reloaded.str(), saved);
 
+  dir_.Write("b.ztt", TemplateFile("b", "1"));
   catalog_.m_bUseCache = false;
   ASSERT_TRUE(Build({}, CachePath()));
   EXPECT_EQ(Values("//device", "name"), (Strings{"a", "b"}));
   EXPECT_EQ(ReadFileText(CachePath()), saved) << "a disabled cache is not written";
+}
+
+// Templates copied in, changed or deleted behind the catalog's back: the
+// fingerprint beside the cache notices, and the log says why it rebuilt.
+TEST_F(CatalogCache, FilesChangedSinceTheBuildRebuildTheCache) {
+  ScratchDir tools;
+  std::string catalog = tools / "Catalog";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::string reason;  // the end of the log line
+    Strings devices;     // after the rebuild
+  } cases[] = {
+      {"new template", [&] { tools.Write("Catalog/sub/c.ztt", TemplateFile("c", "1")); },
+       catalog + "/sub is new", {"a", "b", "c"}},
+      {"changed template", [&] { tools.Write("Catalog/b.ztt", TemplateFile("bee", "1")); },
+       catalog + "/b.ztt changed", {"a", "bee"}},
+      {"deleted template", [&] { std::filesystem::remove(catalog + "/b.ztt"); },
+       catalog + "/b.ztt is gone", {"a"}},
+      {"changed include outside the catalog folder",
+       [&] { tools.Write("common.xml", "<c2/>\n"); }, tools / "common.xml changed", {"a", "b"}},
+      {"include that appeared", [&] { tools.Write("Catalog/optional.xml", "<o/>\n"); },
+       catalog + "/optional.xml is new", {"a", "b"}},
+      {"no fingerprint", [&] { std::filesystem::remove(catalog + "/ZTCatalog.fingerprint"); },
+       "no fingerprint of the files it was built from", {"a", "b"}},
+  };
+  setenv("VADAVURADIZA", tools.path().c_str(), 1);
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(catalog);
+    tools.Write("common.xml", "<c/>\n");
+    tools.Write("Catalog/main.ztc", CategoryFile("Main"));
+    tools.Write("Catalog/a.ztt", TemplateFile("a", "1"));
+    tools.Write("Catalog/b.ztt",
+                "<?xml version='1.0'?>\n<devicetemplate><deviceinfo name=\"b\" version=\"1\"/>\n"
+                "<!-- #INCLUDE ..\\common.xml -->\n<!-- #INCLUDE_IFEXIST optional.xml -->\n"
+                "</devicetemplate>\n");
+    std::string cache = catalog + "/ZTCatalog.XML";
+    ASSERT_TRUE(catalog_.Build(catalog, cache)) << c.what;
+    ASSERT_TRUE(catalog_.Build(catalog, cache)) << c.what;
+    EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Cache) << c.what;
+    c.change();
+    services_.log.clear();
+    ASSERT_TRUE(catalog_.Build(catalog, cache)) << c.what;
+    EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Built) << c.what;
+    EXPECT_NE(services_.log.find("\n> Cache out of date, building afresh: " + c.reason),
+              std::string::npos)
+        << c.what << ": " << services_.log;
+    EXPECT_EQ(Values("//device", "name"), c.devices) << c.what;
+    ASSERT_TRUE(catalog_.Build(catalog, cache)) << c.what;
+    EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Cache) << c.what;
+  }
+  unsetenv("VADAVURADIZA");
 }
 
 TEST_F(CatalogCache, UnusableCacheIsRebuiltAndReplaced) {

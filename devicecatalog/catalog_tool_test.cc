@@ -4,17 +4,23 @@
 #include <filesystem>
 
 #include "devicecatalog/catalog_fixture.h"
+#include "outside/process_runner.h"
 
 namespace devicecatalog {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Run;
-using testing::RunResult;
+using outside::ProcessResult;
 using testing::ScratchDir;
 
-RunResult Tool(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-  return Run(DEVICECATALOG_TOOL, args, env);
+ProcessResult Tool(const std::vector<std::string>& args,
+                   const outside::EnvironmentChanges& env = {}) {
+  std::vector<std::string> argv = {DEVICECATALOG_TOOL};
+  argv.insert(argv.end(), args.begin(), args.end());
+  outside::ProcessOptions options;
+  options.environment = env;
+  options.time_limit = std::chrono::seconds(60);
+  return outside::RunProcess(argv, options);
 }
 
 TEST(DevicecatalogTool, LoadReportsBuiltReloadedAndFailed) {
@@ -22,19 +28,19 @@ TEST(DevicecatalogTool, LoadReportsBuiltReloadedAndFailed) {
   testing::WriteSmallCatalog(dir);
   const std::string log = "log: " + dir.path() + "/ZTCatalog.LOG\n";
 
-  RunResult built = Tool({"load", dir.path()});
-  EXPECT_EQ(built.exitCode, 0) << built.err;
+  ProcessResult built = Tool({"load", dir.path()});
+  EXPECT_EQ(built.exit_code, 0) << built.err;
   EXPECT_EQ(built.out, "catalog built: 2 categories, 2 devices, 3 versions\n" + log);
   EXPECT_EQ(built.err, "");
 
-  RunResult reloaded = Tool({"load", dir.path()});
-  EXPECT_EQ(reloaded.exitCode, 0);
+  ProcessResult reloaded = Tool({"load", dir.path()});
+  EXPECT_EQ(reloaded.exit_code, 0);
   EXPECT_EQ(reloaded.out,
             "catalog reloaded from cache: 2 categories, 2 devices, 3 versions\n" + log);
 
   // $VADAVURADIZA/Catalog does not exist.
-  RunResult missing = Tool({"load", "--no-cache"}, {"VADAVURADIZA=" + dir.path()});
-  EXPECT_EQ(missing.exitCode, 1);
+  ProcessResult missing = Tool({"load", "--no-cache"}, {{"VADAVURADIZA", dir.path()}});
+  EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.out,
             "catalog build failed: 0 categories, 0 devices, 0 versions\nlog: not written (" +
                 dir.path() + "/Catalog/ZTCatalog.LOG cannot be created)\n");
@@ -43,14 +49,14 @@ TEST(DevicecatalogTool, LoadReportsBuiltReloadedAndFailed) {
 
   // A broken template is logged; the rest of the catalog still loads.
   dir.Write("Drives/broken.ztt", "<devicetemplate><deviceinfo");
-  RunResult rebuilt = Tool({"load", "--no-cache", dir.path()});
-  EXPECT_EQ(rebuilt.exitCode, 0);
+  ProcessResult rebuilt = Tool({"load", "--no-cache", dir.path()});
+  EXPECT_EQ(rebuilt.exit_code, 0);
   EXPECT_EQ(rebuilt.out, "catalog built: 2 categories, 2 devices, 3 versions\n" + log);
   EXPECT_EQ(rebuilt.err, " ! ERR: failed to load " + dir.path() + "/Drives/broken.ztt\n");
 
   ScratchDir empty;
-  RunResult failed = Tool({"load", empty.path()});
-  EXPECT_EQ(failed.exitCode, 1);
+  ProcessResult failed = Tool({"load", empty.path()});
+  EXPECT_EQ(failed.exit_code, 1);
   EXPECT_EQ(failed.out, "catalog build failed: 0 categories, 0 devices, 0 versions\nlog: " +
                             empty.path() + "/ZTCatalog.LOG\n");
   EXPECT_EQ(failed.err, "ERR: No main category file found in " + empty.path() + "\n");
@@ -59,40 +65,56 @@ TEST(DevicecatalogTool, LoadReportsBuiltReloadedAndFailed) {
 TEST(DevicecatalogTool, QueryWritesCopiesOfTheNodes) {
   ScratchDir dir;
   testing::WriteSmallCatalog(dir);
-  RunResult devices = Tool({"query", dir.path(), "//device/@name"});
-  EXPECT_EQ(devices.exitCode, 0) << devices.err;
+  ProcessResult devices = Tool({"query", dir.path(), "//device/@name"});
+  EXPECT_EQ(devices.exit_code, 0) << devices.err;
   EXPECT_EQ(devices.out,
             "<?xml version=\"1.0\"?>\n<nodes>\n"
             "  <attribute name=\"name\" value=\"Servo\" />\n"
             "  <attribute name=\"name\" value=\"Inverter\" />\n</nodes>\n");
 
-  RunResult versions =
-      Tool({"query", "//deviceinfo[@isDefaultVersion='1']"}, {"VADAVURADIZA=" + dir.path()});
-  EXPECT_EQ(versions.exitCode, 1);  // no Catalog folder below that root
+  ProcessResult versions =
+      Tool({"query", "//deviceinfo[@isDefaultVersion='1']"}, {{"VADAVURADIZA", dir.path()}});
+  EXPECT_EQ(versions.exit_code, 1);  // no Catalog folder below that root
   fs::rename(dir.path(), dir.path() + "_x");
   fs::create_directories(dir.path());
   fs::rename(dir.path() + "_x", dir / "Catalog");
   versions = Tool({"query", "--no-cache", "//deviceinfo[@isDefaultVersion='1']/@version"},
-                  {"VADAVURADIZA=" + dir.path()});
-  EXPECT_EQ(versions.exitCode, 0) << versions.err;
+                  {{"VADAVURADIZA", dir.path()}});
+  EXPECT_EQ(versions.exit_code, 0) << versions.err;
   EXPECT_NE(versions.out.find("value=\"2.0\""), std::string::npos) << versions.out;
   EXPECT_NE(versions.out.find("value=\"1.1\""), std::string::npos) << versions.out;
 
-  RunResult invalid = Tool({"query", dir.path() + "/Catalog", "//device["});
-  EXPECT_EQ(invalid.exitCode, 2);
+  ProcessResult invalid = Tool({"query", dir.path() + "/Catalog", "//device["});
+  EXPECT_EQ(invalid.exit_code, 2);
   EXPECT_EQ(invalid.out, "");
   EXPECT_EQ(invalid.err.rfind("devicecatalog: invalid XPath '//device[': ", 0), 0u) << invalid.err;
+}
+
+// Indentation would grow with the square of the depth: a deep document is
+// printed as it is, on one line.
+TEST(DevicecatalogTool, QueryPrintsDeepNodesWithoutIndentation) {
+  ScratchDir dir;
+  dir.Write("catalog.ztc", "<devicecategory name=\"All\"><description>d</description></devicecategory>");
+  std::string deep;
+  for (int i = 0; i < 40; ++i) deep += "<x>";
+  deep += "deep";
+  for (int i = 0; i < 40; ++i) deep += "</x>";
+  dir.Write("t.ztt", "<devicetemplate><deviceinfo name=\"t\" version=\"1\">" + deep +
+                         "</deviceinfo></devicetemplate>");
+  ProcessResult result = Tool({"query", "--no-cache", dir.path(), "//deviceinfo/x"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "<?xml version=\"1.0\"?><nodes>" + deep + "</nodes>\n");
 }
 
 TEST(DevicecatalogTool, ResetCacheAndUsage) {
   ScratchDir dir;
   testing::WriteSmallCatalog(dir);
-  ASSERT_EQ(Tool({"load", dir.path()}).exitCode, 0);
-  RunResult deleted = Tool({"reset-cache", dir.path()});
-  EXPECT_EQ(deleted.exitCode, 0);
+  ASSERT_EQ(Tool({"load", dir.path()}).exit_code, 0);
+  ProcessResult deleted = Tool({"reset-cache", dir.path()});
+  EXPECT_EQ(deleted.exit_code, 0);
   EXPECT_FALSE(fs::exists(dir / "ZTCatalog.XML"));
-  RunResult none = Tool({"reset-cache", dir.path()});
-  EXPECT_EQ(none.exitCode, 1);
+  ProcessResult none = Tool({"reset-cache", dir.path()});
+  EXPECT_EQ(none.exit_code, 1);
   EXPECT_EQ(none.err, "devicecatalog: no cache file in '" + dir.path() + "'\n");
 
   struct Case {
@@ -106,8 +128,8 @@ TEST(DevicecatalogTool, ResetCacheAndUsage) {
       {{"preprocess", "-D", "=1", "x.ztt"}, "devicecatalog: -D needs NAME=VALUE, got '=1'\n"},
   };
   for (const Case& c : usage) {
-    RunResult result = Tool(c.args, {"VADAVURADIZA="});
-    EXPECT_EQ(result.exitCode, 2) << ::testing::PrintToString(c.args);
+    ProcessResult result = Tool(c.args, {{"VADAVURADIZA", ""}});
+    EXPECT_EQ(result.exit_code, 2) << ::testing::PrintToString(c.args);
     if (!c.errStart.empty()) {
       EXPECT_EQ(result.err, c.errStart);
     }
@@ -120,17 +142,17 @@ TEST(DevicecatalogTool, PreprocessExpandsOrSaysWhereItFailed) {
   dir.Write("t.ztt",
             "<!-- #IFDEF WITH_PART -->\n<!-- #INCLUDE part.inc -->\n<!-- #ENDIF -->\n"
             "<x v=\"VALUE\"/>\n");
-  RunResult plain = Tool({"preprocess", dir / "t.ztt"});
-  EXPECT_EQ(plain.exitCode, 0) << plain.err;
+  ProcessResult plain = Tool({"preprocess", dir / "t.ztt"});
+  EXPECT_EQ(plain.exit_code, 0) << plain.err;
   EXPECT_EQ(plain.out, "<x v=\"VALUE\"/>\n");
 
-  RunResult defined = Tool({"preprocess", "-D", "WITH_PART", "-D", "VALUE=42", dir / "t.ztt"});
-  EXPECT_EQ(defined.exitCode, 0) << defined.err;
+  ProcessResult defined = Tool({"preprocess", "-D", "WITH_PART", "-D", "VALUE=42", dir / "t.ztt"});
+  EXPECT_EQ(defined.exit_code, 0) << defined.err;
   EXPECT_EQ(defined.out, "<part/>\n<x v=\"42\"/>\n");
 
   fs::remove(dir / "part.inc");
-  RunResult failed = Tool({"preprocess", "-D", "WITH_PART", dir / "t.ztt"});
-  EXPECT_EQ(failed.exitCode, 1);
+  ProcessResult failed = Tool({"preprocess", "-D", "WITH_PART", dir / "t.ztt"});
+  EXPECT_EQ(failed.exit_code, 1);
   EXPECT_EQ(failed.out, "");
   EXPECT_EQ(failed.err.rfind("devicecatalog: ", 0), 0u);
   EXPECT_NE(failed.err.find("t.ztt:2"), std::string::npos) << failed.err;

@@ -17,6 +17,7 @@
 namespace devicecatalog {
 
 class CDevice;
+class FolderGuard;
 
 class CCategory : public CElement {
  public:
@@ -39,15 +40,18 @@ class CCategory : public CElement {
   // The scan. SetRootDirectory logs the root, finds the main category file
   // in `path` and scans below it; false when there is none or it fails to load.
   bool SetRootDirectory(const std::string& path);
-  // Makes `dir` a child category when it holds a category file, otherwise
-  // scans its sub-directories (an empty `dir` stands for m_strDir). False
-  // only when a child cannot be added.
-  bool ScanDirectory(const std::string& dir = {});
+  // Scans m_strDir for child categories and keeps the folders it entered in
+  // m_scannedFolders. False only when a child cannot be added.
+  bool ScanDirectory();
   // Reads m_strPath: name, caption, icon, image and description.
   bool LoadCategoryFile();
   // Reads the templates of every innermost category below this one. Clones of
-  // their deviceinfo elements are kept under `cloneParent`.
-  bool LoadDevices(pugi::xml_node cloneParent);
+  // their deviceinfo elements are kept under `cloneParent`. Each real folder
+  // is read once, and none outside this category's folder. Templates include
+  // files from below this folder or the tools root only.
+  // `includesTried`, when given, receives the include paths the templates
+  // looked for.
+  bool LoadDevices(pugi::xml_node cloneParent, std::vector<std::string>* includesTried = nullptr);
 
   int m_nChildType = ELEMENT_NONE;
   std::vector<std::unique_ptr<CElement>> m_children;
@@ -55,12 +59,14 @@ class CCategory : public CElement {
   std::string m_strImage;
   std::string m_strDescription;
   std::unordered_map<std::string, CDevice*> m_devices;  // not owning
+  std::vector<std::string> m_scannedFolders;
 
  private:
-  // Directories (device and inode) on the current scan path, so that a
-  // symbolic link back to one of them is not followed again.
-  using DirectoryTrail = std::vector<std::pair<unsigned long, unsigned long>>;  // DirectoryKey
-  bool ScanDirectory(const std::string& dir, DirectoryTrail& trail);
+  // Makes `dir` a child category when it holds a category file, otherwise
+  // scans its sub-directories (an empty `dir` stands for m_strDir).
+  bool ScanDirectory(const std::string& dir, FolderGuard& guard);
+  struct TemplateScan;
+  bool LoadDevices(pugi::xml_node cloneParent, TemplateScan& scan);
 };
 
 }  // namespace devicecatalog

@@ -3,6 +3,7 @@
 // category takes all templates below its directory.
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -10,7 +11,9 @@
 #include "devicecatalog/category.h"
 #include "devicecatalog/device.h"
 #include "devicecatalog/find_files.h"
+#include "devicecatalog/folder_guard.h"
 #include "outside/read_file.h"
+#include "outside/resources.h"
 
 using outside::ReadWholeFile;
 
@@ -34,6 +37,12 @@ std::string InnerText(pugi::xml_node node) {
   return text;
 }
 
+// The tools root, or empty when it is not set.
+std::string ToolsRootFolder() {
+  const char* root = std::getenv(outside::GetResourceString(outside::res::kToolsRootVariable).c_str());
+  return root ? root : "";
+}
+
 std::string InDirectory(const std::string& dir, const char* name) {
   return *name ? JoinPath(dir, name) : std::string();
 }
@@ -54,14 +63,22 @@ bool CCategory::SetRootDirectory(const std::string& path) {
   return ScanDirectory();
 }
 
-bool CCategory::ScanDirectory(const std::string& dir) {
-  DirectoryTrail trail;
-  DirectoryKey key;
-  if (GetDirectoryKey(dir.empty() ? m_strDir : dir, key)) trail.push_back(key);
-  return ScanDirectory(dir, trail);
+bool CCategory::ScanDirectory() {
+  FolderGuard guard(m_strDir, [](const std::string& path, FolderGuard::Verdict verdict) {
+    if (verdict == FolderGuard::Verdict::kOutside) {
+      GetCatalogServices().Log("\n ! Warn: %s leads outside the catalog folder: not followed",
+                               path.c_str());
+    } else if (verdict == FolderGuard::Verdict::kSeen) {
+      GetCatalogServices().Log("\n ! Warn: %s leads to a folder scanned already: not followed",
+                               path.c_str());
+    }
+  });
+  bool scanned = guard.Enter(m_strDir) != FolderGuard::Verdict::kEnter || ScanDirectory({}, guard);
+  m_scannedFolders = guard.Entered();
+  return scanned;
 }
 
-bool CCategory::ScanDirectory(const std::string& dir, DirectoryTrail& trail) {
+bool CCategory::ScanDirectory(const std::string& dir, FolderGuard& guard) {
   if (!dir.empty()) {
     std::vector<std::string> files = FindFiles(dir, "*.ztc", 0);
     if (!files.empty()) {
@@ -73,18 +90,13 @@ bool CCategory::ScanDirectory(const std::string& dir, DirectoryTrail& trail) {
       if (!category->LoadCategoryFile()) return true;
       CCategory* added = category.get();
       if (!AddElement(std::move(category))) return false;
-      return added->ScanDirectory({}, trail);
+      return added->ScanDirectory({}, guard);
     }
   }
   for (const std::string& sub :
        FindFiles(dir.empty() ? m_strDir : dir, "*.*", kFindOnlyDirectories)) {
-    DirectoryKey key;
-    if (!GetDirectoryKey(sub, key)) continue;
-    if (std::find(trail.begin(), trail.end(), key) != trail.end()) continue;  // a link back up
-    trail.push_back(key);
-    bool ok = ScanDirectory(sub, trail);
-    trail.pop_back();
-    if (!ok) return false;
+    if (guard.Enter(sub) != FolderGuard::Verdict::kEnter) continue;
+    if (!ScanDirectory(sub, guard)) return false;
   }
   return true;
 }
@@ -122,19 +134,38 @@ bool CCategory::LoadCategoryFile() {
   return true;
 }
 
-bool CCategory::LoadDevices(pugi::xml_node cloneParent) {
+struct CCategory::TemplateScan {
+  FolderGuard guard;
+  std::vector<std::string> includeFolders;
+  std::vector<std::string>* includesTried;
+};
+
+bool CCategory::LoadDevices(pugi::xml_node cloneParent, std::vector<std::string>* includesTried) {
+  // The category scan has logged the links it did not follow already.
+  TemplateScan scan{FolderGuard(m_strDir), {m_strDir}, includesTried};
+  if (std::string tools = ToolsRootFolder(); !tools.empty()) scan.includeFolders.push_back(tools);
+  return LoadDevices(cloneParent, scan);
+}
+
+bool CCategory::LoadDevices(pugi::xml_node cloneParent, TemplateScan& scan) {
   if (!m_children.empty()) {
     // Only innermost categories hold devices; templates beside sub-categories are not read.
     for (auto& child : m_children) {
       if (child->m_nType == ELEMENT_CATEGORY)
-        static_cast<CCategory&>(*child).LoadDevices(cloneParent);
+        static_cast<CCategory&>(*child).LoadDevices(cloneParent, scan);
     }
     return true;
   }
   pugi::xml_document templateDocument;  // reused for every template of this category
-  for (const std::string& path : FindFiles(m_strDir, "*.ztt", kFindRecursive)) {
+  std::vector<std::string> includes;
+  for (const std::string& path : FindFiles(m_strDir, "*.ztt", kFindRecursive, &scan.guard)) {
     auto version = std::make_unique<CDeviceVersion>(path);
-    if (!version->LoadTemplate(templateDocument, cloneParent)) continue;
+    bool loaded = version->LoadTemplate(templateDocument, cloneParent, scan.includeFolders,
+                                        scan.includesTried ? &includes : nullptr);
+    if (scan.includesTried) {
+      scan.includesTried->insert(scan.includesTried->end(), includes.begin(), includes.end());
+    }
+    if (!loaded) continue;
     if (CDevice* device = FindDevice(version->m_strName)) {
       device->AddVersion(std::move(version));
       continue;

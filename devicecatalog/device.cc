@@ -1,5 +1,6 @@
 #include "devicecatalog/device.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace devicecatalog {
@@ -12,15 +13,18 @@ CDevice::CDevice(std::unique_ptr<CDeviceVersion> first) {
 }
 
 void CDevice::AddVersion(std::unique_ptr<CDeviceVersion> version) {
-  for (auto it = m_versions.begin(); it != m_versions.end(); ++it) {
-    if (version->IsLowerOrEqual(**it)) {
-      m_versions.insert(it, std::move(version));
-      return;
-    }
+  if (!m_highest || !version->IsLowerOrEqual(*m_highest)) {
+    m_highest = version.get();
+    m_strDefaultVersion = version->m_strVersion;
   }
-  // Highest so far: the first template read with the highest version is the default.
-  m_strDefaultVersion = version->m_strVersion;
   m_versions.push_back(std::move(version));
+}
+
+void CDevice::SortVersions() {
+  std::reverse(m_versions.begin(), m_versions.end());
+  std::stable_sort(m_versions.begin(), m_versions.end(), [](const auto& a, const auto& b) {
+    return !b->IsLowerOrEqual(*a);  // a < b
+  });
 }
 
 }  // namespace devicecatalog

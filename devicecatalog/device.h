@@ -15,13 +15,21 @@ class CDevice : public CElement {
   // Takes name and caption from `first` and adds it as the first version.
   explicit CDevice(std::unique_ptr<CDeviceVersion> first);
 
-  // Inserts `version` before the first version it is lower than or equal to,
-  // so the list stays ascending and an equal version goes in front. Appended
-  // at the tail it becomes the default version.
+  // Adds `version`. A version higher than every one before it becomes the
+  // default version (so of equal highest versions the first one read wins).
   void AddVersion(std::unique_ptr<CDeviceVersion> version);
 
-  std::vector<std::unique_ptr<CDeviceVersion>> m_versions;  // ascending
+  // Puts m_versions in ascending order, equal versions the last added first
+  // (the order of inserting each in front of the first one it is lower than
+  // or equal to). Sorting once keeps a device with many versions from costing
+  // the square of their number.
+  void SortVersions();
+
+  std::vector<std::unique_ptr<CDeviceVersion>> m_versions;  // as added until SortVersions
   std::string m_strDefaultVersion;
+
+ private:
+  const CDeviceVersion* m_highest = nullptr;  // the default version's entry
 };
 
 }  // namespace devicecatalog

@@ -99,9 +99,11 @@ bool CDeviceVersion::IsLowerOrEqual(const CDeviceVersion& other) const {
 }
 
 bool CDeviceVersion::LoadTemplate(pugi::xml_document& templateDocument,
-                                  pugi::xml_node cloneParent) {
+                                  pugi::xml_node cloneParent,
+                                  const std::vector<std::string>& includeFolders,
+                                  std::vector<std::string>* includesTried) {
   CatalogServices& services = GetCatalogServices();
-  if (!LoadPreprocessed(m_strPath, templateDocument)) {
+  if (!LoadPreprocessed(m_strPath, templateDocument, nullptr, includeFolders, includesTried)) {
     services.Log("\n ! ERR: failed to load %s", m_strPath.c_str());
     return false;
   }

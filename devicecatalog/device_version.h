@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "devicecatalog/element.h"
 
@@ -27,7 +28,11 @@ class CDeviceVersion : public CElement {
   // of /devicetemplate/deviceinfo as the last child of `cloneParent` and
   // fills name, caption, version and numeric version. Failures are logged
   // ("failed to load", "missing <deviceinfo> tag") and return false.
-  bool LoadTemplate(pugi::xml_document& templateDocument, pugi::xml_node cloneParent);
+  // `includesTried`, when given, receives the include paths the template
+  // looked for, also when it fails.
+  bool LoadTemplate(pugi::xml_document& templateDocument, pugi::xml_node cloneParent,
+                    const std::vector<std::string>& includeFolders = {},
+                    std::vector<std::string>* includesTried = nullptr);
 
   // Takes the clone out of this version's care, e.g. after moving it into
   // the catalog document.

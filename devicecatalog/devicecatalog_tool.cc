@@ -12,6 +12,7 @@
 // 2 wrong usage or an invalid XPath.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -114,6 +115,21 @@ int RunLoad(const std::string& dir, bool noCache) {
   return loaded ? kExitOk : kExitFailed;
 }
 
+// How deep a document nests, without recursion.
+class DepthMeter : public pugi::xml_tree_walker {
+ public:
+  bool for_each(pugi::xml_node&) override {
+    deepest = std::max(deepest, depth());
+    return true;
+  }
+  int deepest = 0;
+};
+
+// Indentation grows with the square of a deep tree's depth (a 20,000-deep
+// tree would print gigabytes), so a document nested deeper than this is
+// printed without it.
+constexpr int kMaxIndentedDepth = 32;
+
 // Copies each selected node into <nodes>; an attribute node becomes
 // <attribute name="..." value="..."/>.
 void WriteNodes(const automation::NodeList& nodes) {
@@ -130,7 +146,11 @@ void WriteNodes(const automation::NodeList& nodes) {
       root.append_copy(selected.node());
     }
   }
-  out.save(std::cout, "  ", pugi::format_default, pugi::encoding_utf8);
+  DepthMeter meter;
+  out.traverse(meter);
+  unsigned format = meter.deepest > kMaxIndentedDepth ? pugi::format_raw : pugi::format_default;
+  out.save(std::cout, "  ", format, pugi::encoding_utf8);
+  if (format == pugi::format_raw) std::cout << '\n';
 }
 
 int RunQuery(const std::string& dir, const std::string& xpath, bool noCache) {
@@ -176,7 +196,10 @@ int RunPreprocess(const std::string& file, const std::vector<std::string>& defin
   DefinitionList definitions;
   std::string error;
   if (!ParseDefinitions(defines, &definitions, &error)) return Fail(kExitUsage, error);
-  PreprocessResult result = Preprocess(file, definitions);
+  // As in a catalog load: includes from beside the template or below the tools root.
+  std::vector<std::string> includeFolders{std::filesystem::absolute(file).parent_path().string()};
+  if (const std::string root = outside::ToolsRoot(); !root.empty()) includeFolders.push_back(root);
+  PreprocessResult result = Preprocess(file, definitions, nullptr, includeFolders);
   if (!result) return Fail(kExitFailed, result.Message());
   std::cout.write(result.text.data(), static_cast<std::streamsize>(result.text.size()));
   return kExitOk;

@@ -1,11 +1,12 @@
 #include "devicecatalog/find_files.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <utility>
+
+#include "devicecatalog/folder_guard.h"
+#include "outside/file_system.h"
 
 namespace devicecatalog {
 
@@ -37,7 +38,7 @@ bool IsHidden(const std::string& name) { return !name.empty() && name.front() ==
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 void Find(const std::string& directory, const std::string& pattern, unsigned flags,
-          std::vector<DirectoryKey>& trail, std::vector<std::string>& out) {
+          FolderGuard* guard, std::vector<DirectoryKey>& trail, std::vector<std::string>& out) {
   std::vector<Entry> entries = ListDirectory(directory);
   bool withHidden = flags & kFindHidden;
   bool onlyDirectories = flags & kFindOnlyDirectories;
@@ -51,12 +52,17 @@ void Find(const std::string& directory, const std::string& pattern, unsigned fla
   for (const Entry& e : entries) {
     if (!e.directory || (IsHidden(e.name) && !withHidden)) continue;
     std::string sub = JoinPath(directory, e.name);
+    if (guard) {
+      if (guard->Enter(sub) == FolderGuard::Verdict::kEnter)
+        Find(sub, pattern, flags, guard, trail, out);
+      continue;
+    }
     DirectoryKey key;
     if (!GetDirectoryKey(sub, key)) continue;
     // A symbolic link back to a directory on the current path would repeat forever.
     if (std::find(trail.begin(), trail.end(), key) != trail.end()) continue;
     trail.push_back(key);
-    Find(sub, pattern, flags, trail, out);
+    Find(sub, pattern, flags, guard, trail, out);
     trail.pop_back();
   }
 }
@@ -86,19 +92,23 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
 }
 
 std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern,
-                                   unsigned flags) {
+                                   unsigned flags, FolderGuard* guard) {
   std::vector<std::string> out;
   std::vector<DirectoryKey> trail;
   DirectoryKey key;
-  if (GetDirectoryKey(directory.empty() ? "." : directory, key)) trail.push_back(key);
-  Find(directory, pattern, flags, trail, out);
+  if (guard) {
+    if (guard->Enter(directory) != FolderGuard::Verdict::kEnter) return out;
+  } else if (GetDirectoryKey(directory.empty() ? "." : directory, key)) {
+    trail.push_back(key);
+  }
+  Find(directory, pattern, flags, guard, trail, out);
   return out;
 }
 
 bool GetDirectoryKey(const std::string& path, DirectoryKey& key) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return false;
-  key = {static_cast<unsigned long>(info.st_dev), static_cast<unsigned long>(info.st_ino)};
+  outside::FileIdentity identity;
+  if (!outside::GetFileIdentity(path, &identity)) return false;
+  key = {identity.device, identity.inode};
   return true;
 }
 

@@ -8,6 +8,8 @@
 
 namespace devicecatalog {
 
+class FolderGuard;
+
 enum FindFlags : unsigned {
   kFindRecursive = 1,    // then each sub-directory's matches, depth first
   kFindHidden = 2,       // include names that start with a dot
@@ -19,9 +21,10 @@ enum FindFlags : unsigned {
 // match `pattern`; with kFindRecursive a directory's own matches come before
 // those of its sub-directories. A directory that cannot be read contributes
 // nothing; a directory reached again through a symbolic link is not entered
-// twice on one path.
+// twice on one path. With a `guard`, `directory` and every sub-directory are
+// entered only when the guard lets them (each real folder once per guard).
 std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern,
-                                   unsigned flags);
+                                   unsigned flags, FolderGuard* guard = nullptr);
 
 // True when `name` matches `pattern` ('*' and '?', ASCII letters without
 // regard to case; "*.*" matches every name).

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "devicecatalog/definition_index.h"
 #include "outside/read_file.h"
 
 using outside::FileIdentity;
@@ -83,17 +84,10 @@ Directive SplitDirective(std::string_view content) {
   return d;
 }
 
-const Definition* FindDefinition(const DefinitionList& list, std::string_view name) {
-  for (const Definition& d : list) {
-    if (d.name == name) return &d;
-  }
-  return nullptr;
-}
-
 // IFDEF is taken when the argument or any further name of the rest is
 // defined; "||" between names is decoration.
-bool AnyDefined(const DefinitionList& list, const Directive& d) {
-  if (FindDefinition(list, d.argument)) return true;
+bool AnyDefined(DefinitionIndex& index, const Directive& d) {
+  if (index.Find(d.argument)) return true;
   std::string_view rest = d.rest;
   size_t i = 0;
   while (i < rest.size()) {
@@ -101,7 +95,7 @@ bool AnyDefined(const DefinitionList& list, const Directive& d) {
     size_t start = i;
     while (i < rest.size() && rest[i] != ' ') ++i;
     std::string_view name = rest.substr(start, i - start);
-    if (!name.empty() && name != "||" && FindDefinition(list, name)) return true;
+    if (!name.empty() && name != "||" && index.Find(name)) return true;
   }
   return false;
 }
@@ -122,10 +116,32 @@ bool Read(const std::string& path, std::string* data, FileIdentity* identity,
   return false;
 }
 
+// The real paths of the folders includes may come from; a template names
+// its includes, so without this "/etc/passwd" would land in the catalog.
+std::vector<std::string> RealFolders(const std::vector<std::string>& folders) {
+  std::vector<std::string> real;
+  for (const std::string& folder : folders) {
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::canonical(folder, ec);
+    if (!ec) real.push_back(path.string());
+  }
+  return real;
+}
+
+bool IsInside(const std::string& path, const std::string& folder) {
+  if (path.compare(0, folder.size(), folder) != 0) return false;
+  return path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/';
+}
+
 class Expander {
  public:
-  Expander(std::string baseDir, DefinitionList& definitions, DefinitionList* globals)
-      : baseDir_(std::move(baseDir)), definitions_(definitions), globals_(globals) {}
+  Expander(std::string baseDir, const std::vector<std::string>& includeFolders,
+           DefinitionList& definitions, DefinitionList* globals)
+      : baseDir_(std::move(baseDir)),
+        includeFolders_(RealFolders(includeFolders.empty() ? std::vector<std::string>{baseDir_}
+                                                           : includeFolders)),
+        definitions_(definitions),
+        globals_(globals) {}
 
   // The top-level file, already read by the caller.
   PreprocessResult ExpandTopLevel(const std::string& path, std::string_view data,
@@ -133,14 +149,22 @@ class Expander {
     return ExpandBuffer(path, data, identity);
   }
 
+  // Every include path the expansion looked for, found or not.
+  const std::vector<std::string>& IncludesTried() const { return includesTried_; }
+
  private:
   // Limits are checked before anything is read, so a file full of includes
   // of itself or of a large file stays cheap.
   PreprocessResult ExpandInclude(const std::string& path) {
     PreprocessResult result;
+    includesTried_.push_back(path);
     if (++includes_ > kMaxIncludes) {
       overLimit_ = true;
       result.Fail({path}, "more than " + std::to_string(kMaxIncludes) + " includes");
+      return result;
+    }
+    if (std::string why; !MayInclude(path, &why)) {
+      result.Fail({path}, why);
       return result;
     }
     FileIdentity identity;
@@ -155,6 +179,23 @@ class Expander {
       return result;
     }
     return ExpandBuffer(path, data, identity);
+  }
+
+  // A file that does not exist passes here and fails when it is read, so a
+  // missing include keeps its own reason.
+  bool MayInclude(const std::string& path, std::string* error) const {
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::canonical(path, ec);
+    if (ec) return true;
+    for (const std::string& folder : includeFolders_) {
+      if (IsInside(real.string(), folder)) return true;
+    }
+    *error = "outside the folders templates may include from";
+    for (size_t i = 0; i < includeFolders_.size(); ++i) {
+      *error += (i ? ", " : " (") + includeFolders_[i];
+    }
+    if (!includeFolders_.empty()) *error += ")";
+    return false;
   }
 
   bool IsOpen(const FileIdentity& identity) const {
@@ -225,7 +266,7 @@ class Expander {
 
   bool Flush(std::string& block, std::string& out) {
     if (block.empty()) return true;
-    if (!ApplyDefinitions(block, definitions_, Remaining()) || !Spend(block.size())) return false;
+    if (!index_.Apply(block, Remaining()) || !Spend(block.size())) return false;
     out += block;
     block.clear();
     return true;
@@ -265,11 +306,11 @@ class Expander {
       }
       bool taken;
       if (d.keyword == "IFDEF") {
-        taken = AnyDefined(definitions_, d);
+        taken = AnyDefined(index_, d);
       } else if (d.keyword == "IFNDEF") {
-        taken = FindDefinition(definitions_, d.argument) == nullptr;
+        taken = index_.Find(d.argument) == nullptr;
       } else {
-        const Definition* def = FindDefinition(definitions_, d.argument);
+        const Definition* def = index_.Find(d.argument);
         taken = def && def->value == d.rest;
       }
       if (!taken) skipDepth = 1;
@@ -288,7 +329,7 @@ class Expander {
     if (d.keyword == "DEFINE" || d.keyword == "DEFINEGLOBAL") {
       if (!needArgument()) return false;
       Definition def{d.argument, d.rest};
-      if (!ApplyDefinitions(def.value, definitions_, Remaining()) || !Spend(def.value.size())) {
+      if (!index_.Apply(def.value, Remaining()) || !Spend(def.value.size())) {
         TooLarge(path, line, result);
         return false;
       }
@@ -318,7 +359,10 @@ class Expander {
   }
 
   std::string baseDir_;
+  std::vector<std::string> includeFolders_;
+  std::vector<std::string> includesTried_;
   DefinitionList& definitions_;
+  DefinitionIndex index_{definitions_};
   DefinitionList* globals_;
   std::vector<FileIdentity> open_;  // files being expanded, outermost first
   int includes_ = 0;
@@ -345,46 +389,23 @@ constexpr unsigned kTemplateParseOptions = pugi::parse_default | pugi::parse_com
 }  // namespace
 
 bool ApplyDefinitions(std::string& text, const DefinitionList& definitions, size_t limit) {
-  std::string replaced;
-  for (const Definition& d : definitions) {
-    if (d.value == kNoValue || d.name.empty()) continue;
-    size_t hit = text.find(d.name);
-    if (hit == std::string::npos) continue;
-    if (d.value.size() > d.name.size()) {
-      // Count first, so a definition that multiplies text fails before it allocates.
-      size_t grown = text.size();
-      for (size_t at = hit; at != std::string::npos; at = text.find(d.name, at + d.name.size())) {
-        grown += d.value.size() - d.name.size();
-        if (grown > limit) return false;
-      }
-    }
-    replaced.clear();
-    replaced.reserve(text.size());
-    size_t from = 0;
-    while (hit != std::string::npos) {
-      replaced.append(text, from, hit - from);
-      replaced += d.value;
-      from = hit + d.name.size();
-      hit = text.find(d.name, from);
-    }
-    replaced.append(text, from, std::string::npos);
-    text.swap(replaced);
-  }
-  return text.size() <= limit;
+  return DefinitionIndex(definitions).Apply(text, limit);
 }
 
 PreprocessResult Preprocess(const std::string& path, DefinitionList& definitions,
-                            DefinitionList* globals) {
+                            DefinitionList* globals,
+                            const std::vector<std::string>& includeFolders) {
   PreprocessResult result;
   std::string data;
   FileIdentity identity;
   if (!Read(path, &data, &identity, result)) return result;
-  Expander expander(TopLevelDirectory(path), definitions, globals);
+  Expander expander(TopLevelDirectory(path), includeFolders, definitions, globals);
   return RequireText(expander.ExpandTopLevel(path, data, identity), path);
 }
 
 LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& document,
-                            DefinitionList* globals) {
+                            DefinitionList* globals, const std::vector<std::string>& includeFolders,
+                            std::vector<std::string>* includesTried) {
   LoadResult result;
   document.reset();
   std::string data;
@@ -401,8 +422,9 @@ LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& documen
     encoding = pugi::encoding_utf16_le;
   } else {
     DefinitionList definitions = globals ? *globals : DefinitionList{};
-    Expander expander(TopLevelDirectory(path), definitions, globals);
+    Expander expander(TopLevelDirectory(path), includeFolders, definitions, globals);
     expanded = RequireText(expander.ExpandTopLevel(path, data, identity), path);
+    if (includesTried) *includesTried = expander.IncludesTried();
     if (!expanded.ok) return expanded;
     xml = expanded.text;
   }

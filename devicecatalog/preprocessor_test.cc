@@ -155,6 +155,50 @@ const ExpandCase kExpandCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, PreprocessTable, ::testing::ValuesIn(kExpandCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A template names its includes, so it must not reach files outside the
+// catalog folder and the tools root: their text would land in the cache.
+TEST(Preprocess, IncludesStayInsideTheIncludeFolders) {
+  ScratchDir tools, elsewhere;
+  std::string secret = elsewhere.Write("secret.txt", "secret\n");
+  tools.Write("common.xml", "common\n");
+  tools.Write("Catalog/near.xml", "near\n");
+  std::filesystem::create_symlink(secret, tools / "Catalog/link.xml");
+  std::string catalog = tools / "Catalog";
+  struct Case {
+    std::string include;
+    std::vector<std::string> folders;
+    std::string text;   // expected expansion, or
+    std::string error;  // the expected reason after the include's name
+  } cases[] = {
+      {"#INCLUDE near.xml", {}, "near\n", ""},
+      {"#INCLUDE ..\\common.xml", {catalog, tools.path()}, "common\n", ""},
+      {"#INCLUDE ../common.xml", {catalog}, "", "outside"},
+      {"#INCLUDE " + secret, {catalog, tools.path()}, "", "outside"},
+      {"#INCLUDE ..\\..\\" + std::filesystem::path(elsewhere.path()).filename().string() +
+           "\\secret.txt",
+       {catalog, tools.path()},
+       "",
+       "outside"},
+      {"#INCLUDE link.xml", {catalog, tools.path()}, "", "outside"},
+      {"#INCLUDE_IFEXIST link.xml", {catalog}, "x\n", ""},
+  };
+  for (const Case& c : cases) {
+    std::string path = tools.Write("Catalog/t.ztt", "<!-- " + c.include + " -->\nx\n");
+    DefinitionList definitions;
+    PreprocessResult result = Preprocess(path, definitions, nullptr, c.folders);
+    if (c.error.empty()) {
+      ASSERT_TRUE(result.ok) << c.include << ": " << result.Message();
+      EXPECT_EQ(result.text, c.text == "x\n" ? c.text : c.text + "x\n") << c.include;
+    } else {
+      EXPECT_FALSE(result.ok) << c.include;
+      EXPECT_NE(result.Message().find(": outside the folders templates may include from ("),
+                std::string::npos)
+          << c.include << ": " << result.Message();
+      EXPECT_EQ(result.Message().find("secret\n"), std::string::npos);
+    }
+  }
+}
+
 TEST(Preprocess, LongLineWithMultiByteCharactersComesOutUnchanged) {
   ScratchDir dir;
   std::string line;

@@ -1,18 +1,14 @@
 #include "downloader/download_tool.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/eventfd.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "downloader/console.h"
 #include "downloader/download_session.h"
+#include "downloader/event_loop.h"
 #include "downloader/serial_port.h"
 #include "downloader/status.h"
 
@@ -31,8 +27,8 @@ double SecondsSince(Clock::time_point start) {
 // and with tracing every byte on the wire on standard error.
 class ConsoleReporter : public LinkObserver {
  public:
-  ConsoleReporter(bool trace, int done_fd)
-      : trace_(trace), terminal_(::isatty(STDOUT_FILENO) == 1), done_fd_(done_fd) {}
+  ConsoleReporter(bool trace, WakeUp& done)
+      : trace_(trace), terminal_(StandardOutputIsTerminal()), done_(done) {}
 
   void OnStatus(int code, const std::string& detail) override {
     ClearProgress();
@@ -45,8 +41,7 @@ class ConsoleReporter : public LinkObserver {
     if (EndsDownload(code)) {
       elapsed_ = SecondsSince(started_);
       final_code_ = code;
-      const std::uint64_t one = 1;
-      [[maybe_unused]] ssize_t ignored = ::write(done_fd_, &one, sizeof one);
+      done_.Signal();
     }
   }
 
@@ -117,7 +112,7 @@ class ConsoleReporter : public LinkObserver {
 
   const bool trace_;
   const bool terminal_;
-  const int done_fd_;
+  WakeUp& done_;
   Clock::time_point started_ = Clock::now();
   std::string last_status_;
   int percent_ = -1;
@@ -144,7 +139,7 @@ int ParseOptions(int argc, char** argv, ToolOptions* options) {
   app.add_option("--port", s.port, "serial device (/dev/ttyUSB0; COMn means /dev/ttyS(n-1))")
       ->required();
   app.add_option("--baud", options->baud, "line rate")
-      ->check(CLI::IsMember({9600, 19200, 38400, 57600, 115200}));
+      ->check(CLI::IsMember(std::vector<int>(kBaudRates.begin(), kBaudRates.end())));
   app.add_option("--adapter", s.adapter_index,
                  "0 PCI SERVICE (paced by the drive's answers), 1 PCI 485/PCI COM (timed)")
       ->check(CLI::IsMember({0, 1}));
@@ -161,43 +156,28 @@ int ParseOptions(int argc, char** argv, ToolOptions* options) {
     const int code = app.exit(error);
     return code == 0 ? 0 : kExitUsage;
   }
-  s.baud_index = FirstItemStartingWith(BaudTexts(), std::to_string(options->baud));
+  s.baud_index = BaudIndexForRate(options->baud);
   return -1;
 }
 
 enum class Answer { Confirmed, Declined, Interrupted };
 
 // Waits for Enter on standard input; end of input declines, Ctrl-C interrupts.
-Answer AskPowerPrompt(bool yes, int signal_fd) {
+Answer AskPowerPrompt(bool yes, const InterruptEvent& interrupt) {
   std::printf("%s\n", kPowerOnPrompt);
   std::fflush(stdout);
   if (yes) return Answer::Confirmed;
   for (;;) {
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_fd, POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) continue;
-    if (fds[1].revents & POLLIN) return Answer::Interrupted;
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    Watch watches[2] = {{StandardInputHandle(), true}, {interrupt.handle(), true}};
+    if (WaitForEvents(watches, std::nullopt) != WaitResult::Ready) continue;
+    if (watches[1].readable) return Answer::Interrupted;
+    if (watches[0].ready()) {
       char c = 0;
-      const ssize_t got = ::read(STDIN_FILENO, &c, 1);
-      if (got <= 0) return Answer::Declined;
+      if (ReadStandardInputChar(&c) <= 0) return Answer::Declined;
       if (c == '\n') return Answer::Confirmed;
     }
   }
 }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -207,18 +187,14 @@ int RunDownloadTool(int argc, char** argv) {
 
   // Ctrl-C is taken as an event (before the worker starts, so no thread gets
   // the signal itself): the link is aborted first, then the tool ends.
-  sigset_t interrupt;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
-  Descriptor signal_fd(::signalfd(-1, &interrupt, SFD_CLOEXEC));
-  Descriptor done_fd(::eventfd(0, EFD_CLOEXEC));
-  if (signal_fd.get() < 0 || done_fd.get() < 0) {
+  InterruptEvent interrupt;
+  WakeUp done;
+  if (!interrupt.Open() || !done.Open()) {
     std::fprintf(stderr, "kld58-download: cannot set up signal handling\n");
     return kExitFailed;
   }
 
-  ConsoleReporter reporter(options.trace, done_fd.get());
+  ConsoleReporter reporter(options.trace, done);
   DownloadSession session(reporter);
   const SetupResult setup = session.Prepare(options.settings);
   if (!setup.ok) {
@@ -228,7 +204,7 @@ int RunDownloadTool(int argc, char** argv) {
     return setup.status == SetupResult::Status::FileError ? kExitUsage : kExitFailed;
   }
 
-  switch (AskPowerPrompt(options.yes, signal_fd.get())) {
+  switch (AskPowerPrompt(options.yes, interrupt)) {
     case Answer::Confirmed:
       break;
     case Answer::Declined:
@@ -245,12 +221,11 @@ int RunDownloadTool(int argc, char** argv) {
 
   bool interrupted = false;
   for (;;) {
-    pollfd fds[2] = {{done_fd.get(), POLLIN, 0}, {signal_fd.get(), POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) continue;
-    if (fds[0].revents & POLLIN) break;
-    if (fds[1].revents & POLLIN) {
-      signalfd_siginfo info;
-      [[maybe_unused]] ssize_t ignored = ::read(signal_fd.get(), &info, sizeof info);
+    Watch watches[2] = {{done.handle(), true}, {interrupt.handle(), true}};
+    if (WaitForEvents(watches, std::nullopt) != WaitResult::Ready) continue;
+    if (watches[0].readable) break;
+    if (watches[1].readable) {
+      interrupt.Consume();
       interrupted = true;
       session.Abort();
     }

@@ -7,11 +7,19 @@
 #include <filesystem>
 #include <fstream>
 
-#include "downloader/child_process.h"
 #include "downloader/srecord_writer.h"
+#include "outside/process_runner.h"
 
 namespace kld58 {
 namespace {
+
+// Standard input stays open until the test closes it: a terminal nobody
+// types into yet.
+const outside::ProcessOptions kTyped = [] {
+  outside::ProcessOptions options;
+  options.input_mode = outside::InputMode::kPipe;
+  return options;
+}();
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -61,7 +69,7 @@ class DownloadToolTest : public ::testing::Test {
   // Starts the simulator with `options`; returns the device it offers.
   std::string StartSimulator(std::vector<std::string> options) {
     options.insert(options.begin(), kSimulator);
-    simulator_ = std::make_unique<ChildProcess>(options);
+    simulator_ = std::make_unique<outside::Process>(options);
     return simulator_->FirstLine(10s);
   }
 
@@ -87,7 +95,7 @@ class DownloadToolTest : public ::testing::Test {
 
   fs::path dir_;
   std::string boot_, loader_, firmware_;
-  std::unique_ptr<ChildProcess> simulator_;
+  std::unique_ptr<outside::Process> simulator_;
 };
 
 TEST_F(DownloadToolTest, CompleteDownloadInBothAdapterModes) {
@@ -95,28 +103,29 @@ TEST_F(DownloadToolTest, CompleteDownloadInBothAdapterModes) {
     SCOPED_TRACE(adapter);
     const std::string device = StartSimulator({"--once", "--expect-boot", boot_});
     ASSERT_FALSE(device.empty());
-    ChildProcess tool(ToolArgs(device, {"--adapter", adapter, "--baud", "115200", "--yes"}));
-    EXPECT_EQ(tool.Wait(60s), 0) << tool.err();
+    outside::Process tool(ToolArgs(device, {"--adapter", adapter, "--baud", "115200", "--yes"}),
+                          kTyped);
+    EXPECT_EQ(tool.Wait(60s).exit_code, 0) << tool.err();
     EXPECT_EQ(tool.out_lines(), kCompleteRun);
-    EXPECT_EQ(simulator_->Wait(20s), 0) << simulator_->err();
+    EXPECT_EQ(simulator_->Wait(20s).exit_code, 0) << simulator_->err();
   }
 }
 
 TEST_F(DownloadToolTest, PromptWaitsForEnter) {
   const std::string device = StartSimulator({"--once"});
-  ChildProcess tool(ToolArgs(device));
+  outside::Process tool(ToolArgs(device), kTyped);
   ASSERT_TRUE(tool.WaitForLine(kCompleteRun[0], 10s));
   EXPECT_FALSE(tool.WaitForLine("Synchronizing with the drive...", 300ms));
   tool.WriteInput("\n");
-  EXPECT_EQ(tool.Wait(60s), 0) << tool.err();
+  EXPECT_EQ(tool.Wait(60s).exit_code, 0) << tool.err();
   EXPECT_EQ(tool.out_lines().back(), "All done");
 }
 
 TEST_F(DownloadToolTest, EndOfInputAtThePromptSendsNothing) {
   const std::string device = StartSimulator({});
-  ChildProcess tool(ToolArgs(device));
+  outside::Process tool(ToolArgs(device), kTyped);
   tool.CloseInput();
-  EXPECT_EQ(tool.Wait(10s), 1);
+  EXPECT_EQ(tool.Wait(10s).exit_code, 1);
   EXPECT_EQ(tool.out_lines(), std::vector<std::string>{kCompleteRun[0]});
 }
 
@@ -171,8 +180,8 @@ TEST_F(DownloadToolTest, FailuresEndWithTheirStatus) {
     ASSERT_FALSE(device.empty());
     std::vector<std::string> extra = {"--yes"};
     extra.insert(extra.end(), c.tool.begin(), c.tool.end());
-    ChildProcess tool(ToolArgs(device, extra));
-    EXPECT_EQ(tool.Wait(30s), 1) << tool.out() << tool.err();
+    outside::Process tool(ToolArgs(device, extra), kTyped);
+    EXPECT_EQ(tool.Wait(30s).exit_code, 1) << tool.out() << tool.err();
     ASSERT_FALSE(tool.out_lines().empty());
     EXPECT_EQ(tool.out_lines().back(), c.last_line) << tool.err();
     simulator_.reset();
@@ -181,49 +190,49 @@ TEST_F(DownloadToolTest, FailuresEndWithTheirStatus) {
 
 TEST_F(DownloadToolTest, NoStartLoaderAnswerGoesOnAfterTheCountdown) {
   const std::string device = StartSimulator({"--once", "--silent-in", "loader-start"});
-  ChildProcess tool(ToolArgs(device, {"--yes"}));
-  EXPECT_EQ(tool.Wait(30s), 0) << tool.err();
+  outside::Process tool(ToolArgs(device, {"--yes"}), kTyped);
+  EXPECT_EQ(tool.Wait(30s).exit_code, 0) << tool.err();
   EXPECT_EQ(tool.out_lines(), kCompleteRun);
 }
 
 TEST_F(DownloadToolTest, CtrlCAbortsTheLinkFirst) {
   const std::string device = StartSimulator({"--silent-in", "erase"});
-  ChildProcess tool(ToolArgs(device, {"--yes"}));
+  outside::Process tool(ToolArgs(device, {"--yes"}), kTyped);
   ASSERT_TRUE(tool.WaitForLine("Erasing FLASH...", 20s)) << tool.out() << tool.err();
-  tool.Signal(SIGINT);
-  EXPECT_EQ(tool.Wait(10s), 130);
+  tool.Interrupt();
+  EXPECT_EQ(tool.Wait(10s).exit_code, 130);
   EXPECT_EQ(tool.out_lines().back(), "Aborted by user");
 
   // The port was closed: a new download can start on it at once.
   simulator_.reset();
   const std::string again = StartSimulator({"--once"});
-  ChildProcess next(ToolArgs(again, {"--yes"}));
-  EXPECT_EQ(next.Wait(60s), 0) << next.err();
+  outside::Process next(ToolArgs(again, {"--yes"}), kTyped);
+  EXPECT_EQ(next.Wait(60s).exit_code, 0) << next.err();
 }
 
 TEST_F(DownloadToolTest, CtrlCAtThePromptEndsWithoutSending) {
   const std::string device = StartSimulator({});
-  ChildProcess tool(ToolArgs(device));
+  outside::Process tool(ToolArgs(device), kTyped);
   ASSERT_TRUE(tool.WaitForLine(kCompleteRun[0], 10s));
-  tool.Signal(SIGINT);
-  EXPECT_EQ(tool.Wait(10s), 130);
+  tool.Interrupt();
+  EXPECT_EQ(tool.Wait(10s).exit_code, 130);
   EXPECT_EQ(tool.out_lines().back(), "Aborted by user");
 }
 
 TEST_F(DownloadToolTest, PortErrors) {
   const std::string device = StartSimulator({});
   // The first tool holds the port while its power prompt is open.
-  ChildProcess holder(ToolArgs(device));
+  outside::Process holder(ToolArgs(device), kTyped);
   ASSERT_TRUE(holder.WaitForLine(kCompleteRun[0], 10s));
-  ChildProcess busy(ToolArgs(device, {"--yes"}));
-  EXPECT_EQ(busy.Wait(10s), 1);
+  outside::Process busy(ToolArgs(device, {"--yes"}), kTyped);
+  EXPECT_EQ(busy.Wait(10s).exit_code, 1);
   EXPECT_EQ(busy.out_lines(), std::vector<std::string>{"Error opening serial line"});
   EXPECT_EQ(busy.err(), device + ": port is in use by another program\n");
   holder.CloseInput();
-  EXPECT_EQ(holder.Wait(10s), 1);
+  EXPECT_EQ(holder.Wait(10s).exit_code, 1);
 
-  ChildProcess missing(ToolArgs("/dev/kld58-no-such-port", {"--yes"}));
-  EXPECT_EQ(missing.Wait(10s), 1);
+  outside::Process missing(ToolArgs("/dev/kld58-no-such-port", {"--yes"}), kTyped);
+  EXPECT_EQ(missing.Wait(10s).exit_code, 1);
   EXPECT_EQ(missing.out(), "Error opening serial line\n");
   EXPECT_EQ(missing.err(), "/dev/kld58-no-such-port: No such file or directory\n");
 }
@@ -232,21 +241,21 @@ TEST_F(DownloadToolTest, NewDownloadRightAfterAFailureOnTheSameDrive) {
   // Without --once the simulator takes the closed port as a power cycle.
   const std::string device = StartSimulator({});
   const std::string bad = Write("bad.sre", "S1060100123456FF\n");
-  ChildProcess failing(ToolArgs(device, {"--yes", "--firmware", bad}));
-  EXPECT_EQ(failing.Wait(30s), 1);
+  outside::Process failing(ToolArgs(device, {"--yes", "--firmware", bad}), kTyped);
+  EXPECT_EQ(failing.Wait(30s).exit_code, 1);
   EXPECT_EQ(failing.out_lines().back(), "Error in Application file.");
   EXPECT_NE(failing.err().find("bad.sre:1:"), std::string::npos) << failing.err();
-  ChildProcess next(ToolArgs(device, {"--yes"}));
-  EXPECT_EQ(next.Wait(60s), 0) << next.err();
+  outside::Process next(ToolArgs(device, {"--yes"}), kTyped);
+  EXPECT_EQ(next.Wait(60s).exit_code, 0) << next.err();
   EXPECT_EQ(next.out_lines(), kCompleteRun);
 }
 
 TEST_F(DownloadToolTest, SampleRecordPacketsOnTheWire) {
   const std::string sample = Write("sample.sre", "S10601001234565C\n");
   const std::string device = StartSimulator({"--once"});
-  ChildProcess tool(
-      ToolArgs(device, {"--yes", "--trace", "--loader", sample, "--firmware", sample}));
-  EXPECT_EQ(tool.Wait(30s), 0) << tool.err();
+  outside::Process tool(
+      ToolArgs(device, {"--yes", "--trace", "--loader", sample, "--firmware", sample}), kTyped);
+  EXPECT_EQ(tool.Wait(30s).exit_code, 0) << tool.err();
   const std::string trace = tool.err();
   for (const char* expected :
        {"] TX 01 00 01 00 03 00 12 34 56 73\n", "] TX 51 00 01 00 03 00 12 34 56 23\n",
@@ -267,8 +276,8 @@ TEST_F(DownloadToolTest, UsageAndFileErrorsExitWithTwo) {
       {ToolArgs("/dev/null", {"--firmware", ""}), "Error opening KLD58 Firmware file\n"},
   };
   for (const auto& c : cases) {
-    ChildProcess tool(c.args);
-    EXPECT_EQ(tool.Wait(10s), 2) << tool.err();
+    outside::Process tool(c.args, kTyped);
+    EXPECT_EQ(tool.Wait(10s).exit_code, 2) << tool.err();
     EXPECT_EQ(tool.out(), c.out);
     EXPECT_FALSE(tool.err().empty());
   }

@@ -31,11 +31,6 @@ std::string JoinDirectory(const std::string& directory, const std::string& file)
 
 }  // namespace
 
-const std::vector<std::string>& BaudTexts() {
-  static const std::vector<std::string> texts = {"9600", "19200", "38400", "57600", "115200"};
-  return texts;
-}
-
 const std::vector<std::string>& AdapterTexts() {
   static const std::vector<std::string> texts = {"PCI SERVICE", "PCI 485/PCI COM"};
   return texts;

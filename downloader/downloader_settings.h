@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "downloader/baud_rates.h"
+
 namespace kld58 {
 
 struct DownloaderSettings {
@@ -16,8 +18,7 @@ struct DownloaderSettings {
   std::string firmware_file;
 };
 
-// Texts of the baud and adapter lists, in index order.
-const std::vector<std::string>& BaudTexts();
+// Texts of the adapter list, in index order (the baud list's are BaudTexts).
 const std::vector<std::string>& AdapterTexts();
 
 // Index of the first list item that begins with `text`, or -1.

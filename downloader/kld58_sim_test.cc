@@ -3,9 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,11 +10,12 @@
 #include <vector>
 
 #include "downloader/sim_options.h"
-
-extern char** environ;
+#include "outside/process_runner.h"
 
 namespace kld58 {
 namespace {
+
+using namespace std::chrono_literals;
 
 TEST(SimOptionsTest, FaultSpecifications) {
   using K = DriveFault::Kind;
@@ -82,76 +80,17 @@ TEST(SimOptionsTest, FaultSpecifications) {
   }
 }
 
-// kld58-sim started with its standard output and error on pipes.
-class SimProcess {
- public:
-  explicit SimProcess(std::vector<std::string> args) {
-    int out[2], err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, err[0]);
-    args.insert(args.begin(), KLD58_SIM_PATH);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (::posix_spawn(&pid_, KLD58_SIM_PATH, &actions, nullptr, argv.data(), environ) != 0)
-      pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    ::close(err[1]);
-    out_ = out[0];
-    err_ = err[0];
-  }
-  ~SimProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      Wait();
-    }
-    ::close(out_);
-    ::close(err_);
-  }
+// kld58-sim with `args`; its first line names the device it offers.
+std::vector<std::string> Sim(std::vector<std::string> args) {
+  args.insert(args.begin(), KLD58_SIM_PATH);
+  return args;
+}
 
-  // The first line of standard output: the device to open.
-  std::string Device() {
-    std::string line;
-    char c;
-    while (ReadWithin(out_, &c, 1, 5000) == 1 && c != '\n') line.push_back(c);
-    return line;
-  }
-  std::string Errors() {
-    std::string text;
-    char buffer[256];
-    ssize_t got;
-    while ((got = ReadWithin(err_, buffer, sizeof buffer, 5000)) > 0) text.append(buffer, got);
-    return text;
-  }
-  // Exit code, or -1 when it did not end within 5 s.
-  int Wait() {
-    for (int i = 0; i < 500 && pid_ > 0; ++i) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      ::usleep(10000);
-    }
-    return -1;
-  }
-
-  static ssize_t ReadWithin(int fd, void* buffer, std::size_t size, int ms) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, ms) <= 0) return -2;
-    return ::read(fd, buffer, size);
-  }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1, err_ = -1;
-};
+ssize_t ReadWithin(int fd, void* buffer, std::size_t size, int ms) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, ms) <= 0) return -2;
+  return ::read(fd, buffer, size);
+}
 
 int OpenRaw(const std::string& device) {
   const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY);
@@ -168,12 +107,12 @@ int Sync(int fd) {
   const std::uint8_t sync = 0x00;
   if (::write(fd, &sync, 1) != 1) return -1;
   std::uint8_t answer = 0;
-  return SimProcess::ReadWithin(fd, &answer, 1, 5000) == 1 ? answer : -1;
+  return ReadWithin(fd, &answer, 1, 5000) == 1 ? answer : -1;
 }
 
 TEST(SimProgramTest, ReopenedPortMeetsAPowerCycledDrive) {
-  SimProcess sim({});
-  const std::string device = sim.Device();
+  outside::Process sim(Sim({}));
+  const std::string device = sim.FirstLine(5s);
   ASSERT_FALSE(device.empty());
   int fd = OpenRaw(device);
   ASSERT_GE(fd, 0);
@@ -200,13 +139,13 @@ TEST(SimProgramTest, ReopenedPortMeetsAPowerCycledDrive) {
 }
 
 TEST(SimProgramTest, DroppedLineHangsUpAndEndsTheSimulator) {
-  SimProcess sim({"--drop-in", "sync"});
-  const std::string device = sim.Device();
+  outside::Process sim(Sim({"--drop-in", "sync"}));
+  const std::string device = sim.FirstLine(5s);
   const int fd = OpenRaw(device);
   ASSERT_GE(fd, 0);
   EXPECT_EQ(Sync(fd), -1);
-  EXPECT_EQ(sim.Wait(), 1);
-  EXPECT_EQ(sim.Errors(), "kld58-sim: dropping the line\n");
+  EXPECT_EQ(sim.Wait(5s).exit_code, 1);
+  EXPECT_EQ(sim.err(), "kld58-sim: dropping the line\n");
   std::uint8_t byte;
   pollfd p{fd, POLLIN, 0};
   ASSERT_EQ(::poll(&p, 1, 1000), 1);
@@ -230,9 +169,10 @@ TEST(SimProgramTest, BadOptionsExitWithTwo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
-    SimProcess sim(c.args);
-    EXPECT_EQ(sim.Wait(), 2);
-    EXPECT_EQ(sim.Errors(), c.error);
+    outside::Process sim(Sim(c.args));
+    const outside::ProcessResult run = sim.Wait(5s);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, c.error);
   }
 }
 

@@ -49,6 +49,10 @@
 
 namespace kld58 {
 
+namespace transitions {
+enum class Event;
+}
+
 enum class ProtocolState : int {
   Idle = 0,
   Sync = 1,
@@ -144,6 +148,8 @@ class DownloadProtocol {
   std::uint8_t flash_check() const;
 
  private:
+  Actions Handle(transitions::Event event);
+
   struct Session;
   std::unique_ptr<Session> session_;
 };

@@ -4,6 +4,7 @@
 
 #include "downloader/drive_model.h"
 #include "downloader/loopback_test_link.h"
+#include "downloader/protocol_transitions.h"
 #include "downloader/srecord_reader.h"
 #include "downloader/srecord_writer.h"
 
@@ -497,6 +498,27 @@ TEST(DownloadProtocolTest, SampleFilesDownloadWhole) {
     EXPECT_EQ(drive.error(), "");
     EXPECT_EQ(drive.loader_records().size(), 10u);
     EXPECT_EQ(drive.application_records().size(), 64u);
+  }
+}
+
+// Rows are tried in order, so a row that an earlier one shadows never runs:
+// a wildcard or an any-mode row put too early would silently take over. A
+// wildcard row gives way only to a row of the state itself.
+TEST(DownloadProtocolTest, NoTransitionIsShadowed) {
+  using transitions::kAnyActive;
+  using transitions::Mode;
+  for (const transitions::Transition& row : transitions::kTransitions) {
+    for (int s = 0; s <= static_cast<int>(ProtocolState::Verify); ++s) {
+      const auto state = static_cast<ProtocolState>(s);
+      if (row.from != state && (row.from != kAnyActive || state == ProtocolState::Idle)) continue;
+      for (const bool timed : {false, true}) {
+        if (row.mode != Mode::Any && (row.mode == Mode::Timed) != timed) continue;
+        const transitions::Transition* found = transitions::Find(state, row.event, timed);
+        ASSERT_NE(found, nullptr);
+        EXPECT_TRUE(found == &row || (row.from == kAnyActive && found->from == state))
+            << StateName(state) << ", event " << static_cast<int>(row.event) << ", timed " << timed;
+      }
+    }
   }
 }
 

@@ -1,12 +1,15 @@
-// A drive on the far end of a pseudo-terminal, for tests of the link: a
-// thread reads what the downloader sends, lets DriveModel answer and writes
-// the answers back (late ones when they are due; a hang-up closes the line).
+// A drive on the far end of a pseudo-terminal, for tests of the link: the
+// simulator's loop (DriveSimulator) on a thread of its own, answering at once
+// or when a fault makes an answer late; a hang-up closes the line.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "downloader/drive_line.h"
 #include "downloader/drive_model.h"
+#include "downloader/drive_simulator.h"
+#include "downloader/event_loop.h"
 
 namespace kld58 {
 
@@ -23,16 +26,13 @@ class PtyDrive {
 
   // Stops the drive's thread; the model may be read afterwards.
   void Stop();
-  const DriveModel& model() const { return model_; }
+  const DriveModel& model() const { return simulator_.model(); }
 
  private:
-  void Run();
-
-  DriveModel model_;
+  DriveLine line_;
+  WakeUp stop_;
+  DriveSimulator simulator_;
   std::string device_;
-  int master_ = -1;
-  int slave_ = -1;  // kept open so the master does not see a hang-up before the downloader opens
-  int stop_ = -1;
   struct Thread;
   std::unique_ptr<Thread> thread_;
 };

@@ -1,7 +1,8 @@
 // The serial link: one worker thread that carries the download protocol over
-// an open port. It waits with poll() on the port, on an abort request, on a
-// command queue and on its deadlines (countdown, pacing pauses, write
-// time-out); it never busy-waits. Every protocol step runs on the worker.
+// an open port. Its event loop waits on the port, on an abort request, on a
+// command queue and on the executor's deadlines (countdown, pacing pauses,
+// write time-out); it never busy-waits. Every protocol step runs on the
+// worker, in ActionExecutor.
 //
 // Reports reach the observer synchronously on the worker thread, in the order
 // the protocol gives them. When a status below zero arrives the link has
@@ -15,35 +16,11 @@
 #include <memory>
 #include <string>
 
+#include "downloader/link_observer.h"
 #include "downloader/protocol.h"
 #include "downloader/serial_port.h"
 
 namespace kld58 {
-
-class LinkObserver {
- public:
-  virtual ~LinkObserver() = default;
-  // `detail` says where and why for file and line errors
-  // ("firmware.sre:7: checksum mismatch", "line hung up"); empty otherwise.
-  virtual void OnStatus(int code, const std::string& detail) = 0;
-  virtual void OnProgress(int percent) = 0;
-  virtual void OnFirmwareBytes(int count) = 0;
-  // The synchronisation byte was taken by the port: the download runs and
-  // can be aborted.
-  virtual void OnStarted() {}
-  // The port refused the synchronisation byte (`error` is errno); a
-  // "Serial line error" status follows and ends the download.
-  virtual void OnStartRefused(int error) {}
-  // Every chunk written (`sent`) or read, for tracing. Called on the worker
-  // thread; must not block.
-  virtual void OnWire(bool sent, const std::uint8_t* bytes, std::size_t size) {}
-};
-
-// Bytes that crossed the line since the link was made.
-struct WireCounters {
-  std::uint64_t sent = 0;
-  std::uint64_t received = 0;
-};
 
 class SerialLink {
  public:

@@ -7,12 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "downloader/baud_rates.h"
 #include "outside/result.h"
 
 namespace kld58 {
-
-// The rates of the baud list, by index 0..4. Returns 0 for any other index.
-int BaudRateForIndex(int baud_index);
 
 // "COMn" (n >= 1) names /dev/ttyS(n-1), so a launching tool may keep passing
 // the old port names; any other text is taken as a device path as it is.

@@ -29,13 +29,6 @@ TEST(SerialPortTest, PortNamesMapToDevices) {
   for (const auto& c : cases) EXPECT_EQ(DevicePathForPortName(c.name), c.device) << c.name;
 }
 
-TEST(SerialPortTest, BaudTableByIndex) {
-  const int rates[] = {9600, 19200, 38400, 57600, 115200};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(BaudRateForIndex(i), rates[i]);
-  EXPECT_EQ(BaudRateForIndex(-1), 0);
-  EXPECT_EQ(BaudRateForIndex(5), 0);
-}
-
 TEST(SerialPortTest, OpenFailuresSayWhatAndWhere) {
   const std::string regular = (std::filesystem::temp_directory_path() /
                                ("kld58_not_a_port_" + std::to_string(::getpid()) + ".txt"))

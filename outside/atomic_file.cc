@@ -1,20 +1,15 @@
 #include "outside/atomic_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <random>
 #include <system_error>
+
+#include "outside/file_system.h"
 
 namespace outside {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ErrnoText(int err) { return std::generic_category().message(err); }
 
 bool SetError(std::string* error, std::string message) {
   if (error) *error = std::move(message);
@@ -27,117 +22,100 @@ struct Destination {
   fs::path file;
   fs::path folder;
   bool exists = false;
-  struct stat info {};
 };
 
 bool ResolveDestination(const fs::path& dest, Destination* out, std::string* error) {
   const std::string name = dest.string();
   if (dest.empty()) return SetError(error, "cannot write a file without a name");
-  struct stat linkInfo {};
+  std::error_code ec;
   out->file = dest;
-  if (lstat(dest.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
-    std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(dest, ec))) {
     out->file = fs::weakly_canonical(dest, ec);
     if (ec) return SetError(error, name + ": cannot follow the link: " + ec.message());
   }
   out->folder = out->file.parent_path();
   if (out->folder.empty()) out->folder = ".";
 
-  struct stat folderInfo {};
-  if (stat(out->folder.c_str(), &folderInfo) != 0) {
-    return SetError(error, name + ": folder " + out->folder.string() + " does not exist");
-  }
-  if (!S_ISDIR(folderInfo.st_mode)) {
+  const fs::file_status folder = fs::status(out->folder, ec);
+  if (ec) return SetError(error, name + ": folder " + out->folder.string() + " does not exist");
+  if (!fs::is_directory(folder)) {
     return SetError(error, name + ": " + out->folder.string() + " is not a folder");
   }
-  if (stat(out->file.c_str(), &out->info) == 0) {
+  const fs::file_status file = fs::status(out->file, ec);
+  if (!ec) {
     out->exists = true;
-    if (S_ISDIR(out->info.st_mode)) return SetError(error, name + ": is a folder");
+    if (fs::is_directory(file)) return SetError(error, name + ": is a folder");
     // Renaming over a read-only file would succeed; honour the protection.
-    if (access(out->file.c_str(), W_OK) != 0) {
-      return SetError(error, name + ": file is not writable: " + ErrnoText(errno));
+    if (std::error_code denied = CheckWritable(out->file)) {
+      return SetError(error, name + ": file is not writable: " + denied.message());
     }
-  } else if (errno != ENOENT) {
-    return SetError(error, name + ": " + ErrnoText(errno));
+  } else if (ec != std::errc::no_such_file_or_directory) {
+    return SetError(error, name + ": " + ec.message());
   }
   return true;
 }
 
 // Creates a new empty file in the destination's folder under a name that no
-// other file has (".<name>.tmp-XXXXXX"). Returns the descriptor or -1.
-int CreateTempFile(const Destination& dest, fs::path* tmp, int* err) {
+// other file has (".<name>.tmp-XXXXXX").
+std::error_code CreateTempFile(const Destination& dest, FileHandle* file, fs::path* tmp) {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<int> pick(0, sizeof(kChars) - 2);
   // Keep the temporary name within the file system's name length limit.
   const std::string base = dest.file.filename().string().substr(0, 200);
+  std::error_code ec;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = "." + base + ".tmp-";
     for (int i = 0; i < 6; ++i) name += kChars[pick(random)];
     *tmp = dest.folder / name;
-    // 0666 lets the umask decide, as for any newly created file.
-    int fd = open(tmp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) break;
+    ec = file->CreateNew(*tmp);
+    if (ec != std::errc::file_exists) break;
   }
-  *err = errno;
-  return -1;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// Makes the rename itself durable; the file is complete either way, so a
-// failure here is not reported.
-void SyncFolder(const fs::path& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  return ec;
 }
 
 }  // namespace
 
 bool WriteFileAtomically(const fs::path& dest, std::string_view bytes, std::string* error) {
+  return WriteFileAtomically(
+      dest, [bytes](const FilePieceSink& sink) { sink(bytes); }, error);
+}
+
+bool WriteFileAtomically(const fs::path& dest,
+                         const std::function<void(const FilePieceSink&)>& produce,
+                         std::string* error) {
   Destination target;
   if (!ResolveDestination(dest, &target, error)) return false;
   const std::string name = dest.string();
 
+  FileHandle file;
   fs::path tmp;
-  int err = 0;
-  int fd = CreateTempFile(target, &tmp, &err);
-  if (fd < 0) {
+  if (std::error_code ec = CreateTempFile(target, &file, &tmp)) {
     return SetError(error, name + ": cannot create a file in folder " + target.folder.string() +
-                               ": " + ErrnoText(err));
+                               ": " + ec.message());
   }
+  // Keep what the replaced file had; ownership only where we may change it.
+  if (target.exists) file.CopyPermissionsAndOwner(target.file);
   std::string failure;
-  if (target.exists) {
-    // Keep what the replaced file had; ownership only where we may change it.
-    fchmod(fd, target.info.st_mode & 07777);
-    if (fchown(fd, target.info.st_uid, target.info.st_gid) != 0) {
-      // Not permitted for ordinary users; the file then belongs to them.
-    }
+  std::error_code writeError;
+  produce([&](std::string_view piece) {
+    if (!writeError) writeError = file.WriteAll(piece);
+    return !writeError;
+  });
+  if (writeError) {
+    failure = "cannot write: " + writeError.message();
+  } else if (std::error_code ec = file.Flush()) {
+    failure = "cannot flush to disk: " + ec.message();
   }
-  if (!WriteAll(fd, bytes)) {
-    failure = "cannot write: " + ErrnoText(errno);
-  } else if (fsync(fd) != 0) {
-    failure = "cannot flush to disk: " + ErrnoText(errno);
-  }
-  if (close(fd) != 0 && failure.empty()) failure = "cannot write: " + ErrnoText(errno);
-  if (failure.empty() && rename(tmp.c_str(), target.file.c_str()) != 0) {
-    failure = "cannot replace the file: " + ErrnoText(errno);
+  std::error_code closed = file.Close();
+  if (closed && failure.empty()) failure = "cannot write: " + closed.message();
+  std::error_code ec;
+  if (failure.empty()) {
+    fs::rename(tmp, target.file, ec);
+    if (ec) failure = "cannot replace the file: " + ec.message();
   }
   if (!failure.empty()) {
-    unlink(tmp.c_str());
+    fs::remove(tmp, ec);
     return SetError(error, name + ": " + failure);
   }
   SyncFolder(target.folder);
@@ -147,15 +125,15 @@ bool WriteFileAtomically(const fs::path& dest, std::string_view bytes, std::stri
 bool CanWriteFile(const fs::path& dest, std::string* error) {
   Destination target;
   if (!ResolveDestination(dest, &target, error)) return false;
+  FileHandle file;
   fs::path tmp;
-  int err = 0;
-  int fd = CreateTempFile(target, &tmp, &err);
-  if (fd < 0) {
+  if (std::error_code ec = CreateTempFile(target, &file, &tmp)) {
     return SetError(error, dest.string() + ": cannot create a file in folder " +
-                               target.folder.string() + ": " + ErrnoText(err));
+                               target.folder.string() + ": " + ec.message());
   }
-  close(fd);
-  unlink(tmp.c_str());
+  file.Close();
+  std::error_code ec;
+  fs::remove(tmp, ec);
   return true;
 }
 

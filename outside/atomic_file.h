@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,16 @@ namespace outside {
 // says what failed and where, e.g. "out/a.ztt: cannot create a file in
 // folder out: Permission denied".
 bool WriteFileAtomically(const std::filesystem::path& dest, std::string_view bytes,
+                         std::string* error);
+
+// Takes the next piece of a file's content; false once a piece could not be
+// written (the producer may stop then: the file will not be stored).
+using FilePieceSink = std::function<bool(std::string_view piece)>;
+
+// The same with the content handed over piece by piece by `produce`, so that
+// a large file need not be held in memory whole before it is written.
+bool WriteFileAtomically(const std::filesystem::path& dest,
+                         const std::function<void(const FilePieceSink&)>& produce,
                          std::string* error);
 
 // Whether WriteFileAtomically(dest, ...) can be expected to succeed: the

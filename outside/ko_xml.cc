@@ -68,15 +68,16 @@ bool IsUtf8Name(std::string_view encoding) {
   return true;
 }
 
-class StringWriter : public pugi::xml_writer {
+// Hands what pugixml writes to a sink: a string, or a file being written.
+class SinkWriter : public pugi::xml_writer {
  public:
-  explicit StringWriter(std::string* out) : m_out(out) {}
+  explicit SinkWriter(const FilePieceSink& sink) : m_sink(sink) {}
   void write(const void* data, size_t size) override {
-    m_out->append(static_cast<const char*>(data), size);
+    m_sink(std::string_view(static_cast<const char*>(data), size));
   }
 
  private:
-  std::string* m_out;
+  const FilePieceSink& m_sink;
 };
 
 bool IsElement(pugi::xml_node node) { return node.type() == pugi::node_element; }
@@ -324,12 +325,14 @@ KoXmlRetc CKoXml::LoadString(std::string_view xml, std::string_view source) {
   return kKoXmlOk;
 }
 
-std::string CKoXml::ToString() const {
-  std::string out;
+void CKoXml::Write(const FilePieceSink& sink) const {
   if (!m_declaration.empty()) {
-    out += "<?xml";
-    for (const auto& [name, value] : m_declaration) out += " " + name + "=\"" + value + "\"";
-    out += "?>\n";
+    std::string declaration = "<?xml";
+    for (const auto& [name, value] : m_declaration) {
+      declaration += " " + name + "=\"" + value + "\"";
+    }
+    declaration += "?>\n";
+    if (!sink(declaration)) return;
   }
   // Indentation grows with the square of the depth; a freakishly deep
   // document (only possible from a loaded file) is written without it rather
@@ -337,15 +340,27 @@ std::string CKoXml::ToString() const {
   const unsigned format =
       (Depth(m_doc) <= kMaxIndentedDepth ? pugi::format_indent : pugi::format_raw) |
       pugi::format_no_declaration;
-  StringWriter writer(&out);
+  SinkWriter writer(sink);
   m_doc.save(writer, "  ", format, pugi::encoding_utf8);
+}
+
+std::string CKoXml::ToString() const {
+  std::string out;
+  Write([&out](std::string_view piece) {
+    out += piece;
+    return true;
+  });
   return out;
 }
 
 KoXmlRetc CKoXml::Store(const std::filesystem::path& file) {
   if (!m_bReady) return kKoXmlNotReady;
   std::string error;
-  if (!WriteFileAtomically(file, ToString(), &error)) return Fail(kKoXmlNotWritable, error);
+  // Straight into the file: a large template is not held twice in memory.
+  if (!WriteFileAtomically(
+          file, [this](const FilePieceSink& sink) { Write(sink); }, &error)) {
+    return Fail(kKoXmlNotWritable, error);
+  }
   m_strLastError.clear();
   return kKoXmlOk;
 }

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "outside/atomic_file.h"
+
 namespace outside {
 
 // Results of the XML classes. A plain enum so that callers may compare with
@@ -101,6 +103,8 @@ class CKoXmlNode {
 
  private:
   KoXmlRetc Fail(KoXmlRetc code, std::string message);
+  // Hands the bytes of ToString() to `sink` piece by piece.
+  void Write(const FilePieceSink& sink) const;
   KoXmlRetc MoveTo(pugi::xml_node node);
 
   pugi::xml_node m_node;
@@ -161,6 +165,8 @@ class CKoXml {
 
  private:
   KoXmlRetc Fail(KoXmlRetc code, std::string message);
+  // Hands the bytes of ToString() to `sink` piece by piece.
+  void Write(const FilePieceSink& sink) const;
 
   bool m_bReady = true;
   std::vector<std::pair<std::string, std::string>> m_declaration;

@@ -509,6 +509,25 @@ TEST(CKoXml, StoreFailuresKeepTheOldFile) {
   EXPECT_EQ(Names(dir / "ro"), std::vector<std::string>{"old.ztt"});
 }
 
+// A large document reaches the file in many pieces; they must arrive whole
+// and in order.
+TEST(CKoXml, StoreOfALargeDocumentHoldsExactlyItsText) {
+  CKoXml doc(kWritten);
+  CKoXmlNode root;
+  ASSERT_EQ(doc.CreateNode("parameters", &root, true), kKoXmlOk);
+  for (int i = 0; i < 20000; ++i) {
+    pugi::xml_node par = root.Node().append_child("par");
+    par.append_attribute("ipa").set_value(i);
+    par.append_attribute("descr").set_value(("Parameter \xC2\xB0 " + std::to_string(i)).c_str());
+  }
+  const std::string text = doc.ToString();
+  ASSERT_GT(text.size(), 500000u);
+  ScratchDir dir;
+  ASSERT_EQ(doc.Store(dir / "large.ztt"), kKoXmlOk) << doc.LastError();
+  EXPECT_TRUE(ReadText(dir / "large.ztt") == text);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"large.ztt"});
+}
+
 TEST(CKoXml, StoreReplacesAnExistingFile) {
   ScratchDir dir;
   WriteText(dir / "a.orx", "previous content");

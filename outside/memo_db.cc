@@ -39,13 +39,14 @@ bool CMemoDb::SetField(std::string_view text, void* record, int index, bool utf8
   }
   const MEMODB_REC& row = m_pTable[index];
   char* member = static_cast<char*>(record) + row.offset;
-  std::string where = "field " + std::to_string(index + 1) + " (" + row.name + "): ";
+  // Only a failure needs the place spelt out.
+  auto where = [&] { return "field " + std::to_string(index + 1) + " (" + row.name + "): "; };
   bool outOfRange = false;
   switch (row.type) {
     case MDB_INT: {
       auto value = ParseInt32(text, &outOfRange);
       if (!value) {
-        return fail(where +
+        return fail(where() +
                     (outOfRange ? "integer out of range, got " : "expected an integer, got ") +
                     Quoted(text));
       }
@@ -55,7 +56,8 @@ bool CMemoDb::SetField(std::string_view text, void* record, int index, bool utf8
     case MDB_REAL: {
       auto value = ParseReal(text, &outOfRange);
       if (!value) {
-        return fail(where + (outOfRange ? "number out of range, got " : "expected a number, got ") +
+        return fail(where() +
+                    (outOfRange ? "number out of range, got " : "expected a number, got ") +
                     Quoted(text));
       }
       std::memcpy(member, &*value, sizeof(double));
@@ -72,7 +74,7 @@ bool CMemoDb::SetField(std::string_view text, void* record, int index, bool utf8
       return true;
     }
     default:
-      return fail(where + "unknown field type");
+      return fail(where() + "unknown field type");
   }
 }
 

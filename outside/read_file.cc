@@ -1,12 +1,7 @@
 #include "outside/read_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <new>
+#include <system_error>
 
 namespace outside {
 
@@ -17,63 +12,50 @@ bool Fail(const std::string& path, const std::string& reason, std::string* error
   return false;
 }
 
-FileIdentity IdentityOf(const struct stat& info) {
-  return {static_cast<unsigned long>(info.st_dev), static_cast<unsigned long>(info.st_ino)};
-}
-
 }  // namespace
-
-bool GetFileIdentity(const std::string& path, FileIdentity* identity) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return false;
-  *identity = IdentityOf(info);
-  return true;
-}
 
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error,
                    FileIdentity* identity) {
   bytes->clear();
-  // O_NONBLOCK: opening a named pipe must not wait for a writer; it is then
+  // Opening does not wait on a named pipe without a writer; the pipe is then
   // refused like every other file that is no plain file.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Fail(path, std::string("cannot open: ") + std::strerror(errno), error);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    int code = errno;
-    ::close(fd);
-    return Fail(path, std::string("cannot open: ") + std::strerror(code), error);
+  FileHandle file;
+  if (std::error_code ec = file.OpenForReading(path)) {
+    return Fail(path, "cannot open: " + ec.message(), error);
   }
-  if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
+  FileInfo info;
+  if (std::error_code ec = file.Examine(&info)) {
+    return Fail(path, "cannot open: " + ec.message(), error);
+  }
+  if (info.kind != FileKind::kRegular) {
     return Fail(path,
-                S_ISDIR(info.st_mode) ? std::string("cannot open: ") + std::strerror(EISDIR)
-                                      : std::string("not a regular file"),
+                info.kind == FileKind::kDirectory
+                    ? "cannot open: " + std::make_error_code(std::errc::is_a_directory).message()
+                    : std::string("not a regular file"),
                 error);
   }
-  if (identity) *identity = IdentityOf(info);
+  if (identity) *identity = info.identity;
   size_t filled = 0;
   try {
-    bytes->resize(static_cast<size_t>(info.st_size));
+    // One byte more than the file has, so that reaching its end does not
+    // grow (and copy) the whole buffer.
+    bytes->resize(static_cast<size_t>(info.size) + 1);
     for (;;) {
       if (filled == bytes->size()) bytes->resize(filled + 65536);  // the file may have grown
-      ssize_t got = ::read(fd, bytes->data() + filled, bytes->size() - filled);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        int code = errno;
-        ::close(fd);
+      size_t got = 0;
+      if (std::error_code ec = file.Read(bytes->data() + filled, bytes->size() - filled, &got)) {
         bytes->clear();
-        return Fail(path, std::string("cannot read: ") + std::strerror(code), error);
+        return Fail(path, "cannot read: " + ec.message(), error);
       }
       if (got == 0) break;
-      filled += static_cast<size_t>(got);
+      filled += got;
     }
   } catch (const std::bad_alloc&) {
-    ::close(fd);
+    file.Close();
     bytes->clear();
     bytes->shrink_to_fit();
     return Fail(path, "too large to read", error);
   }
-  ::close(fd);
   bytes->resize(filled);
   return true;
 }

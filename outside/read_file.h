@@ -5,19 +5,9 @@
 
 #include <string>
 
+#include "outside/file_system.h"
+
 namespace outside {
-
-// Which file a path names (device and inode), to recognise one file reached
-// under two names.
-struct FileIdentity {
-  unsigned long device = 0;
-  unsigned long inode = 0;
-  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
-
-// The identity of the file `path` names (links followed); false when it
-// cannot be examined.
-bool GetFileIdentity(const std::string& path, FileIdentity* identity);
 
 // Fills `bytes` with the content of `path` and, when asked, `identity` with
 // the identity of the file read. On failure returns false, leaves `bytes`

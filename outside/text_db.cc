@@ -60,6 +60,10 @@ void* CTextDb::RecPtr(int i, int j) const {
   return def ? def->RecPtr(j) : nullptr;
 }
 
+void CTextDb::ReserveRecords(const std::unordered_map<CRecDefIntf*, int>& counts) {
+  for (auto [def, count] : counts) def->Reserve(count);
+}
+
 int CTextDb::Load(const std::string& file) {
   std::string bytes, why;
   if (!ReadWholeFile(file, &bytes, &why)) {
@@ -90,8 +94,7 @@ int CTextDb::LoadText(const std::string& file, std::string_view text) {
   }
 
   // First pass: lines, section headers and the records per section, up to
-  // the first line that is malformed on its own. Reserving the records then
-  // spares large files the repeated copying of growing arrays.
+  // the first line that is malformed on its own.
   struct Line {
     std::string_view body;
     int number;
@@ -144,7 +147,7 @@ int CTextDb::LoadText(const std::string& file, std::string_view text) {
     ++recordCounts[current];
     lines.push_back({body, lineNo, static_cast<int>(body.data() - line.data()), nullptr});
   }
-  for (auto [def, count] : recordCounts) def->Reserve(count);
+  ReserveRecords(recordCounts);
 
   // Second pass: the records, field by field.
   auto fail = [&](int number, const std::string& reason, int column = 0) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "outside/rec_def_intf.h"
@@ -55,6 +56,12 @@ class CTextDb {
     m_strCommentMarker = std::move(commentMarker);
     m_strSeparators = std::move(separators);
   }
+  // Called once the loader knows how many records each section of the file
+  // has (sections without records are missing from `counts`), before any is
+  // read: room for them all spares large files the repeated copying of
+  // growing arrays. A database that later moves records from one section
+  // into another reserves for that here too.
+  virtual void ReserveRecords(const std::unordered_map<CRecDefIntf*, int>& counts);
 
   // Set by Init() of the derived class.
   std::string m_strCommentMarker;       // ";"

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "par2zte/prompt.h"
+#include "testing/scripted_prompts.h"
 #include "par2zte/test_support.h"
 #include "pardb/par_database.h"
 
@@ -50,7 +50,7 @@ class WriteConfigurationTest : public par2zte_test::ToolsRootTest {
 
   std::string template_, output_;
   std::ostringstream out_;
-  ScriptedPrompt prompt_;
+  testkit::ScriptedPrompts prompt_;
 };
 
 TEST_F(WriteConfigurationTest, WritesTheDocumentInItsOrder) {
@@ -128,11 +128,11 @@ TEST_F(WriteConfigurationTest, FailedRunKeepsTheExistingOutput) {
   const struct {
     const char* name;
     std::string argument;
-    std::optional<PromptAnswer> answer;
+    std::optional<outside::Answer> answer;
     std::string said;
   } cases[] = {
-      {"cancelled", "none.ztt", PromptAnswer::kCancel, "Conversion aborted.\n\n"},
-      {"declined", "none.ztt", PromptAnswer::kNo,
+      {"cancelled", "none.ztt", outside::Answer::kCancel, "Conversion aborted.\n\n"},
+      {"declined", "none.ztt", outside::Answer::kNo,
        "Warning: Ztt file selection aborted.\n\n\nERROR: Can not load ZTT file " +
            (root_ / "Catalog/").string() + "\n\n" + (root_ / "Catalog/").string() +
            ": cannot open: Is a directory\n\n"},
@@ -147,7 +147,7 @@ TEST_F(WriteConfigurationTest, FailedRunKeepsTheExistingOutput) {
       std::filesystem::remove(output_);
       if (existed) Write("out/demo.orx", previous);
       out_.str("");
-      prompt_ = ScriptedPrompt();
+      prompt_ = testkit::ScriptedPrompts();
       if (c.answer) prompt_.AddAnswer(*c.answer);
       EXPECT_EQ(Run(std::string("[VER]\nA 1 2\n") + kThreeParameters, c.argument), -2);
       EXPECT_EQ(out_.str(), c.said);

@@ -4,9 +4,9 @@
 
 #include "outside/ko_xml.h"
 #include "outside/path.h"
+#include "outside/prompts.h"
 #include "par2zte/catalog_path.h"
 #include "par2zte/messages.h"
-#include "par2zte/prompt.h"
 #include "par2zte/template_question.h"
 #include "par2zte/version_query.h"
 
@@ -78,14 +78,15 @@ bool FindByVersion(CKoXmlNode& element, const std::string& lookup_file, const Pa
 LookupResult AskUser(CKoXmlNode& element, LookupContext& context) {
   // What was said so far belongs on screen before the question waits.
   context.out.flush();
-  switch (context.prompt.AskYesNoCancel(kQuestionCaption, kQuestion)) {
-    case PromptAnswer::kCancel:
+  switch (context.prompt.AskYesNoCancel(
+      {outside::MessageIcon::kWarning, kQuestionCaption, kQuestion})) {
+    case outside::Answer::kCancel:
       context.out << kConversionAborted << "\n\n";
       return LookupResult::kAbort;
-    case PromptAnswer::kNo:
+    case outside::Answer::kNo:
       context.out << kSelectionAborted << "\n\n";
       return LookupResult::kContinue;
-    case PromptAnswer::kYes:
+    case outside::Answer::kYes:
       break;
   }
   const TemplateSelection selection = SelectTemplateFile(context);

@@ -13,7 +13,9 @@ class CKoXmlNode;
 namespace pardb {
 class ParDatabase;
 }  // namespace pardb
-class Prompt;
+namespace outside {
+class Prompts;
+}  // namespace outside
 
 namespace par2zte {
 
@@ -22,7 +24,7 @@ namespace par2zte {
 struct LookupContext {
   std::string tools_root;
   std::ostream& out;
-  Prompt& prompt;
+  outside::Prompts& prompt;
 };
 
 enum class LookupResult {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "outside/ko_xml.h"
-#include "par2zte/prompt.h"
+#include "testing/scripted_prompts.h"
 #include "par2zte/test_support.h"
 #include "pardb/par_database.h"
 
@@ -80,7 +80,7 @@ class FindTemplateTest : public par2zte_test::ToolsRootTest {
   CKoXml document_{"version='1.0'"};
   CKoXmlNode configuration_, element_;
   std::ostringstream out_;
-  ScriptedPrompt prompt_;
+  testkit::ScriptedPrompts prompt_;
 };
 
 TEST_F(FindTemplateTest, VersionCasesPickTheirQuery) {
@@ -188,29 +188,29 @@ TEST_F(FindTemplateTest, AnswersToTheQuestion) {
   const std::string chosen = (root_ / "Catalog/Drives/direct.ztt").string();
   const struct {
     const char* name;
-    PromptAnswer answer;
+    outside::Answer answer;
     std::optional<std::string> file;
     bool tools_root_set;
     LookupResult result;
     const char* reference;
     const char* said;
   } cases[] = {
-      {"yes with a file", PromptAnswer::kYes, chosen, true, LookupResult::kContinue,
+      {"yes with a file", outside::Answer::kYes, chosen, true, LookupResult::kContinue,
        "Drives/direct.ztt", "Ztt file manually selected.\n\n"},
-      {"yes, dialog cancelled", PromptAnswer::kYes, std::nullopt, true, LookupResult::kContinue, "",
+      {"yes, dialog cancelled", outside::Answer::kYes, std::nullopt, true, LookupResult::kContinue, "",
        "Warning: Ztt file selection aborted.\n\n"},
-      {"yes without tools root", PromptAnswer::kYes, chosen, false, LookupResult::kAbort, "",
+      {"yes without tools root", outside::Answer::kYes, chosen, false, LookupResult::kAbort, "",
        "Error: Installation Path not found (update your catalog version)\n"},
-      {"no", PromptAnswer::kNo, std::nullopt, true, LookupResult::kContinue, "",
+      {"no", outside::Answer::kNo, std::nullopt, true, LookupResult::kContinue, "",
        "Warning: Ztt file selection aborted.\n\n"},
-      {"cancel", PromptAnswer::kCancel, std::nullopt, true, LookupResult::kAbort, "",
+      {"cancel", outside::Answer::kCancel, std::nullopt, true, LookupResult::kAbort, "",
        "Conversion aborted.\n\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     element_.SetNodeValue("");
     out_.str("");
-    prompt_ = ScriptedPrompt();
+    prompt_ = testkit::ScriptedPrompts();
     prompt_.AddAnswer(c.answer);
     prompt_.AddFile(c.file);
     ParDatabase db;
@@ -223,12 +223,12 @@ TEST_F(FindTemplateTest, AnswersToTheQuestion) {
 }
 
 TEST_F(FindTemplateTest, FileQuestionStartsInTheToolsRootAndRefusesOthers) {
-  prompt_.AddAnswer(PromptAnswer::kYes);
+  prompt_.AddAnswer(outside::Answer::kYes);
   Find("none.ztt", "[VER]\nA 1 2\n");
   ASSERT_EQ(prompt_.file_questions().size(), 1u);
-  const OpenFileQuestion& question = prompt_.file_questions()[0];
-  EXPECT_EQ(question.initial_dir, root_.string());
-  EXPECT_EQ(question.filter_pattern, "*.ztt");
+  const outside::OpenFileQuestion& question = prompt_.file_questions()[0];
+  EXPECT_EQ(question.initial_folder, root_.string());
+  EXPECT_EQ(question.filters, (std::vector<outside::FileFilter>{{"ztt Files", {"*.ztt"}}}));
   EXPECT_EQ(question.refusal_text, "Select a .ztt file from " + root_.string());
   EXPECT_EQ(question.refusal_caption, "Par2Zte");
   EXPECT_TRUE(question.Allows((root_ / "Catalog/a.ztt").string()));

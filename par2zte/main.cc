@@ -5,12 +5,13 @@
 #include <iostream>
 #include <memory>
 
+#include "outside/console_prompts.h"
+#include "outside/prompts.h"
 #include "outside/tools_root.h"
-#include "par2zte/console_prompt.h"
 #include "par2zte/prompt_choice.h"
 #include "par2zte/run_par2zte.h"
 #ifdef PAR2ZTE_WITH_DIALOGS
-#include "par2zte/ui/qt_prompt.h"
+#include "outside/ui/qt_prompts.h"
 constexpr bool kDialogsBuilt = true;
 #else
 constexpr bool kDialogsBuilt = false;
@@ -18,20 +19,20 @@ constexpr bool kDialogsBuilt = false;
 
 namespace {
 
-std::unique_ptr<Prompt> MakePrompt() {
+std::unique_ptr<outside::Prompts> MakePrompts() {
   const PromptSurroundings surroundings = CurrentSurroundings(kDialogsBuilt);
   // Also the answer when the display turns out to be unusable.
   PromptSurroundings no_dialogs = surroundings;
   no_dialogs.dialogs_built = false;
-  std::unique_ptr<Prompt> without_dialogs;
+  std::unique_ptr<outside::Prompts> without_dialogs;
   if (ChoosePromptKind(no_dialogs) == PromptKind::kConsole) {
-    without_dialogs = std::make_unique<ConsolePrompt>(std::cin, std::cout);
+    without_dialogs = std::make_unique<outside::ConsolePrompts>(std::cin, std::cout);
   } else {
-    without_dialogs = std::make_unique<NonInteractivePrompt>();
+    without_dialogs = std::make_unique<outside::NonInteractivePrompts>();
   }
 #ifdef PAR2ZTE_WITH_DIALOGS
   if (ChoosePromptKind(surroundings) == PromptKind::kDialogs) {
-    return std::make_unique<QtPrompt>(std::move(without_dialogs));
+    return std::make_unique<outside::QtPrompts>(nullptr, std::move(without_dialogs));
   }
 #endif
   return without_dialogs;
@@ -41,9 +42,9 @@ std::unique_ptr<Prompt> MakePrompt() {
 
 int main(int argc, char** argv) {
   try {
-    std::unique_ptr<Prompt> prompt = MakePrompt();
+    std::unique_ptr<outside::Prompts> prompts = MakePrompts();
     const int code = par2zte::RunPar2zte(std::vector<std::string>(argv, argv + argc),
-                                         outside::ToolsRoot(), std::cout, *prompt);
+                                         outside::ToolsRoot(), std::cout, *prompts);
     std::cout.flush();
     return code;
   } catch (const std::exception& e) {

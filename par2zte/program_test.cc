@@ -3,22 +3,37 @@
 
 #include <gtest/gtest.h>
 
-#include "par2zte/child_process.h"
+#include "outside/process_runner.h"
 #include "par2zte/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using par2zte_test::EnvChanges;
+using outside::EnvironmentChanges;
 using par2zte_test::ReadFile;
-using par2zte_test::RunProgram;
 
 // No display and no terminal: like a script or CI job.
-EnvChanges Unattended(const fs::path& root) {
+EnvironmentChanges Unattended(const fs::path& root) {
   return {{"VADAVURADIZA", root.string()},
           {"QT_QPA_PLATFORM", std::nullopt},
           {"DISPLAY", std::nullopt},
           {"WAYLAND_DISPLAY", std::nullopt}};
+}
+
+// Standard output and error together, as a user would see them. A program
+// that waits for an answer is ended after `limit` and fails the test.
+struct ProgramRun {
+  int exit_code;
+  std::string output;
+};
+ProgramRun RunProgram(const std::vector<std::string>& argv, const EnvironmentChanges& env,
+                      std::chrono::seconds limit = std::chrono::seconds(60)) {
+  outside::ProcessOptions options;
+  options.environment = env;
+  options.output_mode = outside::OutputMode::kMerged;
+  options.time_limit = limit;
+  const outside::ProcessResult run = outside::RunProcess(argv, options);
+  return {run.exit_code, run.out + run.error};
 }
 
 class ProgramTest : public par2zte_test::ToolsRootTest {
@@ -44,10 +59,10 @@ TEST_F(ProgramTest, WithoutAnyoneToAskTheRunIsCancelledAndTheOutputKept) {
   };
   for (const auto& s : surroundings) {
     SCOPED_TRACE(s.name);
-    EnvChanges env = Unattended(root_);
+    EnvironmentChanges env = Unattended(root_);
     if (*s.name != '\0') env[s.name] = s.value;
-    const auto run = RunProgram({PAR2ZTE_BINARY, "none.ztt", par_, output}, env, root_ / "said.txt",
-                                std::chrono::seconds(30));
+    const auto run =
+        RunProgram({PAR2ZTE_BINARY, "none.ztt", par_, output}, env, std::chrono::seconds(30));
     EXPECT_EQ(run.exit_code, 3);
     EXPECT_NE(run.output.find("PAR2ZTE - Conversion started\n\nConversion aborted.\n\n"
                               "conversion error.0\n\n"),
@@ -60,7 +75,7 @@ TEST_F(ProgramTest, WithoutAnyoneToAskTheRunIsCancelledAndTheOutputKept) {
 TEST_F(ProgramTest, WritesTheConfiguration) {
   Write("Catalog/Drives/demo.ztt", "<devicetemplate/>");
   const auto run = RunProgram({PAR2ZTE_BINARY, (root_ / "Catalog/Drives/demo.ztt").string(), par_},
-                              Unattended(root_), root_ / "said.txt");
+                              Unattended(root_));
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_NE(ReadFile(root_ / "ParFiles/demo.orx").find("<template>Drives/demo.ztt</template>"),
             std::string::npos);
@@ -80,7 +95,7 @@ TEST_F(ProgramTest, Par2zttRunsPar2zteAfterWritingTheTemplate) {
 
   const auto run = RunProgram({(root_ / "ConversionTools/par2ztt").string(), par_, drives.string(),
                                drives.string(), "/nodeletecache"},
-                              Unattended(root_), root_ / "said.txt");
+                              Unattended(root_));
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_NE(run.output.find("Executing par2zte to create " + (drives / "demo.orx").string()),
             std::string::npos)

@@ -49,7 +49,7 @@ std::string DefaultOutputPath(const std::string& par_file) {
 }
 
 int RunPar2zte(const std::vector<std::string>& args, const std::string& tools_root,
-               std::ostream& out, Prompt& prompt) {
+               std::ostream& out, outside::Prompts& prompt) {
   out << Banner() << "\n";
   if (args.size() < 3) {
     out << kNotEnoughParameters << "\n\n" << kProgramName << kUsage << "\n\n";

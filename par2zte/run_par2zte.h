@@ -1,7 +1,7 @@
 #pragma once
 
 // The par2zte program without its process: arguments in, console text and
-// exit code out, questions through a Prompt.
+// exit code out, questions through outside::Prompts.
 //
 //   par2zte {ztt_path | @xml_path} file_in [file_out]
 //
@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-class Prompt;
+namespace outside {
+class Prompts;
+}
 
 namespace par2zte {
 
@@ -22,7 +24,7 @@ std::string Banner();
 
 // `args` as main receives them, program name first.
 int RunPar2zte(const std::vector<std::string>& args, const std::string& tools_root,
-               std::ostream& out, Prompt& prompt);
+               std::ostream& out, outside::Prompts& prompt);
 
 // The output file when none is given: the parameter file minus its last four
 // characters (normally ".par"), then ".orx".

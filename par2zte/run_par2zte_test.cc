@@ -5,7 +5,7 @@
 #include <regex>
 #include <sstream>
 
-#include "par2zte/prompt.h"
+#include "testing/scripted_prompts.h"
 #include "par2zte/test_support.h"
 
 namespace par2zte {
@@ -40,7 +40,7 @@ class RunPar2zteTest : public par2zte_test::ToolsRootTest {
   }
 
   std::string template_, par_, said_;
-  ScriptedPrompt prompt_;
+  testkit::ScriptedPrompts prompt_;
 };
 
 constexpr char kStarted[] = "\nPAR2ZTE - Conversion started\n\n";

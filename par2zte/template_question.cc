@@ -4,13 +4,12 @@
 
 namespace par2zte {
 
-OpenFileQuestion TemplateFileQuestion(const std::string& tools_root) {
+outside::OpenFileQuestion TemplateFileQuestion(const std::string& tools_root) {
   using namespace par2zte::text;
-  OpenFileQuestion question;
+  outside::OpenFileQuestion question;
   question.caption = kFileDialogCaption;
-  question.initial_dir = tools_root;
-  question.filter_name = kTemplateFilterName;
-  question.filter_pattern = kTemplateFilterPattern;
+  question.initial_folder = tools_root;
+  question.filters = {{kTemplateFilterName, {kTemplateFilterPattern}}};
   question.required_folder = tools_root;
   question.refusal_text = kRefusal + tools_root;
   question.refusal_caption = kRefusalCaption;

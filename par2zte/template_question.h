@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "par2zte/prompt.h"
+#include "outside/prompts.h"
 
 namespace par2zte {
 
-OpenFileQuestion TemplateFileQuestion(const std::string& tools_root);
+outside::OpenFileQuestion TemplateFileQuestion(const std::string& tools_root);
 
 }  // namespace par2zte

@@ -150,7 +150,8 @@ TEST_F(ConvertParFileTest, NetworkToolOnlyAfterASuccessfulEdsTool) {
   const Case cases[] = {
       {0, "printf eds > \"$2\"", true},
       {1, "printf eds > \"$2\"", false},
-      {0, "", false},  // returned 0 but left no EDS file
+      {0, "", false},                                 // returned 0 but left no EDS file
+      {0, "printf eds > \"$2\"; kill -9 $$", false},  // ended by a signal
   };
   for (const Case& c : cases) {
     fs::remove(ztNet + ".args");

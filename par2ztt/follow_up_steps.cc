@@ -4,21 +4,26 @@
 #include <system_error>
 #include <vector>
 
-#include "par2ztt/run_process.h"
+#include "outside/process_runner.h"
 
 namespace par2ztt {
 
 namespace {
 
 // The child writes to the same standard output: what we printed so far must
-// come out before it does.
+// come out before it does. It shares our terminal (and our process group, so
+// that Ctrl+C reaches it) and may take as long as it needs. Returns its exit
+// code: 0 only when it ended by itself with 0.
 int RunAfterFlush(const std::vector<std::string>& argv, std::ostream& out) {
   out.flush();
-  std::string error;
-  const int exitCode = RunProcess(argv, &error);
+  outside::ProcessOptions options;
+  options.input_mode = outside::InputMode::kInherit;
+  options.output_mode = outside::OutputMode::kInherit;
+  options.own_process_group = false;
+  const outside::ProcessResult run = outside::RunProcess(argv, options);
   // A program that cannot be started leaves no trace of its own; say why.
-  if (!error.empty()) out << error << "\n";
-  return exitCode;
+  if (!run.error.empty()) out << run.error << "\n";
+  return run.exit_code;
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ constexpr EventAttribute kEventAttributes[] = {
 template <size_t N>
 void SetOptionalText(const ParDatabase& db, pugi::xml_node element, const char* name,
                      const char (&field)[N]) {
-  if (!FieldText(field).empty()) AddAttribute(element, name, Utf8Field(db, field));
+  if (!FieldText(field).empty()) AddFieldAttribute(db, element, name, field);
 }
 
 int WriteParMenus(const RecordIndex& index, const DBPARS& par, pugi::xml_node element) {
@@ -61,7 +61,7 @@ void WriteParEvents(const ParDatabase& db, const DBPARS& par, pugi::xml_node ele
   for (const EventAttribute& event : kEventAttributes) {
     const auto text = events->second.find(event.key);
     if (text != events->second.end() && !text->second.empty()) {
-      AddAttribute(element, event.attribute, Utf8Text(db, text->second));
+      AddTextAttribute(db, element, event.attribute, text->second);
     }
   }
 }
@@ -103,10 +103,10 @@ int WriteParElement(const ParDatabase& db, const RecordIndex& index, const DBPAR
                     pugi::xml_node element) {
   AddAttribute(element, "ipa", FormatInt(par.ipa));
   AddAttribute(element, "readonly", par.readOnly ? "yes" : "no");
-  AddAttribute(element, "name", Utf8Field(db, par.name));
+  AddFieldAttribute(db, element, "name", par.name);
   AddAttribute(element, "typepar", TypeName(par.parType, par));
   AddAttribute(element, "typetarg", TypeName(par.typeTarg, par));
-  AddAttribute(element, "defval", Utf8Field(db, par.defValStr));
+  AddFieldAttribute(db, element, "defval", par.defValStr);
   if (FieldText(par.menus) == "-1") AddAttribute(element, "hidden", "yes");
   AddAttribute(element, "scale", FormatReal(par.scale));
   AddAttribute(element, "offs", FormatReal(par.offs));
@@ -134,7 +134,7 @@ int WriteCommand(const ParDatabase& db, const RecordIndex& index, int type,
   AddAttribute(command, "id", FormatInt(type));
   if (record) {
     AddAttribute(command, "value", FormatInt(record->val));
-    AddAttribute(command, "descr", Utf8Field(db, record->str));
+    AddFieldAttribute(db, command, "descr", record->str);
   }
   return 0;
 }

@@ -1,5 +1,10 @@
 #include "par2ztt/record_index.h"
 
+#include <algorithm>
+#include <climits>
+#include <iterator>
+#include <tuple>
+
 using pardb::DBENUM;
 using pardb::DBMENU;
 using pardb::DBMENUPOS;
@@ -9,27 +14,15 @@ using pardb::ParDatabase;
 
 namespace par2ztt {
 
-namespace {
-
-const std::vector<RecordIndex::MenuMembership> kNoMemberships;
-
-}  // namespace
-
 RecordIndex::RecordIndex(const ParDatabase& db) {
-  // A later SEQ record for the same ipa overwrites: the last one counts.
   DBSEQ seq{};
+  m_writeOrder.reserve(static_cast<size_t>(db.NumSeq()));
   for (int i = 0; i < db.NumSeq(); ++i) {
-    if (db.GetSeq(i, seq)) m_writeOrder[seq.ipa] = i;
+    if (db.GetSeq(i, seq)) m_writeOrder.emplace_back(seq.ipa, i);
   }
+  std::sort(m_writeOrder.begin(), m_writeOrder.end());
 
-  std::unordered_map<int, int> recordsPerMenu;
-  DBMENUPOS pos{};
-  for (int i = 0; i < db.NumMenuPos(); ++i) {
-    if (!db.GetMenuPos(i, pos)) continue;
-    const int position = recordsPerMenu[pos.id]++;
-    const int order = m_menuOrder.try_emplace(Key(pos.id, pos.ipa), position).first->second;
-    m_memberships[pos.ipa].push_back({pos.id, order});
-  }
+  IndexMenuPositions(db);
 
   DBENUM enumRec{};
   for (int i = 0; i < db.NumEnums(); ++i) {
@@ -45,19 +38,62 @@ RecordIndex::RecordIndex(const ParDatabase& db) {
   }
 }
 
+// A record's order is its position among the records of its menu; a
+// parameter listed twice in one menu keeps the order of its first record
+// there for both.
+void RecordIndex::IndexMenuPositions(const ParDatabase& db) {
+  struct Position {
+    int menuId;
+    int ipa;
+    int record;  // file position
+    int order;
+  };
+  std::vector<Position> positions;
+  positions.reserve(static_cast<size_t>(db.NumMenuPos()));
+  std::unordered_map<int, int> recordsPerMenu;
+  DBMENUPOS pos{};
+  for (int i = 0; i < db.NumMenuPos(); ++i) {
+    if (db.GetMenuPos(i, pos)) positions.push_back({pos.id, pos.ipa, i, recordsPerMenu[pos.id]++});
+  }
+
+  auto byMenuAndIpa = [](const Position& a, const Position& b) {
+    return std::tie(a.menuId, a.ipa, a.record) < std::tie(b.menuId, b.ipa, b.record);
+  };
+  std::sort(positions.begin(), positions.end(), byMenuAndIpa);
+  for (size_t i = 1; i < positions.size(); ++i) {
+    const Position& previous = positions[i - 1];
+    if (positions[i].menuId == previous.menuId && positions[i].ipa == previous.ipa) {
+      positions[i].order = previous.order;
+    }
+  }
+
+  auto byIpaInFileOrder = [](const Position& a, const Position& b) {
+    return std::tie(a.ipa, a.record) < std::tie(b.ipa, b.record);
+  };
+  std::sort(positions.begin(), positions.end(), byIpaInFileOrder);
+  m_membershipIpas.reserve(positions.size());
+  m_memberships.reserve(positions.size());
+  for (const Position& p : positions) {
+    m_membershipIpas.push_back(p.ipa);
+    m_memberships.push_back({p.menuId, p.order});
+  }
+}
+
 int RecordIndex::WriteOrder(int ipa) const {
-  const auto it = m_writeOrder.find(ipa);
-  return it == m_writeOrder.end() ? -1 : it->second;
+  // The last SEQ record naming `ipa` counts: the entry before the first one
+  // of a greater ipa.
+  const auto next =
+      std::upper_bound(m_writeOrder.begin(), m_writeOrder.end(), std::pair<int, int>(ipa, INT_MAX));
+  if (next == m_writeOrder.begin() || std::prev(next)->first != ipa) return -1;
+  return std::prev(next)->second;
 }
 
-int RecordIndex::MenuOrder(int menuId, int ipa) const {
-  const auto it = m_menuOrder.find(Key(menuId, ipa));
-  return it == m_menuOrder.end() ? -1 : it->second;
-}
-
-const std::vector<RecordIndex::MenuMembership>& RecordIndex::MenuMemberships(int ipa) const {
-  const auto it = m_memberships.find(ipa);
-  return it == m_memberships.end() ? kNoMemberships : it->second;
+std::span<const RecordIndex::MenuMembership> RecordIndex::MenuMemberships(int ipa) const {
+  const auto [first, last] =
+      std::equal_range(m_membershipIpas.begin(), m_membershipIpas.end(), ipa);
+  return std::span<const MenuMembership>(m_memberships)
+      .subspan(static_cast<size_t>(first - m_membershipIpas.begin()),
+               static_cast<size_t>(last - first));
 }
 
 const DBENUM* RecordIndex::FirstEnum(int id) const {

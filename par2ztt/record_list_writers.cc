@@ -81,7 +81,7 @@ int WriteEnums(const ParDatabase& db, pugi::xml_node enums) {
     pugi::xml_node elem = open.append_child("elem");
     if (!elem) return -2;
     AddAttribute(elem, "value", FormatInt(record.val));
-    AddAttribute(elem, "descr", Utf8Field(db, record.str));
+    AddFieldAttribute(db, elem, "descr", record.str);
   }
   return 0;
 }
@@ -92,7 +92,7 @@ int WriteMenus(const ParDatabase& db, const RecordIndex& index, pugi::xml_node m
     if (!menu) return menu;
     AddAttribute(menu, "id", FormatInt(node.m_nId));
     const DBMENU* record = index.FirstMenu(node.m_nId);
-    AddAttribute(menu, "name", record ? Utf8Field(db, record->name) : std::string());
+    AddTextAttribute(db, menu, "name", record ? FieldText(record->name) : std::string_view());
     AddAttribute(menu, "level", FormatInt(record ? record->level : 0));
     return menu;
   });
@@ -102,9 +102,9 @@ int WriteMenus(const ParDatabase& db, const RecordIndex& index, pugi::xml_node m
       if (!page) return page;
       AddAttribute(page, "id", FormatInt(node.m_nId));
       const DBPAGE* record = index.FirstPage(node.m_nId);
-      AddAttribute(page, "title", record ? Utf8Field(db, record->title) : std::string());
+      AddTextAttribute(db, page, "title", record ? FieldText(record->title) : std::string_view());
       AddAttribute(page, "level", FormatInt(record ? record->level : 0));
-      AddAttribute(page, "source", record ? Utf8Field(db, record->source) : std::string());
+      AddTextAttribute(db, page, "source", record ? FieldText(record->source) : std::string_view());
       return page;
     });
   }
@@ -115,7 +115,7 @@ int WriteAlarms(const ParDatabase& db, pugi::xml_node alarms) {
   return WriteRecords(db, &ParDatabase::NumAlarms, &ParDatabase::GetAlarm, alarms, "alarm",
                       [&](pugi::xml_node alarm, const DBALARM& record) {
                         AddAttribute(alarm, "code", FormatInt(record.code));
-                        AddAttribute(alarm, "descr", Utf8Field(db, record.descr));
+                        AddFieldAttribute(db, alarm, "descr", record.descr);
                       });
 }
 
@@ -123,8 +123,8 @@ int WritePasswords(const ParDatabase& db, pugi::xml_node passwords) {
   return WriteRecords(db, &ParDatabase::NumPasswords, &ParDatabase::GetPassword, passwords,
                       "password", [&](pugi::xml_node password, const DBPASSWORD& record) {
                         AddAttribute(password, "level", FormatInt(record.level));
-                        AddAttribute(password, "passw", Utf8Field(db, record.pasw));
-                        AddAttribute(password, "descr", Utf8Field(db, record.descr));
+                        AddFieldAttribute(db, password, "passw", record.pasw);
+                        AddFieldAttribute(db, password, "descr", record.descr);
                       });
 }
 
@@ -132,9 +132,9 @@ int WriteHelps(const ParDatabase& db, pugi::xml_node helps) {
   return WriteRecords(db, &ParDatabase::NumHelps, &ParDatabase::GetHelp, helps, "help",
                       [&](pugi::xml_node help, const DBHELP& record) {
                         AddAttribute(help, "menu", FormatInt(record.menu));
-                        AddAttribute(help, "name", Utf8Field(db, record.name));
-                        AddAttribute(help, "file", Utf8Field(db, record.file));
-                        AddAttribute(help, "pos", Utf8Field(db, record.pos));
+                        AddFieldAttribute(db, help, "name", record.name);
+                        AddFieldAttribute(db, help, "file", record.file);
+                        AddFieldAttribute(db, help, "pos", record.pos);
                       });
 }
 
@@ -143,7 +143,7 @@ int WriteSysPars(const ParDatabase& db, pugi::xml_node syspars) {
   const int result = WriteRecords(db, &ParDatabase::NumSys, &ParDatabase::GetSys, syspars, "sys",
                                   [&](pugi::xml_node sys, const DBSYS& record) {
                                     AddAttribute(sys, "ipa", FormatInt(record.ipa));
-                                    AddAttribute(sys, "name", Utf8Field(db, record.name));
+                                    AddFieldAttribute(db, sys, "name", record.name);
                                     AddAttribute(sys, "type", FormatInt(record.type));
                                     AddAttribute(sys, "val", "1");
                                   });
@@ -151,7 +151,7 @@ int WriteSysPars(const ParDatabase& db, pugi::xml_node syspars) {
   return WriteRecords(db, &ParDatabase::NumSysCmd, &ParDatabase::GetSysCmd, syspars, "sys",
                       [&](pugi::xml_node sys, const DBSYSCMD& record) {
                         AddAttribute(sys, "ipa", FormatInt(record.ipa));
-                        AddAttribute(sys, "name", Utf8Field(db, record.name));
+                        AddFieldAttribute(db, sys, "name", record.name);
                         AddAttribute(sys, "type", FormatInt(record.type));
                         AddAttribute(sys, "val", FormatReal(record.val));
                         AddAttribute(sys, "valdone", FormatReal(record.valDone));
@@ -163,8 +163,8 @@ int WriteSysPars(const ParDatabase& db, pugi::xml_node syspars) {
 int WriteUserVars(const ParDatabase& db, pugi::xml_node uservars) {
   return WriteRecords(db, &ParDatabase::NumStrs, &ParDatabase::GetStr, uservars, "var",
                       [&](pugi::xml_node var, const DBSTR& record) {
-                        AddAttribute(var, "name", Utf8Field(db, record.name));
-                        AddAttribute(var, "value", Utf8Field(db, record.val));
+                        AddFieldAttribute(db, var, "name", record.name);
+                        AddFieldAttribute(db, var, "value", record.val);
                       });
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "par2ztt/xml_write.h"
+
 using pardb::ParDatabase;
 
 namespace par2ztt {
@@ -12,6 +14,18 @@ std::string Utf8Text(const ParDatabase& db, std::string_view text) {
     return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
   });
   return utf8;
+}
+
+void AddTextAttribute(const ParDatabase& db, pugi::xml_node element, const char* name,
+                      std::string_view text) {
+  const bool plainAscii = std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r';
+  });
+  if (plainAscii) {
+    AddAttribute(element, name, text);
+  } else {
+    AddAttribute(element, name, Utf8Text(db, text));
+  }
 }
 
 }  // namespace par2ztt

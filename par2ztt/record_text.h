@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,18 @@ std::string Utf8Text(const pardb::ParDatabase& db, std::string_view text);
 template <size_t N>
 std::string Utf8Field(const pardb::ParDatabase& db, const char (&field)[N]) {
   return Utf8Text(db, FieldText(field));
+}
+
+// Appends attribute `name` holding Utf8Text(db, text). Most texts are plain
+// printable ASCII, which is the same in either encoding: they go into the
+// document without a converted copy.
+void AddTextAttribute(const pardb::ParDatabase& db, pugi::xml_node element, const char* name,
+                      std::string_view text);
+
+template <size_t N>
+void AddFieldAttribute(const pardb::ParDatabase& db, pugi::xml_node element, const char* name,
+                       const char (&field)[N]) {
+  AddTextAttribute(db, element, name, FieldText(field));
 }
 
 }  // namespace par2ztt

@@ -57,7 +57,7 @@ int WriteSections(const ParDatabase& db, const RecordIndex& index, pugi::xml_nod
   pugi::xml_node firmware = config.append_child("firmware");
   if (!firmware) return -2;
   const std::string firmwareName = db.GetFirmware();
-  if (!firmwareName.empty()) AddAttribute(firmware, "shortDescr", Utf8Text(db, firmwareName));
+  if (!firmwareName.empty()) AddTextAttribute(db, firmware, "shortDescr", firmwareName);
 
   using SectionWriter = std::function<int(pugi::xml_node)>;
   const std::pair<const char*, SectionWriter> sections[] = {

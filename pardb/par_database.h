@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "outside/memo_db.h"
@@ -119,9 +120,10 @@ class ParDatabase {
   std::unique_ptr<CParTextDb> m_pAltDb;
   std::string m_strLastError;
   bool m_bUtf8 = false;
-  // ipa -> positions of the parameters whose min (max) names it.
-  std::unordered_map<int, std::vector<int>> m_minRefs;
-  std::unordered_map<int, std::vector<int>> m_maxRefs;
+  // (ipa, position) of every parameter whose min (max) names that ipa,
+  // sorted: one flat list instead of a list per ipa in a map.
+  std::vector<std::pair<int, int>> m_minRefs;
+  std::vector<std::pair<int, int>> m_maxRefs;
 };
 
 }  // namespace pardb

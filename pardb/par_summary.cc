@@ -1,7 +1,10 @@
 #include "pardb/par_summary.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "pardb/par_database.h"
@@ -30,23 +33,44 @@ void WriteVersion(const ParDatabase& db, std::ostream& out) {
   out << '\n';
 }
 
+// Deeper levels are not indented further but numbered, so the output of a
+// deep tree stays proportional to the tree instead of to its depth squared.
+constexpr int kMaxIndentedDepth = 32;
+
+// The menu names or page titles by id, the first record of an id winning,
+// so that a tree of n menus costs n lookups rather than n searches.
+std::unordered_map<int, std::string> TitlesById(const ParDatabase& db, bool pages) {
+  std::unordered_map<int, std::string> titles;
+  int count = pages ? db.NumPages() : db.NumMenus();
+  for (int i = 0; i < count; ++i) {
+    if (pages) {
+      DBPAGE page;
+      if (db.GetPage(i, page)) titles.emplace(page.id, db.ToUtf8(page.title));
+    } else {
+      DBMENU menu;
+      if (db.GetMenu(i, menu)) titles.emplace(menu.id, db.ToUtf8(menu.name));
+    }
+  }
+  return titles;
+}
+
 // Menu nodes by id and name, parameter nodes by ipa; depth-first without
 // recursion so a deep tree cannot exhaust the stack.
 void WriteTree(const ParDatabase& db, const TreeNode* root, bool pages, std::ostream& out) {
+  std::unordered_map<int, std::string> titles = TitlesById(db, pages);
   std::vector<std::pair<const TreeNode*, int>> pending;
   if (root) pending.push_back({root, 1});
   while (!pending.empty()) {
     auto [node, depth] = pending.back();
     pending.pop_back();
-    out << std::string(2 * depth, ' ');
+    out << std::string(2 * std::min(depth, kMaxIndentedDepth), ' ');
+    if (depth > kMaxIndentedDepth) out << "(level " << depth << ") ";
     if (!node->m_bMenu) {
       out << "P" << node->m_nId << '\n';
-    } else if (pages) {
-      const DBPAGE* page = db.FindPage(node->m_nId);
-      out << "page " << node->m_nId << ' ' << (page ? db.ToUtf8(page->title) : "") << '\n';
     } else {
-      const DBMENU* menu = db.FindMenu(node->m_nId);
-      out << "menu " << node->m_nId << ' ' << (menu ? db.ToUtf8(menu->name) : "") << '\n';
+      auto title = titles.find(node->m_nId);
+      out << (pages ? "page " : "menu ") << node->m_nId << ' '
+          << (title == titles.end() ? "" : title->second) << '\n';
     }
     if (node->m_pNext) pending.push_back({node->m_pNext, depth});
     if (node->m_pChild) pending.push_back({node->m_pChild, depth + 1});

@@ -41,6 +41,27 @@ TEST(ParSummaryTest, CountsVersionAndTrees) {
             "  page 1 Top\n");
 }
 
+// A deep menu chain: levels past 32 are numbered instead of indented further,
+// so the text grows with the tree, not with its depth squared.
+TEST(ParSummaryTest, DeepTreesStopIndentingAndNumberTheLevel) {
+  std::string menus = "[MENU]\n0 Root 0 0\n";
+  for (int id = 1; id <= 40; ++id) {
+    menus += std::to_string(id) + " M" + std::to_string(id) + " " + std::to_string(id) + " " +
+             std::to_string(id - 1) + "\n";
+  }
+  ParDatabase db;
+  ASSERT_EQ(db.Load(WriteTestFile("deep.par", "[VER]\nAB 1 2\n" + menus)), 0) << db.LastError();
+  ASSERT_TRUE(db.PostLoad());
+  std::ostringstream out;
+  WriteParSummary(db, out);
+  std::string text = out.str();
+  std::string indent32(64, ' ');
+  EXPECT_NE(text.find("\n" + indent32 + "menu 31 M31\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n" + indent32 + "(level 33) menu 32 M32\n"), std::string::npos);
+  EXPECT_NE(text.find("\n" + indent32 + "(level 41) menu 40 M40\n"), std::string::npos);
+  EXPECT_EQ(text.find(indent32 + " "), std::string::npos);
+}
+
 }  // namespace
 
 }  // namespace pardb

@@ -84,6 +84,17 @@ void CParTextDb::Init() {
   RegisterSections(*this, list);
 }
 
+// ParDatabase::PostLoad appends the variables to the parameters. With room
+// for both from the start, the (large) parameter list is not copied then.
+void CParTextDb::ReserveRecords(const std::unordered_map<CRecDefIntf*, int>& counts) {
+  auto count = [&counts](CRecDefIntf* def) {
+    const auto it = counts.find(def);
+    return it == counts.end() ? 0 : it->second;
+  };
+  m_par.Reserve(count(&m_par) + count(&m_var));
+  CTextDb::ReserveRecords(counts);
+}
+
 void CParTextDbOld::Init() {
   SetSyntax(";", "\t \"");
   SectionList list(m_recDefs, m_nRecTypes);

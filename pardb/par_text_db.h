@@ -78,6 +78,9 @@ class CParTextDb : public outside::CTextDb, public ParSections {
 
   CRecDef<DBVEREXT> m_version;
   CRecDef<DBMENUPOS> m_menuPos;
+
+ protected:
+  void ReserveRecords(const std::unordered_map<outside::CRecDefIntf*, int>& counts) override;
 };
 
 class CParTextDbOld : public outside::CTextDb, public ParSections {

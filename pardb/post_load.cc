@@ -1,7 +1,9 @@
 // ParDatabase::PostLoad: what the writers need, derived from the records.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "outside/number_text.h"
 #include "outside/program_error.h"
@@ -58,6 +60,15 @@ void DecodeType(DBPARS& p) {
   }
 }
 
+// The entries of a sorted (ipa, position) list that name `ipa`.
+std::span<const std::pair<int, int>> ReferencesTo(const std::vector<std::pair<int, int>>& refs,
+                                                  int ipa) {
+  const auto first = std::lower_bound(refs.begin(), refs.end(), std::pair<int, int>(ipa, INT_MIN));
+  auto last = first;
+  while (last != refs.end() && last->first == ipa) ++last;
+  return {first, last};
+}
+
 }  // namespace
 
 bool ParDatabase::PostLoad() {
@@ -102,9 +113,11 @@ bool ParDatabase::PostLoad() {
       std::map<std::string, std::string> events;
       if (ParseOptionEvents(p.options, &events) > 0) m_events[p.ipa] = std::move(events);
     }
-    if (p.minIpa != -1) m_minRefs[p.minIpa].push_back(static_cast<int>(i));
-    if (p.maxIpa != -1) m_maxRefs[p.maxIpa].push_back(static_cast<int>(i));
+    if (p.minIpa != -1) m_minRefs.emplace_back(p.minIpa, static_cast<int>(i));
+    if (p.maxIpa != -1) m_maxRefs.emplace_back(p.maxIpa, static_cast<int>(i));
   }
+  std::sort(m_minRefs.begin(), m_minRefs.end());
+  std::sort(m_maxRefs.begin(), m_maxRefs.end());
 
   std::stable_sort(db.m_seq.Records().begin(), db.m_seq.Records().end(),
                    [](const DBSEQ& a, const DBSEQ& b) { return a.idx < b.idx; });
@@ -155,12 +168,8 @@ void ParDatabase::ResolveLimitRef(int ipa, double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.12g", value);
   std::vector<DBPARS>& pars = m_pDb->m_par.Records();
-  if (auto it = m_minRefs.find(ipa); it != m_minRefs.end()) {
-    for (int i : it->second) SetText(pars[i].min, text);
-  }
-  if (auto it = m_maxRefs.find(ipa); it != m_maxRefs.end()) {
-    for (int i : it->second) SetText(pars[i].max, text);
-  }
+  for (auto [ref, i] : ReferencesTo(m_minRefs, ipa)) SetText(pars[i].min, text);
+  for (auto [ref, i] : ReferencesTo(m_maxRefs, ipa)) SetText(pars[i].max, text);
 }
 
 void ParDatabase::BuildMenuTree() {
@@ -176,7 +185,9 @@ void ParDatabase::BuildMenuTree() {
   if (r == menus.size()) r = 0;
 
   m_pMenuTree = std::make_unique<TreeNode>(true, menus[r].id, menus[r].parent);
-  TreeIndex index(m_pMenuTree.get());
+  const size_t nodes =
+      menus.size() + m_pDb->m_menuPos.Records().size() + m_pDb->m_par.Records().size();
+  TreeIndex index(m_pMenuTree.get(), nodes);
   auto insert = [&index](bool isMenu, int id, int parentId) {
     auto node = std::make_unique<TreeNode>(isMenu, id, parentId);
     if (index.Insert(node.get(), parentId)) node.release();  // dropped otherwise

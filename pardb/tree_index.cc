@@ -18,7 +18,8 @@ void TreeIndex::Parents::Add(const TreeNode* parent) {
   }
 }
 
-TreeIndex::TreeIndex(TreeNode* root) : m_pRoot(root) {
+TreeIndex::TreeIndex(TreeNode* root, size_t expectedNodes) : m_pRoot(root) {
+  m_parents.reserve(expectedNodes);
   if (root) IndexSubtree(root, true);
 }
 

@@ -3,6 +3,7 @@
 // (id, kind) pairs present under each node for the duplicate-child check.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -13,8 +14,9 @@ namespace pardb {
 
 class TreeIndex {
  public:
-  // Indexes every node of `root` (and of its siblings).
-  explicit TreeIndex(TreeNode* root);
+  // Indexes every node of `root` (and of its siblings). `expectedNodes`, the
+  // number of nodes the tree will about have, sizes the indexes up front.
+  explicit TreeIndex(TreeNode* root, size_t expectedNodes = 0);
 
   // Inserts `node` (with its children, not its siblings) as the last child of
   // the first menu node in pre-order whose id is `parentId`, and sets its

@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils
+  g++-mingw-w64-x86-64-posix
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs every test. Fails on a failing test and on any sanitizer report,
-# including reports from child processes that a test started.
+# including reports from child processes that a test started, and when the
+# portable code does not compile for Windows (scripts/check-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -15,6 +16,7 @@ rm -rf "$logs"
 mkdir -p "$logs"
 status=0
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=$?
+./scripts/check-windows.sh || status=1
 
 if [ -n "$(ls -A "$logs")" ]; then
   echo "Sanitizer reports:"

@@ -1,5 +1,5 @@
 // The dialog on Qt's offscreen platform, driven like a user would: controls
-// found by object name, questions answered through a scripted prompts object,
+// found by object name, questions answered through testkit::ScriptedPrompts,
 // downloads run against the drive simulator on a pseudo-terminal.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -17,45 +17,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "downloader/child_process.h"
-#include "downloader/ui/downloader_prompts.h"
-#include "downloader/ui/kld58_downloader_dlg.h"
 #include "downloader/serial_port.h"
 #include "downloader/srecord_writer.h"
 #include "downloader/status.h"
+#include "downloader/ui/kld58_downloader_dialog.h"
+#include "outside/process_runner.h"
+#include "testing/scripted_prompts.h"
 
 namespace kld58 {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-struct Message {
-  QString caption, text, detail;
-};
-
-// Answers the dialog's questions as the test scripted them and keeps every
-// message shown.
-class ScriptedPrompts : public DownloaderPrompts {
- public:
-  bool Confirm(const QString& caption, const QString& text) override {
-    questions.push_back({caption, text, {}});
-    return confirm;
-  }
-  void Inform(const QString& caption, const QString& text, const QString& detail) override {
-    messages.push_back({caption, text, detail});
-  }
-  QString PickFile(const QString& filter) override {
-    filters.push_back(filter);
-    return picked;
-  }
-
-  bool confirm = true;
-  QString picked;
-  std::vector<Message> questions;
-  std::vector<Message> messages;
-  QStringList filters;
-};
 
 std::vector<std::uint8_t> Pattern(std::size_t size, int seed) {
   std::vector<std::uint8_t> data(size);
@@ -102,7 +75,7 @@ class DownloaderDialogTest : public ::testing::Test {
 
   std::string StartSimulator(std::vector<std::string> options) {
     options.insert(options.begin(), KLD58_SIM_PATH);
-    simulator_ = std::make_unique<ChildProcess>(options);
+    simulator_ = std::make_unique<outside::Process>(options);
     return simulator_->FirstLine(10s);
   }
 
@@ -135,9 +108,9 @@ class DownloaderDialogTest : public ::testing::Test {
 
   fs::path dir_;
   DownloaderSettings settings_;
-  ScriptedPrompts prompts_;
+  testkit::ScriptedPrompts prompts_;
   std::unique_ptr<CKLD58_DownloaderDlg> dialog_;
-  std::unique_ptr<ChildProcess> simulator_;
+  std::unique_ptr<outside::Process> simulator_;
   std::vector<std::pair<QString, QString>> shown_;
 };
 
@@ -241,7 +214,7 @@ TEST_F(DownloaderDialogTest, RefusesSettingsAndFilesWithAMessage) {
        "Error opening KLD58 Firmware file"},
   };
   for (const auto& c : cases) {
-    prompts_.messages.clear();
+    prompts_.ClearRecord();
     DownloaderSettings s = settings_;
     s.port = "/dev/kld58-no-such-port";
     s.firmware_file = c.firmware;
@@ -249,10 +222,10 @@ TEST_F(DownloaderDialogTest, RefusesSettingsAndFilesWithAMessage) {
     Find<QComboBox>("baudCombo")->setEditText(c.baud);
     Find<QComboBox>("adapterCombo")->setEditText(c.adapter);
     ClickDownload();
-    ASSERT_EQ(prompts_.messages.size(), 1u) << c.text.toStdString();
-    EXPECT_EQ(prompts_.messages[0].caption, c.caption);
-    EXPECT_EQ(prompts_.messages[0].text, c.text);
-    EXPECT_TRUE(prompts_.questions.empty());
+    ASSERT_EQ(prompts_.messages().size(), 1u) << c.text.toStdString();
+    EXPECT_EQ(prompts_.messages()[0].caption, c.caption.toStdString());
+    EXPECT_EQ(prompts_.messages()[0].text, c.text.toStdString());
+    EXPECT_TRUE(prompts_.questions().empty());
     EXPECT_EQ(ButtonText(), "Do Download");
   }
 }
@@ -262,30 +235,33 @@ TEST_F(DownloaderDialogTest, MissingPortGivesThePortError) {
   s.port = "/dev/kld58-no-such-port";
   Enter(s);
   ClickDownload();
-  ASSERT_EQ(prompts_.messages.size(), 1u);
-  EXPECT_EQ(prompts_.messages[0].caption, "Serial Port Error");
-  EXPECT_EQ(prompts_.messages[0].text, "Error opening serial line");
-  EXPECT_EQ(prompts_.messages[0].detail, "/dev/kld58-no-such-port: No such file or directory");
+  ASSERT_EQ(prompts_.messages().size(), 1u);
+  EXPECT_EQ(prompts_.messages()[0].caption, "Serial Port Error");
+  EXPECT_EQ(prompts_.messages()[0].text, "Error opening serial line");
+  EXPECT_EQ(prompts_.messages()[0].detail, "/dev/kld58-no-such-port: No such file or directory");
 }
 
 TEST_F(DownloaderDialogTest, BrowseButtonsFillTheirFileWithTheirFilter) {
   const struct {
     const char* button;
     const char* edit;
-    QString filter;
+    const char* filter;
   } cases[] = {
-      {"bootBrowseButton", "bootFileEdit", "KLD58 Boot Files (*.sre);;All Files (*)"},
-      {"loaderBrowseButton", "loaderFileEdit", "KLD58 Loader Files (*.sre);;All Files (*)"},
-      {"firmwareBrowseButton", "firmwareFileEdit", "KLD58 Firmware Files (*.sre);;All Files (*)"},
+      {"bootBrowseButton", "bootFileEdit", "KLD58 Boot Files"},
+      {"loaderBrowseButton", "loaderFileEdit", "KLD58 Loader Files"},
+      {"firmwareBrowseButton", "firmwareFileEdit", "KLD58 Firmware Files"},
   };
   for (const auto& c : cases) {
-    prompts_.picked = QString("/picked/%1.sre").arg(c.edit);
+    const QString picked = QString("/picked/%1.sre").arg(c.edit);
+    prompts_.AddFile(picked.toStdString());
     QTest::mouseClick(Find<QPushButton>(c.button), Qt::LeftButton);
-    EXPECT_EQ(prompts_.filters.back(), c.filter);
-    EXPECT_EQ(Find<QLineEdit>(c.edit)->text(), prompts_.picked);
-    prompts_.picked.clear();  // cancelled: the file stays
+    ASSERT_FALSE(prompts_.file_questions().empty());
+    EXPECT_EQ(prompts_.file_questions().back().filters,
+              (std::vector<outside::FileFilter>{{c.filter, {"*.sre"}}, {"All Files", {"*"}}}));
+    EXPECT_EQ(Find<QLineEdit>(c.edit)->text(), picked);
+    prompts_.AddFile(std::nullopt);  // cancelled: the file stays
     QTest::mouseClick(Find<QPushButton>(c.button), Qt::LeftButton);
-    EXPECT_EQ(Find<QLineEdit>(c.edit)->text(), QString("/picked/%1.sre").arg(c.edit));
+    EXPECT_EQ(Find<QLineEdit>(c.edit)->text(), picked);
   }
 }
 
@@ -295,10 +271,11 @@ TEST_F(DownloaderDialogTest, DownloadThenCloseWithTheReminder) {
   Enter(settings_);
   Find<QComboBox>("adapterCombo")->setCurrentIndex(1);
   Find<QComboBox>("baudCombo")->setCurrentIndex(4);
+  prompts_.AddOk(true);  // the power question
   ClickDownload();
-  ASSERT_EQ(prompts_.questions.size(), 1u);
-  EXPECT_EQ(prompts_.questions[0].caption, "KLD58 Downloader");
-  EXPECT_EQ(prompts_.questions[0].text,
+  ASSERT_EQ(prompts_.questions().size(), 1u);
+  EXPECT_EQ(prompts_.questions()[0].caption, "KLD58 Downloader");
+  EXPECT_EQ(prompts_.questions()[0].text,
             "Power OFF the drive, Close S0 jumper on R-KLD58 board, then power ON the drive");
   ASSERT_TRUE(WaitForStatus("All done")) << Status().toStdString();
   EXPECT_EQ(ButtonText(), "Do Download");
@@ -319,11 +296,11 @@ TEST_F(DownloaderDialogTest, DownloadThenCloseWithTheReminder) {
   EXPECT_EQ(shown_.back().first, "All done");
   EXPECT_TRUE(dialog_->download_done());
   EXPECT_GE(Find<QProgressBar>("progressBar")->value(), 90);
-  EXPECT_EQ(simulator_->Wait(10s), 0) << simulator_->err();
+  EXPECT_EQ(simulator_->Wait(10s).exit_code, 0) << simulator_->err();
 
   Find<QPushButton>("closeButton")->click();
-  ASSERT_EQ(prompts_.messages.size(), 1u);
-  EXPECT_EQ(prompts_.messages[0].text,
+  ASSERT_EQ(prompts_.messages().size(), 1u);
+  EXPECT_EQ(prompts_.messages()[0].text,
             "Power OFF the drive, Open S0 jumper on R-KLD58 board, then power ON the drive");
   EXPECT_FALSE(dialog_->isVisible());
 }
@@ -331,22 +308,25 @@ TEST_F(DownloaderDialogTest, DownloadThenCloseWithTheReminder) {
 TEST_F(DownloaderDialogTest, FailureAfterEraseNeedsNoReminder) {
   settings_.port = StartSimulator({});
   Enter(settings_);
+  prompts_.AddOk(true);  // the power question
   ClickDownload();
   ASSERT_TRUE(WaitForStatus("All done"));
   // The second download erases the flash, then finds its firmware broken.
   Find<QLineEdit>("firmwareFileEdit")
       ->setText(QString::fromStdString(Write("bad.sre", "S1060100123456FF\n")));
+  prompts_.AddOk(true);  // the power question
   ClickDownload();
   ASSERT_TRUE(WaitForStatus("Error in Application file."));
   EXPECT_FALSE(dialog_->download_done());
   EXPECT_NE(Find<QLabel>("statusLabel")->toolTip().indexOf("bad.sre:1:"), -1);
   Find<QPushButton>("closeButton")->click();
-  EXPECT_TRUE(prompts_.messages.empty());
+  EXPECT_TRUE(prompts_.messages().empty());
 }
 
 TEST_F(DownloaderDialogTest, AbortButtonStopsTheDownload) {
   settings_.port = StartSimulator({"--silent-in", "erase"});
   Enter(settings_);
+  prompts_.AddOk(true);  // the power question
   ClickDownload();
   ASSERT_TRUE(WaitForStatus("Erasing FLASH..."));
   EXPECT_EQ(ButtonText(), "Abort");
@@ -360,9 +340,9 @@ TEST_F(DownloaderDialogTest, AbortButtonStopsTheDownload) {
 TEST_F(DownloaderDialogTest, DecliningThePromptClosesThePort) {
   settings_.port = StartSimulator({});
   Enter(settings_);
-  prompts_.confirm = false;
+  prompts_.AddOk(false);
   ClickDownload();
-  EXPECT_EQ(prompts_.questions.size(), 1u);
+  EXPECT_EQ(prompts_.questions().size(), 1u);
   EXPECT_EQ(Status(), "StandBy");
   EXPECT_EQ(ButtonText(), "Do Download");
   SerialPort port;
@@ -376,6 +356,7 @@ TEST_F(DownloaderDialogTest, DecliningThePromptClosesThePort) {
 TEST_F(DownloaderDialogTest, ClosingDuringADownloadDoesNotHang) {
   settings_.port = StartSimulator({"--silent-in", "erase"});
   Enter(settings_);
+  prompts_.AddOk(true);  // the power question
   ClickDownload();
   ASSERT_TRUE(WaitForStatus("Erasing FLASH..."));
   Find<QPushButton>("closeButton")->click();

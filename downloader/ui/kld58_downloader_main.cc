@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "downloader/downloader_settings.h"
-#include "downloader/ui/kld58_downloader_dlg.h"
 #include "downloader/port_list.h"
+#include "downloader/ui/kld58_downloader_dialog.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

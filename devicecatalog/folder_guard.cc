@@ -1,0 +1,50 @@
+#include "devicecatalog/folder_guard.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace devicecatalog {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string RealPath(const std::string& path) {
+  std::error_code ec;
+  fs::path real = fs::canonical(path.empty() ? "." : path, ec);
+  return ec ? std::string() : real.string();
+}
+
+// True when `path` is `root` or lies below it (compared as whole names).
+bool IsInside(const std::string& path, const std::string& root) {
+  if (root.empty() || path.compare(0, root.size(), root) != 0) return false;
+  return path.size() == root.size() || root.back() == '/' || path[root.size()] == '/';
+}
+
+bool IsLink(const std::string& path) {
+  std::error_code ec;
+  return fs::is_symlink(path, ec);
+}
+
+}  // namespace
+
+FolderGuard::FolderGuard(const std::string& root, Report report)
+    : realRoot_(RealPath(root)), report_(std::move(report)) {}
+
+FolderGuard::Verdict FolderGuard::Enter(const std::string& path) {
+  Verdict verdict = Verdict::kEnter;
+  DirectoryKey key;
+  std::string real = RealPath(path);
+  if (real.empty() || !GetDirectoryKey(real, key)) {
+    verdict = Verdict::kUnreadable;
+  } else if (!IsInside(real, realRoot_)) {
+    verdict = Verdict::kOutside;
+  } else if (!seen_.insert(key).second) {
+    verdict = Verdict::kSeen;
+  }
+  if (verdict == Verdict::kEnter) entered_.push_back(path);
+  if (verdict != Verdict::kEnter && report_ && IsLink(path)) report_(path, verdict);
+  return verdict;
+}
+
+}  // namespace devicecatalog

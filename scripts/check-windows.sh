@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Checks that the production code outside the *_posix.cc files would compile
+# for Windows: every such source is compiled (syntax only) with the mingw-w64
+# cross compiler, and none may include a POSIX-only header (mingw-w64 ships a
+# few, such as <unistd.h>, which would hide the dependency). Fails naming each
+# file that does not pass.
+#
+# Not checked: *_posix.cc, tests (*_test.cc and the helpers only tests
+# compile), fuzz targets, ui/ (Qt), bench/ and testing/. Given files as
+# arguments, checks only those of them that the rules above select.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+compiler=x86_64-w64-mingw32-g++-posix
+if ! command -v "$compiler" >/dev/null; then
+  echo "check-windows: $compiler is missing; run scripts/setup.sh" >&2
+  exit 1
+fi
+
+# Sources that a change in progress elsewhere splits into *_posix.cc files.
+# The check fails once an entry compiles or is gone, so the list only shrinks.
+pending=(
+  downloader/download_tool.cc
+  downloader/kld58_sim.cc
+  downloader/serial_link.cc
+  downloader/serial_port.cc
+)
+
+tracked() { git ls-files --cached --others --exclude-standard -- "$@"; }
+
+# Sources that only dt_add_test and dt_add_fuzzer list: support code of the
+# tests, in no program or library.
+test_only_sources() {
+  tracked 'CMakeLists.txt' '*/CMakeLists.txt' | while read -r list; do
+    awk -v dir="$(dirname "$list")" 'BEGIN { RS = ")" }
+      {
+        gsub(/#[^\n]*/, "")
+        if (!match($0, /[A-Za-z_0-9]+[ \t\n]*\([^(]*$/)) next
+        call = substr($0, RSTART)
+        name = call; sub(/[ \t\n]*\(.*/, "", name)
+        kind = (name == "dt_add_test" || name == "dt_add_fuzzer") ? "test" : "build"
+        n = split(substr(call, index(call, "(") + 1), words, /[ \t\n]+/)
+        for (i = 1; i <= n; i++) if (words[i] ~ /\.cc$/) print kind, dir "/" words[i]
+      }' "$list"
+  done | while read -r kind path; do
+    echo "$kind $(realpath -m --relative-to=. "$path")"
+  done | awk '{ kinds[$2] = kinds[$2] " " $1 } END { for (f in kinds) if (kinds[f] !~ /build/) print f }'
+}
+
+excluded='(^|/)ui/|^bench/|^testing/|_posix\.(cc|h)$|_test\.(cc|h)$|_fuzz\.cc$'
+test_only=$(test_only_sources | sort)
+skip=$(printf '%s\n' "$test_only" "${test_only//.cc/.h}" "${pending[@]}")
+candidates() { if [ $# -gt 0 ]; then printf '%s\n' "$@"; else tracked '*.cc' '*.h'; fi; }
+mapfile -t files < <(candidates "$@" | grep -Ev "$excluded" | grep -vxFf <(echo "$skip") |
+  while read -r f; do [ -f "$f" ] && echo "$f"; done)
+
+if [ ${#files[@]} -eq 0 ]; then
+  echo "check-windows: nothing to check"
+  exit 0
+fi
+failed=0
+
+posix_header='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd|fcntl|dirent|dlfcn|poll|pwd|grp|termios|spawn|pthread|ifaddrs|netdb|syslog|(sys|arpa|netinet|net)/[a-z_]+)\.h>'
+if grep -HnE "$posix_header" "${files[@]}"; then
+  echo "check-windows: POSIX headers belong in *_posix.cc files (above)"
+  failed=1
+fi
+
+# pugixml and CLI11 are header-only for a syntax check, but /usr/include as a
+# whole would shadow the cross compiler's C library headers.
+headers=$(mktemp -d)
+trap 'rm -rf "$headers"' EXIT
+ln -s /usr/include/pugixml.hpp /usr/include/pugiconfig.hpp /usr/include/CLI "$headers/"
+
+compile() {
+  local out
+  if ! out=$("$compiler" -std=c++20 -fsyntax-only -I. -isystem "$headers" "$1" 2>&1); then
+    printf 'check-windows: %s does not compile for Windows\n%s\n' "$1" "$(head -n 20 <<<"$out")"
+    return 1
+  fi
+}
+export -f compile
+export compiler headers
+sources=()
+for f in "${files[@]}"; do [[ $f == *.cc ]] && sources+=("$f"); done
+printf '%s\0' "${sources[@]}" | xargs -0 -n 1 -P "$(nproc)" bash -c 'compile "$0"' || failed=1
+
+if [ $# -eq 0 ]; then
+  for f in "${pending[@]}"; do
+    if [ ! -f "$f" ]; then
+      echo "check-windows: $f is gone; remove it from the pending list in $0"
+      failed=1
+    elif compile "$f" >/dev/null && ! grep -qE "$posix_header" "$f"; then
+      echo "check-windows: $f compiles for Windows now; remove it from the pending list in $0"
+      failed=1
+    fi
+  done
+fi
+
+[ "$failed" -eq 0 ] && echo "check-windows: ${#sources[@]} sources compile for Windows"
+exit "$failed"

@@ -1,0 +1,55 @@
+#include "testing/scripted_prompts.h"
+
+namespace testkit {
+
+namespace {
+
+// The next scripted answer, or `beyond` when the script has run out.
+template <typename T>
+T Next(std::deque<T>& script, T beyond) {
+  if (script.empty()) return beyond;
+  T next = std::move(script.front());
+  script.pop_front();
+  return next;
+}
+
+}  // namespace
+
+outside::Answer ScriptedPrompts::AskYesNoCancel(const outside::Message& question) {
+  asked_.push_back(question.caption + ": " + question.text);
+  questions_.push_back(question);
+  return Next(answers_, outside::Answer::kCancel);
+}
+
+bool ScriptedPrompts::AskOkCancel(const outside::Message& question) {
+  asked_.push_back(question.caption + ": " + question.text);
+  questions_.push_back(question);
+  return Next(oks_, false);
+}
+
+void ScriptedPrompts::Show(const outside::Message& message) {
+  asked_.push_back(message.caption + ": " + message.text);
+  messages_.push_back(message);
+}
+
+std::optional<std::string> ScriptedPrompts::AskOpenFile(const outside::OpenFileQuestion& question) {
+  asked_.push_back("open: " + question.initial_folder);
+  file_questions_.push_back(question);
+  return Next(files_, std::optional<std::string>());
+}
+
+std::optional<std::string> ScriptedPrompts::AskFolder(const outside::FolderQuestion& question) {
+  asked_.push_back("folder: " + question.initial_folder);
+  folder_questions_.push_back(question);
+  return Next(folders_, std::optional<std::string>());
+}
+
+void ScriptedPrompts::ClearRecord() {
+  asked_.clear();
+  questions_.clear();
+  messages_.clear();
+  file_questions_.clear();
+  folder_questions_.clear();
+}
+
+}  // namespace testkit

@@ -1,0 +1,55 @@
+#pragma once
+
+// Prompts answered from a test's script instead of a person. Every question
+// and message is recorded; a question beyond the script is cancelled, as a
+// user closing the window would.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "outside/prompts.h"
+
+namespace testkit {
+
+class ScriptedPrompts : public outside::Prompts {
+ public:
+  void AddAnswer(outside::Answer answer) { answers_.push_back(answer); }
+  void AddOk(bool ok) { oks_.push_back(ok); }
+  void AddFile(std::optional<std::string> file) { files_.push_back(std::move(file)); }
+  void AddFolder(std::optional<std::string> folder) { folders_.push_back(std::move(folder)); }
+
+  outside::Answer AskYesNoCancel(const outside::Message& question) override;
+  bool AskOkCancel(const outside::Message& question) override;
+  void Show(const outside::Message& message) override;
+  std::optional<std::string> AskOpenFile(const outside::OpenFileQuestion& question) override;
+  std::optional<std::string> AskFolder(const outside::FolderQuestion& question) override;
+
+  // Everything in the order asked or shown: "caption: text" of each
+  // question and message, "open: initial folder" of each file question,
+  // "folder: initial folder" of each folder question.
+  const std::vector<std::string>& asked() const { return asked_; }
+  // The Yes/No/Cancel and OK/Cancel questions, the messages, the file and
+  // folder questions, each in order.
+  const std::vector<outside::Message>& questions() const { return questions_; }
+  const std::vector<outside::Message>& messages() const { return messages_; }
+  const std::vector<outside::OpenFileQuestion>& file_questions() const { return file_questions_; }
+  const std::vector<outside::FolderQuestion>& folder_questions() const { return folder_questions_; }
+
+  // Forgets what was asked and shown (the script stays).
+  void ClearRecord();
+
+ private:
+  std::deque<outside::Answer> answers_;
+  std::deque<bool> oks_;
+  std::deque<std::optional<std::string>> files_;
+  std::deque<std::optional<std::string>> folders_;
+  std::vector<std::string> asked_;
+  std::vector<outside::Message> questions_;
+  std::vector<outside::Message> messages_;
+  std::vector<outside::OpenFileQuestion> file_questions_;
+  std::vector<outside::FolderQuestion> folder_questions_;
+};
+
+}  // namespace testkit
