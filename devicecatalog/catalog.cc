@@ -157,7 +157,7 @@ bool CCatalog::BuildFromDirectory(const std::string& fullRoot, const std::string
   // fingerprint goes second: a cache with an older fingerprint is rebuilt.
   if (m_bUseCache && !cachePath.empty() && SaveCache(document, cachePath)) {
     outside::WriteFileAtomically(FingerprintPath(cachePath), MakeFingerprint(folders, includes),
-                                 nullptr);
+                                 nullptr, outside::LinkRule::kReplaceLink);
   }
   return true;
 }

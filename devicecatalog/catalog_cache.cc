@@ -8,7 +8,6 @@
 #include "outside/result.h"
 
 using outside::ReadWholeFile;
-using outside::WriteFileAtomically;
 
 namespace devicecatalog {
 
@@ -57,7 +56,9 @@ bool SaveCache(const pugi::xml_document& document, const std::string& path) {
   std::string bytes;
   StringWriter writer(bytes);
   document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return WriteFileAtomically(ResolveNameNoCase(path), bytes, nullptr);
+  // The catalog's own file: a link in its place is replaced, never written through.
+  return outside::WriteFileAtomically(ResolveNameNoCase(path), bytes, nullptr,
+                                      outside::LinkRule::kReplaceLink);
 }
 
 }  // namespace devicecatalog

@@ -214,6 +214,27 @@ TEST(CatalogInterface, LoadBuildsThenReloadsAndWritesLogAndCache) {
   EXPECT_FALSE(fs::exists(dir / "ZTCatalog.XML"));
 }
 
+// The log, the cache and the fingerprint are the catalog's own files: a link
+// planted in their place is replaced, and the file it names stays as it was.
+TEST(CatalogInterface, PlantedLinksAreReplacedNotWrittenThrough) {
+  ScratchDir dir, elsewhere;
+  testing::WriteSmallCatalog(dir);
+  for (const char* own : {"ZTCatalog.LOG", "ZTCatalog.XML", "ZTCatalog.fingerprint"}) {
+    std::string victim = elsewhere.Write(std::string("victim-") + own, "precious");
+    fs::create_symlink(victim, dir / own);
+  }
+  CCatalogInterface catalog;
+  catalog.Load(dir.path());
+  EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Built);
+  EXPECT_TRUE(catalog.LastLoad().logWritten);
+  for (const char* own : {"ZTCatalog.LOG", "ZTCatalog.XML", "ZTCatalog.fingerprint"}) {
+    EXPECT_FALSE(fs::is_symlink(dir / own)) << own;
+    EXPECT_TRUE(fs::is_regular_file(dir / own)) << own;
+    EXPECT_EQ(testing::ReadFileText(elsewhere / (std::string("victim-") + own)), "precious")
+        << own;
+  }
+}
+
 TEST(CatalogInterface, BehaviourPutSwitchesTheCacheBothWays) {
   ScratchDir dir;
   testing::WriteSmallCatalog(dir);

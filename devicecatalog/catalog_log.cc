@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include "outside/file_system.h"
 #include "outside/local_time.h"
@@ -14,9 +15,15 @@ bool CatalogLog::Open(const std::string& path) {
   Close();
   if (path.empty()) return false;
   // Only a plain file: opening a named pipe for writing would wait for a
-  // reader and hold up the load, and a device is no log.
+  // reader and hold up the load, and a device is no log. A symbolic link in
+  // its place is replaced, never written through: it could name any file
+  // the loading user may write.
+  std::error_code ec;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) {
+    std::filesystem::remove(path, ec);
+  }
   outside::FileHandle file;
-  if (file.CreateOrTruncate(path)) return false;
+  if (file.CreateOrTruncate(path, /*followLink=*/false)) return false;
   outside::FileInfo info;
   if (file.Examine(&info) || info.kind != outside::FileKind::kRegular) return false;
   file_ = file.ReleaseToStream("w");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "downloader/baud_rates.h"
 #include "downloader/download_session.h"
 #include "downloader/downloader_settings.h"
 #include "outside/prompts.h"

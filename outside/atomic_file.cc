@@ -24,15 +24,30 @@ struct Destination {
   bool exists = false;
 };
 
-bool ResolveDestination(const fs::path& dest, Destination* out, std::string* error) {
+// Where a chain of symbolic links starting at `path` leads, the last target
+// included when it does not exist yet (weakly_canonical would stop at the
+// dangling link and write a plain file in its place).
+bool FollowLinks(const fs::path& path, fs::path* target, std::string* error) {
+  constexpr int kMaxLinks = 40;  // as the system allows when opening
+  fs::path at = path;
+  std::error_code ec;
+  for (int hops = 0; fs::is_symlink(fs::symlink_status(at, ec)); ++hops) {
+    if (hops == kMaxLinks) return SetError(error, path.string() + ": too many levels of links");
+    fs::path next = fs::read_symlink(at, ec);
+    if (ec) return SetError(error, path.string() + ": cannot follow the link: " + ec.message());
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  *target = at.lexically_normal();
+  return true;
+}
+
+bool ResolveDestination(const fs::path& dest, LinkRule links, Destination* out,
+                        std::string* error) {
   const std::string name = dest.string();
   if (dest.empty()) return SetError(error, "cannot write a file without a name");
   std::error_code ec;
   out->file = dest;
-  if (fs::is_symlink(fs::symlink_status(dest, ec))) {
-    out->file = fs::weakly_canonical(dest, ec);
-    if (ec) return SetError(error, name + ": cannot follow the link: " + ec.message());
-  }
+  if (links == LinkRule::kFollow && !FollowLinks(dest, &out->file, error)) return false;
   out->folder = out->file.parent_path();
   if (out->folder.empty()) out->folder = ".";
 
@@ -41,7 +56,13 @@ bool ResolveDestination(const fs::path& dest, Destination* out, std::string* err
   if (!fs::is_directory(folder)) {
     return SetError(error, name + ": " + out->folder.string() + " is not a folder");
   }
+  // A link that is to be replaced counts as no file: the new file takes its
+  // place with the usual permissions.
   const fs::file_status file = fs::status(out->file, ec);
+  if (links == LinkRule::kReplaceLink && fs::is_symlink(fs::symlink_status(out->file, ec))) {
+    ec.clear();
+    return true;
+  }
   if (!ec) {
     out->exists = true;
     if (fs::is_directory(file)) return SetError(error, name + ": is a folder");
@@ -76,16 +97,17 @@ std::error_code CreateTempFile(const Destination& dest, FileHandle* file, fs::pa
 
 }  // namespace
 
-bool WriteFileAtomically(const fs::path& dest, std::string_view bytes, std::string* error) {
+bool WriteFileAtomically(const fs::path& dest, std::string_view bytes, std::string* error,
+                         LinkRule links) {
   return WriteFileAtomically(
-      dest, [bytes](const FilePieceSink& sink) { sink(bytes); }, error);
+      dest, [bytes](const FilePieceSink& sink) { sink(bytes); }, error, links);
 }
 
 bool WriteFileAtomically(const fs::path& dest,
                          const std::function<void(const FilePieceSink&)>& produce,
-                         std::string* error) {
+                         std::string* error, LinkRule links) {
   Destination target;
-  if (!ResolveDestination(dest, &target, error)) return false;
+  if (!ResolveDestination(dest, links, &target, error)) return false;
   const std::string name = dest.string();
 
   FileHandle file;
@@ -124,7 +146,7 @@ bool WriteFileAtomically(const fs::path& dest,
 
 bool CanWriteFile(const fs::path& dest, std::string* error) {
   Destination target;
-  if (!ResolveDestination(dest, &target, error)) return false;
+  if (!ResolveDestination(dest, LinkRule::kFollow, &target, error)) return false;
   FileHandle file;
   fs::path tmp;
   if (std::error_code ec = CreateTempFile(target, &file, &tmp)) {

@@ -12,15 +12,21 @@
 
 namespace outside {
 
+// What a symbolic link at the destination means. The files a user names are
+// written where the link leads (a link to a file not yet there creates that
+// file); a program's own files replace the link itself, so a planted link
+// cannot make the program overwrite another file.
+enum class LinkRule { kFollow, kReplaceLink };
+
 // Replaces (or creates) `dest` with `bytes`. An existing file keeps its
-// permission bits; a symbolic link is followed and its target replaced. An
+// permission bits; a symbolic link is treated as `links` says. An
 // existing file that is not writable for the caller is refused, so a
 // read-only file is never replaced behind the user's back. On failure nothing
 // is changed on disk, the temporary file is removed and `error` (when given)
 // says what failed and where, e.g. "out/a.ztt: cannot create a file in
 // folder out: Permission denied".
 bool WriteFileAtomically(const std::filesystem::path& dest, std::string_view bytes,
-                         std::string* error);
+                         std::string* error, LinkRule links = LinkRule::kFollow);
 
 // Takes the next piece of a file's content; false once a piece could not be
 // written (the producer may stop then: the file will not be stored).
@@ -30,7 +36,7 @@ using FilePieceSink = std::function<bool(std::string_view piece)>;
 // a large file need not be held in memory whole before it is written.
 bool WriteFileAtomically(const std::filesystem::path& dest,
                          const std::function<void(const FilePieceSink&)>& produce,
-                         std::string* error);
+                         std::string* error, LinkRule links = LinkRule::kFollow);
 
 // Whether WriteFileAtomically(dest, ...) can be expected to succeed: the
 // folder exists, a file can be created there (a temporary one is created and

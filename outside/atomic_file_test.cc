@@ -46,16 +46,36 @@ TEST(WriteFileAtomically, ReplacesFileAndKeepsItsPermissions) {
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.ztt"});
 }
 
-TEST(WriteFileAtomically, ReplacesTheTargetOfALinkAndKeepsTheLink) {
-  ScratchDir dir;
-  fs::create_directory(dir / "real");
-  WriteText(dir / "real" / "a.xml", "old");
-  fs::create_symlink("real/a.xml", dir / "link.xml");
-  std::string error;
-  ASSERT_TRUE(WriteFileAtomically(dir / "link.xml", "new", &error)) << error;
-  EXPECT_TRUE(fs::is_symlink(dir / "link.xml"));
-  EXPECT_EQ(ReadText(dir / "real" / "a.xml"), "new");
-  EXPECT_EQ(Names(dir / "real"), std::vector<std::string>{"a.xml"});
+// A link the user names is followed (also to a file not yet there); a link
+// in place of a program's own file is replaced and its target left alone.
+TEST(WriteFileAtomically, LinksAreFollowedOrReplacedAsAsked) {
+  struct Case {
+    const char* name;
+    bool targetExists;
+    LinkRule rule;
+    bool linkStays;
+    const char* target;  // the target's content afterwards ("" when absent)
+  } cases[] = {
+      {"followed to an existing file", true, LinkRule::kFollow, true, "new"},
+      {"followed to a file not yet there", false, LinkRule::kFollow, true, "new"},
+      {"replaced, existing target untouched", true, LinkRule::kReplaceLink, false, "old"},
+      {"replaced, missing target not made", false, LinkRule::kReplaceLink, false, ""},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    fs::create_directory(dir / "real");
+    if (c.targetExists) WriteText(dir / "real" / "a.xml", "old");
+    fs::create_symlink("real/a.xml", dir / "link.xml");
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(dir / "link.xml", "new", &error, c.rule)) << c.name << error;
+    EXPECT_EQ(fs::is_symlink(dir / "link.xml"), c.linkStays) << c.name;
+    EXPECT_EQ(ReadText(dir / "link.xml"), "new") << c.name;
+    EXPECT_EQ(fs::exists(dir / "real" / "a.xml"), *c.target != 0) << c.name;
+    if (*c.target) {
+      EXPECT_EQ(ReadText(dir / "real" / "a.xml"), c.target) << c.name;
+    }
+    EXPECT_EQ(Names(dir / "real").size(), *c.target ? 1u : 0u) << c.name;
+  }
 }
 
 TEST(WriteFileAtomically, EmptyContentGivesEmptyFile) {

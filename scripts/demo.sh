@@ -13,7 +13,7 @@ demo="$PWD/build/demo"
 echo "== Building (Release) in $build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDT_BENCH=OFF >/dev/null
 # Only the programs the demo runs.
-cmake --build "$build" --target par2ztt par2zte devicecatalog DeviceCatalog
+cmake --build "$build" --target par2ztt par2zte devicecatalog DeviceCatalog par2zttW
 
 echo "== Laying out the tools root $demo"
 rm -rf "$demo"
@@ -50,5 +50,11 @@ echo "== Devices in the catalog (default versions)"
     attr() { sed -n "s/.* $1=\"\([^\"]*\)\".*/\1/p" <<<"$line"; }
     printf '  %-22s version %-24s %s\n' "$(attr name)" "$(attr version)" "$(attr template)"
   done
+
+echo
+echo "== The converter front end (a dialog; the demo does not start it)"
+echo "  VADAVURADIZA=\"$demo\" \"$demo/ConversionTools/par2zttW\""
+echo "  then pick $demo/ParFiles/<file>.par, $demo/Config/conversion.xml and"
+echo "  $demo/Configurations, and press Convert (docs/par2zttw.md)."
 
 exit $status
