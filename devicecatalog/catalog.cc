@@ -9,9 +9,11 @@
 #include "devicecatalog/catalog_fingerprint.h"
 #include "devicecatalog/catalog_services.h"
 #include "devicecatalog/device.h"
-#include "devicecatalog/xml_attribute.h"
 #include "outside/atomic_file.h"
 #include "outside/read_file.h"
+#include "outside/xml_attribute.h"
+
+using outside::SetAttribute;
 
 namespace devicecatalog {
 

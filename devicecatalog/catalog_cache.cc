@@ -5,6 +5,7 @@
 #include "devicecatalog/find_files.h"
 #include "outside/atomic_file.h"
 #include "outside/read_file.h"
+#include "outside/result.h"
 
 using outside::ReadWholeFile;
 
@@ -41,8 +42,8 @@ bool LoadCache(const std::string& path, pugi::xml_document& document, std::strin
                            pugi::parse_default | pugi::parse_declaration | pugi::parse_comments);
   if (!parsed) {
     document.reset();
-    return Fail(error,
-                file + ": offset " + std::to_string(parsed.offset) + ": " + parsed.description());
+    return Fail(error, outside::FormatProblem(outside::PlaceOf(file, bytes, parsed.offset),
+                                              parsed.description()));
   }
   if (std::string_view(document.document_element().name()) != "catalog") {
     document.reset();

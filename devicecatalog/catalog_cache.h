@@ -1,12 +1,10 @@
 #pragma once
-// The cache file "ZTCatalog.XML": the saved catalog document.
+// The cache file (outside::kCatalogCacheName): the saved catalog document.
 
 #include <pugixml.hpp>
 #include <string>
 
 namespace devicecatalog {
-
-inline constexpr const char* kCacheFileName = "ZTCatalog.XML";
 
 // Loads the cache at `path` (its name matched without regard to case) into
 // `document`. False, with `document` empty, when the file is missing, is not

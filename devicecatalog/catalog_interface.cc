@@ -7,6 +7,7 @@
 
 #include "devicecatalog/catalog_cache.h"
 #include "devicecatalog/catalog_log.h"
+#include "outside/tools_root.h"
 
 namespace devicecatalog {
 
@@ -108,7 +109,7 @@ automation::NodeList CCatalogInterface::Query(const std::string& xpath, std::str
 bool CCatalogInterface::Load(const std::string& path) {
   m_lastLoad = LoadReport();
   m_lastLoad.logPath = CatalogFilePath(path, kLogFileName);
-  m_lastLoad.cachePath = CatalogFilePath(path, kCacheFileName);
+  m_lastLoad.cachePath = CatalogFilePath(path, outside::kCatalogCacheName);
   m_strCatalogPath = path;
   m_app.SetCatalogRoot(path);
 
@@ -172,7 +173,7 @@ bool CCatalogInterface::ResetCache(const std::string& path, std::string* error) 
   std::vector<fs::path> caches;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
-    if (automation::EqualsIgnoringCase(it->path().filename().string(), kCacheFileName) &&
+    if (outside::IsCatalogCacheName(it->path().filename().string()) &&
         !it->is_directory(typeError)) {
       caches.push_back(it->path());
     }

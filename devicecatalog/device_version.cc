@@ -6,7 +6,9 @@
 
 #include "devicecatalog/catalog_services.h"
 #include "devicecatalog/preprocessor.h"
-#include "devicecatalog/xml_attribute.h"
+#include "outside/xml_attribute.h"
+
+using outside::SetAttribute;
 
 namespace devicecatalog {
 

@@ -23,8 +23,9 @@
 #include <vector>
 
 #include "devicecatalog/device_catalog_module.h"
-#include "host/icatalog_interface.h"
 #include "devicecatalog/preprocessor.h"
+#include "host/icatalog_interface.h"
+#include "outside/tools_root.h"
 
 namespace devicecatalog {
 namespace {
@@ -44,9 +45,10 @@ bool CatalogDirectory(const std::string& given, std::string* dir) {
     *dir = given;
     return true;
   }
-  const char* root = std::getenv("VADAVURADIZA");
-  if (!root || !*root) return false;
-  *dir = std::string(root) + "/Catalog";
+  const std::string root = outside::ToolsRoot();
+  if (root.empty()) return false;
+  *dir = outside::CatalogDirectory(root);
+  dir->pop_back();  // the catalog adds its own "/" before its file names
   return true;
 }
 
@@ -202,9 +204,9 @@ int RunPreprocess(const std::string& file, const std::vector<std::string>& defin
   if (!ParseDefinitions(defines, &definitions, &error)) return Fail(kExitUsage, error);
   // As in a catalog load: includes from beside the template or below the tools root.
   std::vector<std::string> includeFolders{std::filesystem::absolute(file).parent_path().string()};
-  if (const char* root = std::getenv("VADAVURADIZA"); root && *root) includeFolders.push_back(root);
+  if (const std::string root = outside::ToolsRoot(); !root.empty()) includeFolders.push_back(root);
   PreprocessResult result = Preprocess(file, definitions, nullptr, includeFolders);
-  if (!result) return Fail(kExitFailed, result.error);
+  if (!result) return Fail(kExitFailed, result.Message());
   std::cout.write(result.text.data(), static_cast<std::streamsize>(result.text.size()));
   return kExitOk;
 }

@@ -107,8 +107,13 @@ std::string ResolveInclude(const std::string& baseDir, std::string written) {
   return (std::filesystem::path(baseDir) / written).string();
 }
 
-std::string Where(const std::string& path, int line) {
-  return path + ":" + std::to_string(line) + ": ";
+// Reads `path` whole; on failure `result` says why.
+bool Read(const std::string& path, std::string* data, FileIdentity* identity,
+          outside::Result& result) {
+  std::string error;  // names the file already
+  if (ReadWholeFile(path, data, &error, identity)) return true;
+  result.Fail({}, error);
+  return false;
 }
 
 // The real paths of the folders includes may come from; a template names
@@ -155,19 +160,22 @@ class Expander {
     includesTried_.push_back(path);
     if (++includes_ > kMaxIncludes) {
       overLimit_ = true;
-      result.error = path + ": more than " + std::to_string(kMaxIncludes) + " includes";
+      result.Fail({path}, "more than " + std::to_string(kMaxIncludes) + " includes");
       return result;
     }
-    if (!MayInclude(path, &result.error)) return result;
+    if (std::string why; !MayInclude(path, &why)) {
+      result.Fail({path}, why);
+      return result;
+    }
     FileIdentity identity;
     if (GetFileIdentity(path, &identity) && IsOpen(identity)) {
-      result.error = path + ": is already being expanded (an include cycle)";
+      result.Fail({path}, "is already being expanded (an include cycle)");
       return result;
     }
     std::string data;
-    if (!ReadWholeFile(path, &data, &result.error, &identity)) return result;
+    if (!Read(path, &data, &identity, result)) return result;
     if (!Spend(data.size())) {
-      result.error = path + ": " + kTooLarge;
+      result.Fail({path}, kTooLarge);
       return result;
     }
     return ExpandBuffer(path, data, identity);
@@ -182,7 +190,7 @@ class Expander {
     for (const std::string& folder : includeFolders_) {
       if (IsInside(real.string(), folder)) return true;
     }
-    *error = path + ": outside the folders templates may include from";
+    *error = "outside the folders templates may include from";
     for (size_t i = 0; i < includeFolders_.size(); ++i) {
       *error += (i ? ", " : " (") + includeFolders_[i];
     }
@@ -198,11 +206,11 @@ class Expander {
                                 FileIdentity identity) {
     PreprocessResult result;
     if (IsOpen(identity)) {
-      result.error = path + ": is already being expanded (an include cycle)";
+      result.Fail({path}, "is already being expanded (an include cycle)");
       return result;
     }
     if (static_cast<int>(open_.size()) >= kMaxIncludeDepth) {
-      result.error = path + ": includes nested deeper than " + std::to_string(kMaxIncludeDepth);
+      result.Fail({path}, "includes nested deeper than " + std::to_string(kMaxIncludeDepth));
       return result;
     }
     open_.push_back(identity);
@@ -215,7 +223,7 @@ class Expander {
     PreprocessResult result;
     if (data.starts_with(kUtf8Bom)) data.remove_prefix(kUtf8Bom.size());
     if (data.empty()) {
-      result.error = path + ": file is empty";
+      result.Fail({path}, "file is empty");
       return result;
     }
     result.text.reserve(data.size());
@@ -237,7 +245,7 @@ class Expander {
       AppendLine(directive, line, droppedCr);
       while (!std::string_view(directive).ends_with(kDirectiveEnd)) {
         if (!lines.Next(line, droppedCr)) {
-          result.error = Where(path, start) + "directive not closed by \" -->\" at a line end";
+          result.Fail({path, start}, "directive not closed by \" -->\" at a line end");
           result.text.clear();
           return result;
         }
@@ -274,7 +282,7 @@ class Expander {
     return true;
   }
   PreprocessResult& TooLarge(const std::string& path, int line, PreprocessResult& result) {
-    result.error = Where(path, line) + kTooLarge;
+    result.Fail({path, line}, kTooLarge);
     result.text.clear();
     return result;
   }
@@ -282,7 +290,7 @@ class Expander {
   bool Execute(const Directive& d, const std::string& path, int line, int& skipDepth,
                PreprocessResult& result) {
     auto fail = [&](const std::string& why) {
-      result.error = Where(path, line) + why;
+      result.Fail({path, line}, why);
       return false;
     };
     auto needArgument = [&]() {
@@ -336,7 +344,7 @@ class Expander {
       std::string what = "#" + d.keyword + " \"" + d.argument + "\"";
       // A limit ends the whole run, even below an optional include.
       if (!included.ok && (!optional || overLimit_)) {
-        return fail(what + " failed: " + included.error);
+        return fail(what + " failed: " + included.Message());
       }
       if (!included.ok) return true;
       if (included.text.empty()) return optional || fail(what + " expands to nothing");
@@ -371,20 +379,9 @@ std::string TopLevelDirectory(const std::string& path) {
 
 PreprocessResult RequireText(PreprocessResult result, const std::string& path) {
   if (result.ok && result.text.empty()) {
-    result.ok = false;
-    result.error = path + ": expands to nothing";
+    result.Fail({path}, "expands to nothing");
   }
   return result;
-}
-
-// Line and column of byte `offset` in `text`, both from 1.
-std::string TextPosition(std::string_view text, ptrdiff_t offset) {
-  size_t end = std::min(text.size(), static_cast<size_t>(std::max<ptrdiff_t>(offset, 0)));
-  std::string_view before = text.substr(0, end);
-  size_t line = static_cast<size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
-  size_t lastNewline = before.rfind('\n');
-  size_t column = lastNewline == std::string_view::npos ? end + 1 : end - lastNewline;
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 constexpr unsigned kTemplateParseOptions = pugi::parse_default | pugi::parse_comments;
@@ -401,20 +398,19 @@ PreprocessResult Preprocess(const std::string& path, DefinitionList& definitions
   PreprocessResult result;
   std::string data;
   FileIdentity identity;
-  if (!ReadWholeFile(path, &data, &result.error, &identity)) return result;
+  if (!Read(path, &data, &identity, result)) return result;
   Expander expander(TopLevelDirectory(path), includeFolders, definitions, globals);
   return RequireText(expander.ExpandTopLevel(path, data, identity), path);
 }
 
 LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& document,
-                            DefinitionList* globals,
-                            const std::vector<std::string>& includeFolders,
+                            DefinitionList* globals, const std::vector<std::string>& includeFolders,
                             std::vector<std::string>* includesTried) {
   LoadResult result;
   document.reset();
   std::string data;
   FileIdentity identity;
-  if (!ReadWholeFile(path, &data, &result.error, &identity)) return result;
+  if (!Read(path, &data, &identity, result)) return result;
 
   std::string_view xml;
   pugi::xml_encoding encoding = pugi::encoding_utf8;
@@ -429,19 +425,19 @@ LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& documen
     Expander expander(TopLevelDirectory(path), includeFolders, definitions, globals);
     expanded = RequireText(expander.ExpandTopLevel(path, data, identity), path);
     if (includesTried) *includesTried = expander.IncludesTried();
-    if (!expanded.ok) {
-      result.error = expanded.error;
-      return result;
-    }
+    if (!expanded.ok) return expanded;
     xml = expanded.text;
   }
   pugi::xml_parse_result parsed =
       document.load_buffer(xml.data(), xml.size(), kTemplateParseOptions, encoding);
   if (!parsed) {
-    std::string where = encoding == pugi::encoding_utf8
-                            ? TextPosition(xml, parsed.offset) + " of the expanded text"
-                            : "offset " + std::to_string(parsed.offset);
-    result.error = path + ": " + where + ": " + parsed.description();
+    // Positions of the expanded text are not those of the file.
+    if (encoding == pugi::encoding_utf8) {
+      result.Fail(outside::PlaceOf(path, xml, parsed.offset),
+                  std::string("in the expanded text: ") + parsed.description());
+    } else {
+      result.Fail({path}, "offset " + std::to_string(parsed.offset) + ": " + parsed.description());
+    }
     return result;
   }
   result.ok = true;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "outside/result.h"
+
 namespace devicecatalog {
 
 // A value that marks a name as defined without ever substituting it.
@@ -35,12 +37,9 @@ struct Definition {
 // Later definitions of a name are appended; the first one of a name wins.
 using DefinitionList = std::vector<Definition>;
 
-struct PreprocessResult {
-  bool ok = false;
-  std::string text;   // the expanded text when ok (may be empty)
-  std::string error;  // where and why, e.g. "a.ztt:3: INCLUDE needs a file name"
-
-  explicit operator bool() const { return ok; }
+// Failures say where and why: Message() gives "a.ztt:3: INCLUDE needs a file name".
+struct PreprocessResult : outside::Result {
+  std::string text;  // the expanded text when ok (may be empty)
 };
 
 // Expands one file with `definitions` (extended by the file's DEFINEs).
@@ -60,12 +59,8 @@ PreprocessResult Preprocess(const std::string& path, DefinitionList& definitions
 bool ApplyDefinitions(std::string& text, const DefinitionList& definitions,
                       size_t limit = SIZE_MAX);
 
-struct LoadResult {
-  bool ok = false;
-  std::string error;  // preprocessing or XML error, with file and position
-
-  explicit operator bool() const { return ok; }
-};
+// A preprocessing or XML error, with file and position.
+using LoadResult = outside::Result;
 
 // Preprocesses the template at `path` (starting from a copy of `globals`)
 // and parses the result into `document`, replacing its content. A file that

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pugi::xml_document document;
   devicecatalog::LoadResult loaded =
       devicecatalog::LoadPreprocessed(templatePath, document, &globals);
-  if (!loaded.ok && loaded.error.empty()) abort();  // every failure must say why
+  if (!loaded.ok && loaded.what.empty()) abort();  // every failure must say why
 
   devicecatalog::DefinitionList definitions;
   devicecatalog::PreprocessResult expanded = devicecatalog::Preprocess(templatePath, definitions);

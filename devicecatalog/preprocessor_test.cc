@@ -38,11 +38,11 @@ TEST_P(PreprocessTable, ExpandsOrFailsWithItsReason) {
   DefinitionList definitions;
   PreprocessResult result = Preprocess(dir / c.files.front().first, definitions);
   if (c.error.empty()) {
-    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(result.ok) << result.Message();
     EXPECT_EQ(result.text, c.text);
   } else {
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, Expand(c.error, dir.path().string()));
+    EXPECT_EQ(result.Message(), Expand(c.error, dir.path().string()));
     EXPECT_EQ(result.text, "");
   }
 }
@@ -177,7 +177,9 @@ TEST(Preprocess, IncludesStayInsideTheIncludeFolders) {
       {"#INCLUDE " + secret, {catalog, tools.path()}, "", "outside"},
       {"#INCLUDE ..\\..\\" + std::filesystem::path(elsewhere.path()).filename().string() +
            "\\secret.txt",
-       {catalog, tools.path()}, "", "outside"},
+       {catalog, tools.path()},
+       "",
+       "outside"},
       {"#INCLUDE link.xml", {catalog, tools.path()}, "", "outside"},
       {"#INCLUDE_IFEXIST link.xml", {catalog}, "x\n", ""},
   };
@@ -186,14 +188,14 @@ TEST(Preprocess, IncludesStayInsideTheIncludeFolders) {
     DefinitionList definitions;
     PreprocessResult result = Preprocess(path, definitions, nullptr, c.folders);
     if (c.error.empty()) {
-      ASSERT_TRUE(result.ok) << c.include << ": " << result.error;
+      ASSERT_TRUE(result.ok) << c.include << ": " << result.Message();
       EXPECT_EQ(result.text, c.text == "x\n" ? c.text : c.text + "x\n") << c.include;
     } else {
       EXPECT_FALSE(result.ok) << c.include;
-      EXPECT_NE(result.error.find(": outside the folders templates may include from ("),
+      EXPECT_NE(result.Message().find(": outside the folders templates may include from ("),
                 std::string::npos)
-          << c.include << ": " << result.error;
-      EXPECT_EQ(result.error.find("secret\n"), std::string::npos);
+          << c.include << ": " << result.Message();
+      EXPECT_EQ(result.Message().find("secret\n"), std::string::npos);
     }
   }
 }
@@ -205,7 +207,7 @@ TEST(Preprocess, LongLineWithMultiByteCharactersComesOutUnchanged) {
   dir.Write("t.ztt", "<!-- #DEFINE Q 1 -->\n" + line + "\n");
   DefinitionList definitions;
   PreprocessResult result = Preprocess(dir / "t.ztt", definitions);
-  ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_TRUE(result.ok) << result.Message();
   EXPECT_EQ(result.text, line + "\n");
 }
 
@@ -219,7 +221,8 @@ TEST(Preprocess, IncludesNestedTooDeepFail) {
   DefinitionList definitions;
   PreprocessResult result = Preprocess(dir / "f0.xml", definitions);
   EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find("includes nested deeper than 64"), std::string::npos) << result.error;
+  EXPECT_NE(result.Message().find("includes nested deeper than 64"), std::string::npos)
+      << result.Message();
 }
 
 TEST(Preprocess, TextMultipliedByIncludesOrDefinitionsIsRefused) {
@@ -256,7 +259,7 @@ TEST(Preprocess, TextMultipliedByIncludesOrDefinitionsIsRefused) {
     DefinitionList definitions;
     PreprocessResult result = Preprocess(dir / c.file, definitions);
     EXPECT_FALSE(result.ok) << c.file;
-    EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+    EXPECT_NE(result.Message().find(c.error), std::string::npos) << result.Message();
   }
 }
 
@@ -279,7 +282,7 @@ TEST(Preprocess, FuzzerFindingsFailCleanly) {
     DefinitionList definitions;
     PreprocessResult result = Preprocess(dir / "t.ztt", definitions);
     EXPECT_FALSE(result.ok) << c.seed;
-    EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+    EXPECT_NE(result.Message().find(c.error), std::string::npos) << result.Message();
     pugi::xml_document document;
     EXPECT_FALSE(LoadPreprocessed(dir / "t.ztt", document).ok) << c.seed;
   }
@@ -290,7 +293,7 @@ TEST(Preprocess, DefineGlobalAlsoFillsTheGlobalList) {
   dir.Write("t.ztt", "<!-- #DEFINEGLOBAL G g -->\n<!-- #DEFINE L l -->\nG L\n");
   DefinitionList definitions, globals;
   PreprocessResult result = Preprocess(dir / "t.ztt", definitions, &globals);
-  ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_TRUE(result.ok) << result.Message();
   EXPECT_EQ(result.text, "g l\n");
   ASSERT_EQ(globals.size(), 1u);
   EXPECT_EQ(globals[0].name, "G");
@@ -334,8 +337,10 @@ TEST(LoadPreprocessed, ReportsWhereTheExpandedTextIsNotXml) {
   pugi::xml_document document;
   LoadResult result = LoadPreprocessed(dir / "a.ztt", document);
   EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, (dir / "a.ztt").string() +
-                              ": line 2, column 6 of the expanded text: Start-end tags mismatch");
+  EXPECT_EQ(result.Message(),
+            (dir / "a.ztt").string() + ":2:6: in the expanded text: Start-end tags mismatch");
+  EXPECT_EQ(result.where.line, 2);
+  EXPECT_EQ(result.where.column, 6);
 }
 
 TEST(LoadPreprocessed, Utf16FileIsParsedWithoutPreprocessing) {
@@ -348,7 +353,7 @@ TEST(LoadPreprocessed, Utf16FileIsParsedWithoutPreprocessing) {
   dir.Write("u.ztt", utf16);
   pugi::xml_document document;
   LoadResult result = LoadPreprocessed(dir / "u.ztt", document);
-  ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_TRUE(result.ok) << result.Message();
   EXPECT_STREQ(document.document_element().attribute("v").value(), "X\xC3\xA4");
 }
 
@@ -356,12 +361,12 @@ TEST(LoadPreprocessed, FailsOnMissingFileAndPreprocessingErrors) {
   ScratchDir dir;
   dir.Write("bad.ztt", "<!-- #INCLUDE nope -->\n");
   pugi::xml_document document;
-  EXPECT_EQ(LoadPreprocessed(dir / "gone.ztt", document).error,
+  EXPECT_EQ(LoadPreprocessed(dir / "gone.ztt", document).Message(),
             (dir / "gone.ztt").string() + ": cannot open: No such file or directory");
-  EXPECT_EQ(LoadPreprocessed(dir / "bad.ztt", document).error,
-            (dir / "bad.ztt").string() + ":1: #INCLUDE \"nope\" failed: " +
-                (dir / "nope").string() + ": cannot open: No such file or directory");
-  EXPECT_EQ(LoadPreprocessed(dir.path().string(), document).error,
+  EXPECT_EQ(LoadPreprocessed(dir / "bad.ztt", document).Message(),
+            (dir / "bad.ztt").string() + ":1: #INCLUDE \"nope\" failed: " + (dir / "nope").string() +
+                ": cannot open: No such file or directory");
+  EXPECT_EQ(LoadPreprocessed(dir.path().string(), document).Message(),
             dir.path().string() + ": cannot open: Is a directory");
 }
 

@@ -5,6 +5,8 @@
 
 #include "outside/atomic_file.h"
 #include "outside/read_file.h"
+#include "outside/result.h"
+#include "outside/xml_attribute.h"
 
 namespace outside {
 
@@ -24,21 +26,6 @@ bool IsXmlName(std::string_view name) {
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// "line:column" (both from 1) of byte `offset` in `text`.
-std::string Position(std::string_view text, ptrdiff_t offset) {
-  if (offset < 0) offset = 0;
-  size_t end = std::min(static_cast<size_t>(offset), text.size());
-  int line = 1;
-  size_t lineStart = 0;
-  for (size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  }
-  return std::to_string(line) + ":" + std::to_string(end - lineStart + 1);
-}
 
 // Parses "version='1.0' encoding='UTF-8'" into name/value pairs. Values are
 // limited to what a declaration can hold, so they are written back as given.
@@ -152,10 +139,7 @@ KoXmlRetc CKoXmlNode::SetNodeAttribute(std::string_view name, std::string_view v
     return Fail(kKoXmlNotReady, "cannot set attribute " + Quoted(name) + ": not on an element");
   }
   if (!IsXmlName(name)) return Fail(kKoXmlNotReady, "invalid attribute name " + Quoted(name));
-  const std::string key(name);
-  pugi::xml_attribute attribute = m_node.attribute(key.c_str());
-  if (!attribute) attribute = m_node.append_attribute(key.c_str());
-  if (!attribute || !attribute.set_value(value.data(), value.size())) {
+  if (!SetAttribute(m_node, std::string(name).c_str(), value)) {
     return Fail(kKoXmlNotReady, "cannot set attribute " + Quoted(name) + ": out of memory");
   }
   return kKoXmlOk;
@@ -324,14 +308,15 @@ KoXmlRetc CKoXml::LoadString(std::string_view xml, std::string_view source) {
       xml.data(), xml.size(), pugi::parse_default | pugi::parse_comments | pugi::parse_pi);
   if (!result) {
     return Fail(kKoXmlNotLoaded,
-                where + ":" + Position(xml, result.offset) + ": " + result.description());
+                FormatProblem(PlaceOf(where, xml, result.offset), result.description()));
   }
   // pugixml accepts several top-level elements; a document has exactly one.
   pugi::xml_node first = parsed.document_element();
   for (pugi::xml_node other = first.next_sibling(); other; other = other.next_sibling()) {
     if (IsElement(other)) {
-      return Fail(kKoXmlNotLoaded, where + ":" + Position(xml, other.offset_debug() - 1) +
-                                       ": second document element " + Quoted(other.name()));
+      return Fail(kKoXmlNotLoaded,
+                  FormatProblem(PlaceOf(where, xml, other.offset_debug() - 1),
+                                "second document element " + Quoted(other.name())));
     }
   }
   m_doc = std::move(parsed);

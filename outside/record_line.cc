@@ -3,7 +3,7 @@
 namespace outside {
 
 bool SplitRecordLine(std::string_view line, std::string_view separators,
-                     std::vector<std::string>* fields, std::string* reason) {
+                     std::vector<std::string>* fields, std::string* reason, int* column) {
   const bool quoting = separators.find('"') != std::string_view::npos;
   auto isSeparator = [&](char c) { return separators.find(c) != std::string_view::npos; };
   auto isBlank = [&](char c) { return c != '"' && isSeparator(c); };
@@ -29,7 +29,8 @@ bool SplitRecordLine(std::string_view line, std::string_view separators,
         }
       }
       if (!closed) {
-        if (reason) *reason = "column " + std::to_string(start + 1) + ": unterminated quoted field";
+        if (reason) *reason = "unterminated quoted field";
+        if (column) *column = static_cast<int>(start) + 1;
         return false;
       }
     } else {

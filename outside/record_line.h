@@ -11,8 +11,8 @@ namespace outside {
 // set holds a double quote, a field that starts with one is quoted: it runs to
 // the next lone double quote, and "" inside stands for one. A double quote
 // elsewhere ends the field like any separator. False with `reason` when a
-// quoted field is not closed.
+// quoted field is not closed; `column` (from 1) then says where it opens.
 bool SplitRecordLine(std::string_view line, std::string_view separators,
-                     std::vector<std::string>* fields, std::string* reason);
+                     std::vector<std::string>* fields, std::string* reason, int* column = nullptr);
 
 }  // namespace outside

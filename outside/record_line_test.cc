@@ -32,8 +32,10 @@ TEST(RecordLineTest, SplitsFields) {
 TEST(RecordLineTest, UnclosedQuote) {
   Fields fields;
   std::string reason;
-  EXPECT_FALSE(SplitRecordLine("1 \"a \"\"", "\t \"", &fields, &reason));
-  EXPECT_EQ(reason, "column 3: unterminated quoted field");
+  int column = 0;
+  EXPECT_FALSE(SplitRecordLine("1 \"a \"\"", "\t \"", &fields, &reason, &column));
+  EXPECT_EQ(reason, "unterminated quoted field");
+  EXPECT_EQ(column, 3);
 }
 
 TEST(RecordLineTest, WithoutQuoteInTheSeparatorsQuotesAreText) {

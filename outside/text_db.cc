@@ -6,6 +6,7 @@
 
 #include "outside/read_file.h"
 #include "outside/record_line.h"
+#include "outside/result.h"
 
 namespace outside {
 
@@ -43,8 +44,8 @@ int CTextDb::CheckText(const std::string& file, std::string_view bytes, std::str
   size_t nul = bytes.find('\0');
   if (nul == std::string_view::npos) return 0;
   if (reason) {
-    size_t line = 1 + std::count(bytes.begin(), bytes.begin() + nul, '\n');
-    *reason = file + ":" + std::to_string(line) + ": NUL byte, not a text file";
+    const int line = 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + nul, '\n'));
+    *reason = FormatProblem({file, line}, "NUL byte, not a text file");
   }
   return -1;
 }
@@ -97,6 +98,7 @@ int CTextDb::LoadText(const std::string& file, std::string_view text) {
   struct Line {
     std::string_view body;
     int number;
+    int indent;           // blanks before the body, for columns
     CRecDefIntf* header;  // set for a section line
   };
   std::vector<Line> lines;
@@ -134,7 +136,7 @@ int CTextDb::LoadText(const std::string& file, std::string_view text) {
         break;
       }
       current = it->second;
-      lines.push_back({body, lineNo, current});
+      lines.push_back({body, lineNo, 0, current});
       continue;
     }
     if (!current) {
@@ -143,13 +145,13 @@ int CTextDb::LoadText(const std::string& file, std::string_view text) {
       break;
     }
     ++recordCounts[current];
-    lines.push_back({body, lineNo, nullptr});
+    lines.push_back({body, lineNo, static_cast<int>(body.data() - line.data()), nullptr});
   }
   ReserveRecords(recordCounts);
 
   // Second pass: the records, field by field.
-  auto fail = [&](int number, const std::string& reason) {
-    m_strLastError = file + ":" + std::to_string(number) + ": " + reason;
+  auto fail = [&](int number, const std::string& reason, int column = 0) {
+    m_strLastError = FormatProblem({file, number, column}, reason);
     return 0;
   };
   std::vector<std::string> fields;
@@ -160,8 +162,9 @@ int CTextDb::LoadText(const std::string& file, std::string_view text) {
       continue;
     }
     const std::string& name = current->Keyword();
-    if (!SplitRecordLine(line.body, m_strSeparators, &fields, &why)) {
-      return fail(line.number, name + ": " + why);
+    int column = 0;
+    if (!SplitRecordLine(line.body, m_strSeparators, &fields, &why, &column)) {
+      return fail(line.number, name + ": " + why, line.indent + column);
     }
     int count = static_cast<int>(fields.size());
     if (count > current->NumFields()) {

@@ -164,7 +164,9 @@ TEST_F(TextDbTest, ReportsTheFirstOffendingLine) {
       {"[REC]\n1 1,5\n", "2: REC: field 2 (real): expected a number, got \"1,5\""},
       {"[REC]\n1 nan\n", "2: REC: field 2 (real): expected a number, got \"nan\""},
       {"[REC]\n1 1e999\n", "2: REC: field 2 (real): number out of range, got \"1e999\""},
-      {"[REC]\n1 2 \"abc\n", "2: REC: column 5: unterminated quoted field"},
+      {"[REC]\n1 2 \"abc\n", "2:5: REC: unterminated quoted field"},
+      // Columns count in the file's line, blanks before the record included.
+      {"[REC]\n  1 2 \"abc\n", "2:7: REC: unterminated quoted field"},
       {"[REC]\n1 2 x\n3 4 " + std::string(70000, 'y') + "\n", "3: line longer than 65536 bytes"},
       {"[REC]\n1 2 x\n3 \0 4\n"s, "3: NUL byte, not a text file"},
   };

@@ -1,26 +1,17 @@
 #include "par2zte/catalog_path.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "outside/path.h"
-#include "outside/resources.h"
+#include "outside/tools_root.h"
 
+using outside::CatalogDirectory;
 using outside::CPath;
-using outside::GetResourceString;
-namespace res = outside::res;
 
 namespace par2zte {
-
-std::string ToolsRoot() {
-  const char* value = std::getenv(GetResourceString(res::kToolsRootVariable).c_str());
-  return value != nullptr ? value : "";
-}
-
-std::string CatalogDirectory(const std::string& tools_root) { return tools_root + "/Catalog/"; }
 
 std::string CatalogRelativePath(const std::string& tools_root, const std::string& file) {
   return CPath(file).BasedPath(CatalogDirectory(tools_root));

@@ -8,12 +8,6 @@
 
 namespace par2zte {
 
-// The value of the tools-root variable, unchanged; unset counts as empty.
-std::string ToolsRoot();
-
-// tools root + "/Catalog/" ("/Catalog/" alone for an empty root).
-std::string CatalogDirectory(const std::string& tools_root);
-
 // `file` relative to the catalog directory of `tools_root`, climbing out with
 // ".." when `file` lies elsewhere.
 std::string CatalogRelativePath(const std::string& tools_root, const std::string& file);

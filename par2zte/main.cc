@@ -7,7 +7,7 @@
 
 #include "outside/console_prompts.h"
 #include "outside/prompts.h"
-#include "par2zte/catalog_path.h"
+#include "outside/tools_root.h"
 #include "par2zte/prompt_choice.h"
 #include "par2zte/run_par2zte.h"
 #ifdef PAR2ZTE_WITH_DIALOGS
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   try {
     std::unique_ptr<outside::Prompts> prompts = MakePrompts();
     const int code = par2zte::RunPar2zte(std::vector<std::string>(argv, argv + argc),
-                                         par2zte::ToolsRoot(), std::cout, *prompts);
+                                         outside::ToolsRoot(), std::cout, *prompts);
     std::cout.flush();
     return code;
   } catch (const std::exception& e) {

@@ -1,11 +1,14 @@
 #include "par2ztt/conversion_config.h"
 
+#include "outside/ignore_case.h"
 #include "outside/ko_xml.h"
 #include "par2ztt/text_util.h"
 
 using outside::CKoXml;
 using outside::CKoXmlNode;
 using outside::kKoXmlOk;
+
+using outside::EqualsIgnoreCase;
 
 namespace par2ztt {
 
@@ -23,15 +26,15 @@ ConversionConfigResult ReadConversionConfig(const std::string& path, const std::
   ConversionConfigResult result;
   CKoXml doc("version='1.0'");
   if (doc.Load(path) != kKoXmlOk) {
-    result.error = doc.LastError();
+    result.Fail({}, doc.LastError());  // names the file and place already
     return result;
   }
   const pugi::xml_node root = doc.Document().document_element();
   if (std::string_view(root.name()) != "root") {
-    result.error = path + ": document element is <" + root.name() + ">, expected <root>";
+    result.Fail({path}, std::string("document element is <") + root.name() + ">, expected <root>");
     return result;
   }
-  result.loaded = true;
+  result.ok = true;
 
   for (pugi::xml_node drives = root.child("drives"); drives;
        drives = drives.next_sibling("drives")) {

@@ -15,6 +15,8 @@
 
 #include <string>
 
+#include "outside/result.h"
+
 namespace par2ztt {
 
 struct ConversionConfig {
@@ -27,10 +29,9 @@ struct ConversionConfig {
   std::string edsTool;
 };
 
-struct ConversionConfigResult {
-  bool loaded = false;
-  // When not loaded: what is wrong and where ("cfg.xml:3: ..."), for the user.
-  std::string error;
+// When not ok (not loaded), Message() says what is wrong and where
+// ("cfg.xml:3:1: ..."), for the user.
+struct ConversionConfigResult : outside::Result {
   ConversionConfig config;
 };
 

@@ -52,7 +52,7 @@ TEST(ReadConversionConfig, FirstMatchingEntryOrDefaults) {
   };
   for (const Case& c : cases) {
     const ConversionConfigResult result = ReadConversionConfig(file, c.name, c.version);
-    ASSERT_TRUE(result.loaded) << result.error;
+    ASSERT_TRUE(result.ok) << result.Message();
     EXPECT_EQ(result.config.auxDir, c.expected.auxDir) << c.name << " " << c.version;
     EXPECT_EQ(result.config.outputDir, c.expected.outputDir) << c.name << " " << c.version;
     EXPECT_EQ(result.config.edsTool, c.expected.edsTool) << c.name << " " << c.version;
@@ -63,7 +63,7 @@ TEST(ReadConversionConfig, NoDrivesAndNoDefaultsGiveEmptyTexts) {
   ScratchDir dir;
   const std::string file = dir.Write("cfg.xml", "<root/>");
   const ConversionConfigResult result = ReadConversionConfig(file, "a", "1.0");
-  ASSERT_TRUE(result.loaded);
+  ASSERT_TRUE(result.ok);
   EXPECT_EQ(result.config.auxDir, "");
   EXPECT_EQ(result.config.outputDir, "");
 }
@@ -78,7 +78,7 @@ TEST(ReadConversionConfig, DeeplyNestedTextIsReadWhole) {
   const std::string file =
       dir.Write("cfg.xml", "<root><defoutputdir>Drives/" + nested + "</defoutputdir></root>");
   const ConversionConfigResult result = ReadConversionConfig(file, "a", "1.0");
-  ASSERT_TRUE(result.loaded) << result.error;
+  ASSERT_TRUE(result.ok) << result.Message();
   EXPECT_EQ(result.config.outputDir, "Drives/Deep");
 }
 
@@ -105,8 +105,8 @@ TEST(ReadConversionConfig, UnloadableFilesSayWhatAndWhere) {
   };
   for (const Case& c : cases) {
     const ConversionConfigResult result = ReadConversionConfig(c.file, "a", "1.0");
-    EXPECT_FALSE(result.loaded) << c.file;
-    EXPECT_EQ(result.error, c.error);
+    EXPECT_FALSE(result.ok) << c.file;
+    EXPECT_EQ(result.Message(), c.error);
   }
 }
 

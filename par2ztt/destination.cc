@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "outside/ignore_case.h"
 #include "outside/path.h"
 #include "par2ztt/text_util.h"
 
 using outside::CPath;
+
+using outside::EqualsIgnoreCase;
 
 namespace par2ztt {
 

@@ -3,14 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "outside/tools_root.h"
 #include "par2ztt/convert_par_file.h"
-#include "par2ztt/tools_root.h"
 
 int main(int argc, char** argv) {
   try {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const int exitCode =
-        par2ztt::ConvertParFile(args, par2ztt::ToolsRootFromEnvironment(), std::cout);
+    const int exitCode = par2ztt::ConvertParFile(args, outside::ToolsRoot(), std::cout);
     std::cout.flush();
     return exitCode;
   } catch (const std::exception& e) {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "par2ztt/xml_write.h"
+#include "outside/xml_attribute.h"
 
 namespace par2ztt {
 
@@ -35,7 +35,7 @@ bool IsPlainName(const std::string& name) {
 
 void CopyAttributes(pugi::xml_node from, pugi::xml_node to) {
   for (const pugi::xml_attribute& attribute : from.attributes()) {
-    SetAttribute(to, attribute.name(), attribute.value());
+    outside::SetAttribute(to, attribute.name(), attribute.value());
   }
 }
 

@@ -5,18 +5,18 @@
 
 #include "outside/ko_xml.h"
 #include "outside/path.h"
+#include "outside/tools_root.h"
 #include "par2ztt/arguments.h"
-#include "par2ztt/catalog_cache.h"
 #include "par2ztt/conversion_config.h"
 #include "par2ztt/destination.h"
 #include "par2ztt/device_version.h"
 #include "par2ztt/follow_up_steps.h"
 #include "par2ztt/merge_auxiliary.h"
 #include "par2ztt/template_document.h"
-#include "par2ztt/tools_root.h"
 
 using pardb::ParDatabase;
 
+using outside::CatalogDirectory;
 using outside::CKoXml;
 using outside::CPath;
 using outside::kKoXmlOk;
@@ -70,8 +70,8 @@ int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& o
       out << "Using XML config file " << destination.pathName << "\n";
       const ConversionConfigResult config =
           ReadConversionConfig(destination.pathName, version.name, version.text);
-      if (!config.loaded) {
-        out << "Fatal Error: can not load XML config file !\n" << config.error << "\n";
+      if (!config.ok) {
+        out << "Fatal Error: can not load XML config file !\n" << config.Message() << "\n";
         return kConfigNotLoaded;
       }
       MergeAuxiliaryFile(catalogDir, config.config.auxDir, version, &doc, out);
@@ -101,7 +101,7 @@ int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& o
                                version.name};
   if (!edsTool.empty()) RunEdsSteps(followUp, edsTool, out);
   if (!job.zteFolder.empty()) RunConfigurationStep(followUp, job.zteFolder, out);
-  if (job.deleteCache) DeleteCatalogCache(catalogDir);
+  if (job.deleteCache) outside::DeleteCatalogCaches(catalogDir);
   return 0;
 }
 

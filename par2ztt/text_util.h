@@ -6,9 +6,6 @@
 
 namespace par2ztt {
 
-// ASCII comparison without regard to case (names, versions, switches).
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
-
 // Leading and trailing blanks, tabs and line ends removed.
 std::string Trim(std::string_view text);
 

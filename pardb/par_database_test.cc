@@ -111,7 +111,7 @@ TEST(ParDatabaseTest, BadFilesFailWithTheCurrentLayoutReason) {
       {"[VER]\nA 1 2\n[FOO]\n", "3: unknown section [FOO]"},
       // The older layout fails at MENUPOS; the current one at line 3.
       {"[MENUPOS]\n1 2\n1 x\n", "3: MENUPOS: field 2 (ipa): expected an integer, got \"x\""},
-      {truncated, "4: PAR: column 28: unterminated quoted field"},
+      {truncated, "4:28: PAR: unterminated quoted field"},
       {"[PAR]\n" + kParLine.substr(0, kParLine.size() - 1) + " extra\n",
        "2: PAR: 18 fields, at most 17"},
       {"[PAR]\n1 0 Speed 2 1500 abc 1 0 rpm x \"\" %d 0 1 0 \"\" \"\"\n",
