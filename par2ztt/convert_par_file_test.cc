@@ -122,6 +122,34 @@ TEST_F(ConvertParFileTest, ZteFolderRunsPar2zteWithTheStoredTemplate) {
   EXPECT_TRUE(CacheExists());
 }
 
+// Command-line paths are native: on POSIX a backslash belongs to the name, so
+// the template is named after the whole name and par2zte gets paths that exist.
+TEST_F(ConvertParFileTest, BackslashInACommandLinePathIsPartOfTheName) {
+  const std::string oddPar = dir.Write("in/my\\drive.par", kPar);
+  fs::create_directories(dir.path() / "out\\sub");
+  struct Case {
+    std::vector<std::string> args;
+    std::string folder, templateFile, orx;
+  };
+  const Case cases[] = {
+      {{oddPar, Out("/out"), Out("/zte")},
+       Out("/out/"), Out("/out/my\\drive.ztt"), Out("/zte/my\\drive.orx")},
+      {{oddPar, Out("/out\\sub"), Out("/zte")},
+       Out("/out\\sub/"), Out("/out\\sub/my\\drive.ztt"), Out("/zte/my\\drive.orx")},
+      {{par, Out("/out/a\\b.ztt"), Out("/zte\\x")},
+       Out("/out/"), Out("/out/a\\b.ztt"), Out("/zte\\x/drive.orx")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    fs::remove(par2zte + ".args");
+    EXPECT_EQ(Run(c.args), 0);
+    EXPECT_EQ(output, Started() + Saved(c.folder, c.templateFile) +
+                          "\nExecuting par2zte to create " + c.orx + "\n" + kCompleted);
+    EXPECT_TRUE(fs::is_regular_file(c.templateFile));
+    EXPECT_EQ(ReadFile(par2zte + ".args"), c.templateFile + "\n" + c.args[0] + "\n" + c.orx + "\n");
+  }
+}
+
 TEST_F(ConvertParFileTest, ConfigurationPlacesMergesAndRunsTheFollowUpTools) {
   EXPECT_EQ(Run({par, config, Out("/zte")}), 0);
   const std::string folder = catalog + "Drives/Servo/";
