@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "devicecatalog/preprocessor.h"
 #include "par2ztt/arguments.h"
 #include "par2ztt/test_support.h"
 
@@ -216,6 +217,38 @@ TEST_F(ConvertParFileTest, AuxiliaryFileNamesAndMissingAuxiliaryFile) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file((catalog + "Drives/drive.ztt").c_str()));
     EXPECT_EQ(!!doc.document_element().child("networkconfig").attribute("a"), c.message.empty());
+  }
+}
+
+// However deep the menu tree, the leading comments stand on lines of their
+// own (the catalog reads them as directives only there) and the template
+// loads in the catalog.
+TEST_F(ConvertParFileTest, DeepMenuTreeStillGivesALoadableTemplate) {
+  for (const int menus : {10, 253, 254, 300}) {
+    SCOPED_TRACE(menus);
+    std::string par = "[VER]\nA 1 0\n[MENU]\n0 Root 0 0\n";
+    for (int id = 1; id < menus; ++id) {
+      par += std::to_string(id) + " M" + std::to_string(id) + " 1 " + std::to_string(id - 1) + "\n";
+    }
+    par += "[PAR]\n1 " + std::to_string(menus - 1) + " Speed 2 0 2 1 0 rpm Speed\n";
+    const std::string deep = dir.Write("in/deep.par", par);
+    ASSERT_EQ(Run({deep, Out("/out")}), 0) << output;
+    const std::string ztt = ReadFile(Out("/out/deep.ztt"));
+    EXPECT_TRUE(ztt.starts_with(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!-- #DEFINE _PREFIX_ CustomApp_deep_1p0 -->\n"
+        "<devicetemplate>\n"))
+        << ztt.substr(0, 200);
+    pugi::xml_document doc;
+    const devicecatalog::LoadResult loaded =
+        devicecatalog::LoadPreprocessed(Out("/out/deep.ztt"), doc);
+    ASSERT_TRUE(loaded) << loaded.error;
+    int depth = 0;
+    for (pugi::xml_node menu = doc.document_element().child("deviceconfig").child("menus");
+         (menu = menu.child("menu")); ++depth) {
+      ASSERT_EQ(menu.attribute("id").as_int(), depth);
+    }
+    EXPECT_EQ(depth, menus);
   }
 }
 
