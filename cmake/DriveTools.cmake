@@ -30,12 +30,13 @@ set(DT_TEST_ENVIRONMENT
   "DT_BINARY_DIR=${CMAKE_BINARY_DIR}")
 
 # dt_add_test(NAME SOURCES a_test.cc ... LIBS lib ... [LABELS gui])
-# One GoogleTest binary, registered with ctest as one test.
+# One GoogleTest binary, registered with ctest as one test, with the shared
+# test support (testing/, target testkit) linked in.
 function(dt_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   dt_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main
+  target_link_libraries(${name} PRIVATE ${T_LIBS} testkit GTest::gtest GTest::gtest_main
                         GTest::gmock Threads::Threads)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)

@@ -96,6 +96,7 @@ bool CCatalog::Build(const std::string& root, const std::string& cachePath) {
   CatalogServices& services = GetCatalogServices();
   m_root.Clear();
   m_lastSource = CatalogSummary::Source::Failed;
+  m_cacheError.clear();
   try {
     m_pDocument = std::make_shared<pugi::xml_document>();
     if (m_bUseCache && !cachePath.empty()) {
@@ -151,11 +152,16 @@ bool CCatalog::BuildFromDirectory(const std::string& fullRoot, const std::string
   std::vector<std::string> folders = m_root.m_scannedFolders;
   dropModel();
   if (!written) return false;
-  // A cache that cannot be saved only costs the next load a rebuild. The
-  // fingerprint goes second: a cache with an older fingerprint is rebuilt.
-  if (m_bUseCache && !cachePath.empty() && SaveCache(document, cachePath)) {
-    outside::WriteFileAtomically(FingerprintPath(cachePath), MakeFingerprint(folders, includes),
-                                 nullptr, outside::LinkRule::kReplaceLink);
+  // A cache that cannot be saved costs the next load a rebuild, and the
+  // templates stay visible; the log and the summary say why. The fingerprint
+  // goes second: a cache with an older fingerprint is rebuilt.
+  if (m_bUseCache && !cachePath.empty()) {
+    if (!SaveCache(document, cachePath, &m_cacheError) ||
+        !outside::WriteFileAtomically(FingerprintPath(cachePath),
+                                      MakeFingerprint(folders, includes), &m_cacheError,
+                                      outside::LinkRule::kReplaceLink)) {
+      GetCatalogServices().Log("\n ! SYSTEM ERR: cache not saved: %s", m_cacheError.c_str());
+    }
   }
   return true;
 }
@@ -183,6 +189,7 @@ bool CCatalog::WriteCategory(CCategory& category, pugi::xml_node parent, std::si
 CatalogSummary CCatalog::Summary() const {
   CatalogCounter counter;
   counter.summary.source = m_lastSource;
+  counter.summary.cacheError = m_cacheError;
   if (m_pDocument) m_pDocument->traverse(counter);
   return counter.summary;
 }

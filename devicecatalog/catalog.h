@@ -23,6 +23,8 @@ struct CatalogSummary {
   int categories = 0;            // counted in the document
   int devices = 0;
   int versions = 0;
+  // Why the cache the build was to write was not written; empty otherwise.
+  std::string cacheError;
 };
 
 class CCatalog {
@@ -57,6 +59,7 @@ class CCatalog {
  private:
   bool BuildFromDirectory(const std::string& fullRoot, const std::string& cachePath);
   CatalogSummary::Source m_lastSource = CatalogSummary::Source::None;
+  std::string m_cacheError;
 };
 
 }  // namespace devicecatalog

@@ -51,12 +51,12 @@ bool LoadCache(const std::string& path, pugi::xml_document& document, std::strin
   return true;
 }
 
-bool SaveCache(const pugi::xml_document& document, const std::string& path) {
+bool SaveCache(const pugi::xml_document& document, const std::string& path, std::string* error) {
   std::string bytes;
   StringWriter writer(bytes);
   document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   // The catalog's own file: a link in its place is replaced, never written through.
-  return outside::WriteFileAtomically(ResolveNameNoCase(path), bytes, nullptr,
+  return outside::WriteFileAtomically(ResolveNameNoCase(path), bytes, error,
                                       outside::LinkRule::kReplaceLink);
 }
 

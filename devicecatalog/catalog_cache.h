@@ -15,7 +15,8 @@ bool LoadCache(const std::string& path, pugi::xml_document& document, std::strin
 
 // Writes `document` to `path` through a temporary file renamed into place, so
 // a crash never leaves a truncated cache. An existing file whose name differs
-// only in letter case is the one replaced.
-bool SaveCache(const pugi::xml_document& document, const std::string& path);
+// only in letter case is the one replaced. On failure `error` says why.
+bool SaveCache(const pugi::xml_document& document, const std::string& path,
+               std::string* error = nullptr);
 
 }  // namespace devicecatalog

@@ -13,7 +13,7 @@ std::string TemplateFile(const std::string& name, const std::string& version) {
          " drive\" version=\"" + version + "\"/>\n  <parameters/>\n</devicetemplate>\n";
 }
 
-void WriteSmallCatalog(const ScratchDir& dir) {
+void WriteSmallCatalog(const testkit::ScratchDir& dir) {
   dir.Write("catalog.ztc", CategoryFile("All"));
   dir.Write("Drives/drives.ztc", CategoryFile("Drives"));
   dir.Write("Drives/servo_10.ztt", TemplateFile("Servo", "1.0"));

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "devicecatalog/core_test_support.h"
+#include "testing/scratch_dir.h"
 
 namespace devicecatalog::testing {
 
@@ -14,6 +14,6 @@ std::string TemplateFile(const std::string& name, const std::string& version);
 // Drives/servo_10.ztt (Servo 1.0), Drives/servo_11.ztt (Servo 1.1) and
 // Drives/inv/inverter_20.ztt (Inverter 2.0): 2 categories, 2 devices,
 // 3 versions.
-void WriteSmallCatalog(const ScratchDir& dir);
+void WriteSmallCatalog(const testkit::ScratchDir& dir);
 
 }  // namespace devicecatalog::testing

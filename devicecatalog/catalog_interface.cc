@@ -60,7 +60,8 @@ const automation::DispatchTable<CCatalogInterface>& CCatalogInterface::Table() {
                                 .Unavailable(8, "GetCatalogListCtrl", kNoView)
                                 .Method(9, "Terminate", &T::Terminate)
                                 .Unavailable(10, "UpdateCatalogListCtrl", kNoView)
-                                .Method(11, "ResetCache", &T::ResetCache)
+                                .Method(11, "ResetCache",
+                                        static_cast<bool (T::*)(const std::string&)>(&T::ResetCache))
                                 .Method(12, "SetTranslateFunction", &T::SetTranslateFunctionAddress)
                                 .Method(13, "SetPopupMenuName", &T::SetPopupMenuName)
                                 .Method(14, "GetSelectedItemID", &T::GetSelectedItemID)
@@ -120,6 +121,7 @@ bool CCatalogInterface::Load(const std::string& path) {
     m_lastLoad.categories = summary.categories;
     m_lastLoad.devices = summary.devices;
     m_lastLoad.versions = summary.versions;
+    m_lastLoad.cacheError = summary.cacheError;
   } catch (const std::exception& e) {
     // Nothing escapes to the host; the log says what stopped the build.
     m_app.Log("\n ! SYSTEM ERR: %s", e.what());
@@ -157,7 +159,9 @@ std::int32_t CCatalogInterface::Init(automation::DispatchPtr host) {
   return 1;
 }
 
-bool CCatalogInterface::ResetCache(const std::string& path) {
+bool CCatalogInterface::ResetCache(const std::string& path) { return ResetCache(path, nullptr); }
+
+bool CCatalogInterface::ResetCache(const std::string& path, std::string* error) {
   const std::string& dir = path.empty() ? m_strCatalogPath : path;
   // An empty directory means the current one, as for Load; never the root of
   // the file system. The cache may have been written under another letter
@@ -174,10 +178,16 @@ bool CCatalogInterface::ResetCache(const std::string& path) {
     }
   }
   bool deleted = false;
+  std::string failure = "no cache file in '" + folder.string() + "'";
   for (const fs::path& cache : caches) {
     std::error_code removeError;
-    if (fs::remove(cache, removeError)) deleted = true;
+    if (fs::remove(cache, removeError)) {
+      deleted = true;
+    } else if (removeError) {
+      failure = "cannot delete " + cache.string() + ": " + removeError.message();
+    }
   }
+  if (!deleted && error) *error = failure;
   return deleted;
 }
 

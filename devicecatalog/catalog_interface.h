@@ -30,6 +30,7 @@ class CCatalogInterface : public automation::TableDispatch<CCatalogInterface, IC
   std::string GetCatalogPath() const override { return m_strCatalogPath; }
   void Terminate() override {}
   bool ResetCache(const std::string& path) override;
+  bool ResetCache(const std::string& path, std::string* error) override;
   void SetTranslateFunction(TranslateFunction function) override;
   void SetPopupMenuName(const std::string& menuName) override;
   std::int32_t GetSelectedItemID() override { return 0; }

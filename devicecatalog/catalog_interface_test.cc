@@ -11,6 +11,7 @@
 #include "automation/dispatch_table.h"
 #include "automation/object_factory.h"
 #include "devicecatalog/catalog_fixture.h"
+#include "testing/files.h"
 
 namespace devicecatalog {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using automation::CallStatus;
 using automation::Variant;
-using testing::ScratchDir;
+using testkit::ScratchDir;
 
 // A host object whose answers a test scripts: each member either returns a
 // value or fails; every call is recorded.
@@ -77,14 +78,14 @@ TEST(CatalogInterfaceInit, ReadsCacheSettingAndCatalogPathFromHost) {
     testing::WriteSmallCatalog(dir);
     auto host = std::make_shared<ScriptedHost>();
     host->answers["ReadINIString"] = c.iniAnswer;
-    if (c.giveCatalogPath) host->answers["CatalogPath"] = Variant(dir.path());
+    if (c.giveCatalogPath) host->answers["CatalogPath"] = Variant(dir.path().string());
     CCatalogInterface catalog;
     catalog.SetBehaviour(0x400);
     EXPECT_EQ(catalog.Init(host), c.expectedResult);
     EXPECT_EQ(catalog.GetBehaviour(), c.expectedMask);
     EXPECT_EQ(host->calls.at(0),
               "ReadINIString string \"Debug\" string \"Disable catalog cache\" string \"0\"");
-    EXPECT_EQ(catalog.GetCatalogPath(), c.giveCatalogPath ? dir.path() : "");
+    EXPECT_EQ(catalog.GetCatalogPath(), c.giveCatalogPath ? dir.path().string() : "");
     EXPECT_EQ(fs::exists(dir / "ZTCatalog.XML"),
               c.giveCatalogPath && c.expectedMask != CAT_DISABLECACHE);
     EXPECT_EQ(CDeviceCatalogApp::Instance().HostDispatch(), host);
@@ -98,7 +99,7 @@ TEST(CatalogInterfaceInit, NullHostAndInitAfterLoad) {
   CCatalogInterface catalog;
   EXPECT_EQ(catalog.Init(nullptr), 0);
 
-  catalog.Load(dir.path());
+  catalog.Load(dir.path().string());
   auto host = std::make_shared<ScriptedHost>();
   host->answers["ReadINIString"] = Variant("1");
   EXPECT_EQ(catalog.Init(host), 1);
@@ -164,7 +165,7 @@ TEST(CatalogApp, CaptionsOfALoadGoThroughTranslation) {
   CCatalogInterface catalog;
   catalog.SetTranslateFunction(Upper);
   catalog.SetBehaviour(CAT_DISABLECACHE);
-  catalog.Load(dir.path());
+  catalog.Load(dir.path().string());
   catalog.SetTranslateFunction(nullptr);
   automation::NodeList devices = catalog.Query("//device/@caption");
   ASSERT_EQ(devices.size(), 2u);
@@ -175,24 +176,24 @@ TEST(CatalogInterface, LoadBuildsThenReloadsAndWritesLogAndCache) {
   ScratchDir dir;
   testing::WriteSmallCatalog(dir);
   CCatalogInterface catalog;
-  EXPECT_TRUE(catalog.Load(dir.path()));
+  EXPECT_TRUE(catalog.Load(dir.path().string()));
   LoadReport first = catalog.LastLoad();
   EXPECT_EQ(first.outcome, LoadReport::Outcome::Built);
   EXPECT_EQ(first.categories, 2);
   EXPECT_EQ(first.devices, 2);
   EXPECT_EQ(first.versions, 3);
-  EXPECT_EQ(first.logPath, dir.path() + "/ZTCatalog.LOG");
+  EXPECT_EQ(first.logPath, dir.path().string() + "/ZTCatalog.LOG");
   EXPECT_TRUE(first.logWritten);
-  EXPECT_EQ(testing::ReadFileText(first.logPath).rfind("Catalog logfile created: ", 0), 0u);
+  EXPECT_EQ(testkit::ReadFile(first.logPath).rfind("Catalog logfile created: ", 0), 0u);
   EXPECT_TRUE(fs::exists(dir / "ZTCatalog.XML"));
-  EXPECT_EQ(CDeviceCatalogApp::Instance().CatalogRoot(), dir.path());
+  EXPECT_EQ(CDeviceCatalogApp::Instance().CatalogRoot(), dir.path().string());
 
   CCatalogInterface again;
-  again.Load(dir.path() + "/");
+  again.Load(dir.path().string() + "/");
   EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::Reloaded);
   EXPECT_EQ(again.LastLoad().devices, 2);
-  EXPECT_EQ(again.LastLoad().logPath, dir.path() + "/ZTCatalog.LOG");
-  EXPECT_NE(testing::ReadFileText(first.logPath).find("\nCatalog reloaded from cache: "),
+  EXPECT_EQ(again.LastLoad().logPath, dir.path().string() + "/ZTCatalog.LOG");
+  EXPECT_NE(testkit::ReadFile(first.logPath).find("\nCatalog reloaded from cache: "),
             std::string::npos);
 
   // A template added later makes the cache out of date.
@@ -200,15 +201,15 @@ TEST(CatalogInterface, LoadBuildsThenReloadsAndWritesLogAndCache) {
   again.Load(dir.path());
   EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::Built);
   EXPECT_EQ(again.LastLoad().devices, 3);
-  EXPECT_NE(testing::ReadFileText(first.logPath)
-                .find("\n> Cache out of date, building afresh: " + dir.path() +
+  EXPECT_NE(testkit::ReadFile(first.logPath)
+                .find("\n> Cache out of date, building afresh: " + dir.path().string() +
                       "/Drives/extra.ztt is new"),
             std::string::npos);
 
   // Without the cache every load rebuilds and no cache is written.
   ASSERT_TRUE(again.ResetCache(""));
   again.SetBehaviour(CAT_DISABLECACHE);
-  again.Load(dir.path());
+  again.Load(dir.path().string());
   EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::Built);
   EXPECT_EQ(again.LastLoad().devices, 3);
   EXPECT_FALSE(fs::exists(dir / "ZTCatalog.XML"));
@@ -230,7 +231,7 @@ TEST(CatalogInterface, PlantedLinksAreReplacedNotWrittenThrough) {
   for (const char* own : {"ZTCatalog.LOG", "ZTCatalog.XML", "ZTCatalog.fingerprint"}) {
     EXPECT_FALSE(fs::is_symlink(dir / own)) << own;
     EXPECT_TRUE(fs::is_regular_file(dir / own)) << own;
-    EXPECT_EQ(testing::ReadFileText(elsewhere / (std::string("victim-") + own)), "precious")
+    EXPECT_EQ(testkit::ReadFile(elsewhere / (std::string("victim-") + own)), "precious")
         << own;
   }
 }
@@ -239,8 +240,8 @@ TEST(CatalogInterface, BehaviourPutSwitchesTheCacheBothWays) {
   ScratchDir dir;
   testing::WriteSmallCatalog(dir);
   CCatalogInterface catalog;
-  catalog.Load(dir.path());
-  const std::string cache = testing::ReadFileText(dir / "ZTCatalog.XML");
+  catalog.Load(dir.path().string());
+  const std::string cache = testkit::ReadFile(dir / "ZTCatalog.XML");
   const auto written = fs::last_write_time(dir / "ZTCatalog.XML");
 
   // One object, masks written through the property in turn: a set cache bit
@@ -257,10 +258,10 @@ TEST(CatalogInterface, BehaviourPutSwitchesTheCacheBothWays) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.mask);
     ASSERT_TRUE(catalog.Put("Behaviour", step.mask));
-    catalog.Load(dir.path());
+    catalog.Load(dir.path().string());
     EXPECT_EQ(catalog.LastLoad().outcome, step.outcome);
     EXPECT_EQ(catalog.LastLoad().devices, 2);
-    EXPECT_EQ(testing::ReadFileText(dir / "ZTCatalog.XML"), cache);
+    EXPECT_EQ(testkit::ReadFile(dir / "ZTCatalog.XML"), cache);
     EXPECT_EQ(fs::last_write_time(dir / "ZTCatalog.XML"), written);
   }
 }
@@ -269,11 +270,10 @@ TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
   ScratchDir dir;
   CCatalogInterface catalog;
   // No main category file.
-  EXPECT_TRUE(catalog.Load(dir.path()));
+  EXPECT_TRUE(catalog.Load(dir.path().string()));
   EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Failed);
-  EXPECT_NE(
-      testing::ReadFileText(dir / "ZTCatalog.LOG").find("\nERR: No main category file found in "),
-      std::string::npos);
+  EXPECT_NE(testkit::ReadFile(dir / "ZTCatalog.LOG").find("\nERR: No main category file found in "),
+            std::string::npos);
   EXPECT_FALSE(catalog.Query("//deviceinfo"));
 
   // A directory that does not exist: no log, no crash.
@@ -284,9 +284,9 @@ TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
   // A directory that cannot be written still loads; only log and cache are lost.
   ScratchDir readOnly;
   testing::WriteSmallCatalog(readOnly);
-  fs::permissions(readOnly.path(), fs::perms::owner_write, fs::perm_options::remove);
+  fs::permissions(readOnly.path().string(), fs::perms::owner_write, fs::perm_options::remove);
   if (access(readOnly.path().c_str(), W_OK) != 0) {  // root may write anyway
-    catalog.Load(readOnly.path());
+    catalog.Load(readOnly.path().string());
     EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Built);
     EXPECT_FALSE(catalog.LastLoad().logWritten);
     EXPECT_EQ(catalog.Query("//deviceinfo").size(), 3u);
@@ -306,15 +306,15 @@ TEST(CatalogInterface, ACacheThatDoesNotLoadIsRebuiltAndReplaced) {
     testing::WriteSmallCatalog(dir);
     dir.Write("ZTCatalog.XML", content);
     CCatalogInterface catalog;
-    catalog.Load(dir.path());
+    catalog.Load(dir.path().string());
     EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Built);
     EXPECT_EQ(catalog.LastLoad().versions, 3);
-    EXPECT_NE(testing::ReadFileText(dir / "ZTCatalog.LOG")
-                  .find("\nWARNING: can not reload catalog from cache: " + dir.path() +
+    EXPECT_NE(testkit::ReadFile(dir / "ZTCatalog.LOG")
+                  .find("\nWARNING: can not reload catalog from cache: " + dir.path().string() +
                         "/ZTCatalog.XML\n"),
               std::string::npos);
     CCatalogInterface reloaded;
-    reloaded.Load(dir.path());
+    reloaded.Load(dir.path().string());
     EXPECT_EQ(reloaded.LastLoad().outcome, LoadReport::Outcome::Reloaded);
   }
 }
@@ -323,7 +323,7 @@ TEST(CatalogInterface, LoadWithEmptyPathUsesTheCurrentDirectory) {
   ScratchDir dir;
   testing::WriteSmallCatalog(dir);
   fs::path previous = fs::current_path();
-  fs::current_path(dir.path());
+  fs::current_path(dir.path().string());
   CCatalogInterface catalog;
   EXPECT_TRUE(catalog.Load(""));
   EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Built);
@@ -338,11 +338,11 @@ TEST(CatalogInterface, LoadWithEmptyPathUsesTheCurrentDirectory) {
 TEST(CatalogInterface, ResetCacheDeletesEveryLetterCaseOfTheCacheName) {
   ScratchDir dir;
   CCatalogInterface catalog;
-  EXPECT_FALSE(catalog.ResetCache(dir.path()));
+  EXPECT_FALSE(catalog.ResetCache(dir.path().string()));
   dir.Write("ZTCatalog.xml", "<catalog/>");
   dir.Write("ZTCATALOG.XML", "<catalog/>");
   dir.Write("ZTCatalog.XML.bak", "keep");
-  EXPECT_TRUE(catalog.ResetCache(dir.path()));
+  EXPECT_TRUE(catalog.ResetCache(dir.path().string()));
   EXPECT_FALSE(fs::exists(dir / "ZTCatalog.xml"));
   EXPECT_FALSE(fs::exists(dir / "ZTCATALOG.XML"));
   EXPECT_TRUE(fs::exists(dir / "ZTCatalog.XML.bak"));
@@ -358,14 +358,14 @@ TEST(CatalogInterface, QueryAnswersNullForBadXPathAndNodesOutliveTheCatalog) {
     std::string error;
     EXPECT_FALSE(catalog.Query("//deviceinfo", &error));
     EXPECT_EQ(error, "no catalog loaded");
-    catalog.Load(dir.path());
+    catalog.Load(dir.path().string());
     EXPECT_FALSE(catalog.Query("//deviceinfo[", &error));
     EXPECT_EQ(error.rfind("invalid XPath '//deviceinfo[': ", 0), 0u) << error;
     EXPECT_FALSE(catalog.Query("count(//device)", &error));
     EXPECT_EQ(error, "XPath 'count(//device)' does not select nodes");
     EXPECT_EQ(catalog.Query("category").size(), 1u);  // relative to <catalog>
     kept = catalog.Query("//device[@name='Servo']/deviceinfo");
-    catalog.Load(dir.path());  // replaces the document
+    catalog.Load(dir.path().string());  // replaces the document
   }
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_STREQ(kept.Item(1).get().node().attribute("version").value(), "1.1");
@@ -407,8 +407,8 @@ TEST(CatalogInterfaceDispatch, MembersAnswerByNameWithTheirDispids) {
   for (const auto& [name, id] : ids) EXPECT_EQ(catalog.GetIdOfName(name), id) << name;
   EXPECT_EQ(catalog.Invoke(6, automation::CallKind::Method, {}).status, CallStatus::UnknownId);
 
-  EXPECT_EQ(catalog.Call("Load", {dir.path()}).value, Variant(true));
-  EXPECT_EQ(catalog.Call("GetCatalogPath").value, Variant(dir.path()));
+  EXPECT_EQ(catalog.Call("Load", {dir.path().string()}).value, Variant(true));
+  EXPECT_EQ(catalog.Call("GetCatalogPath").value, Variant(dir.path().string()));
   automation::CallResult nodes = catalog.Call("query", {"//deviceinfo"});
   ASSERT_TRUE(nodes);
   EXPECT_EQ(nodes.value.Get<automation::NodeList>()->size(), 3u);
@@ -445,7 +445,7 @@ TEST(DeviceCatalogLibrary, CreatesTheObjectThroughTheFactory) {
   ASSERT_TRUE(object) << error;
   auto typed = std::dynamic_pointer_cast<ICatalogInterface>(object);
   ASSERT_TRUE(typed);
-  EXPECT_TRUE(typed->Load(dir.path()));
+  EXPECT_TRUE(typed->Load(dir.path().string()));
   EXPECT_EQ(typed->LastLoad().versions, 3);
   automation::CallResult nodes = object->Call("Query", {"//device"});
   ASSERT_TRUE(nodes);

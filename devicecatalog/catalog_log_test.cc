@@ -6,13 +6,14 @@
 #include <filesystem>
 #include <regex>
 
-#include "devicecatalog/core_test_support.h"
+#include "testing/files.h"
+#include "testing/scratch_dir.h"
 
 namespace devicecatalog {
 namespace {
 
-using testing::ReadFileText;
-using testing::ScratchDir;
+using testkit::ReadFile;
+using testkit::ScratchDir;
 
 TEST(CatalogLog, FirstLineNamesTheTimeInEnglish) {
   std::string line = LogFirstLine();
@@ -33,14 +34,14 @@ TEST(CatalogLog, WritesOnlyWhileOpenAndTruncatesOnReopen) {
   log.Write("\n> first");
   log.Close();
   log.Write("\n> dropped too");
-  std::string text = ReadFileText(path);
+  std::string text = ReadFile(path);
   EXPECT_TRUE(text.starts_with("Catalog logfile created: "));
   EXPECT_TRUE(text.ends_with("\n\n> first")) << text;
 
   ASSERT_TRUE(log.Open(path));
   log.Close();
-  EXPECT_EQ(ReadFileText(path), LogFirstLine().substr(0, 25) + ReadFileText(path).substr(25));
-  EXPECT_EQ(ReadFileText(path).find("first"), std::string::npos);
+  EXPECT_EQ(ReadFile(path), LogFirstLine().substr(0, 25) + ReadFile(path).substr(25));
+  EXPECT_EQ(ReadFile(path).find("first"), std::string::npos);
 }
 
 TEST(CatalogLog, UncreatableFileLeavesTheLogClosed) {
@@ -48,9 +49,9 @@ TEST(CatalogLog, UncreatableFileLeavesTheLogClosed) {
   std::filesystem::create_directories(dir / "folder.LOG");
   ASSERT_EQ(::mkfifo((dir / "pipe.LOG").c_str(), 0600), 0);
   // A pipe without reader must not hold the load up; none of these is a log.
-  for (const std::string& path :
+  for (const std::filesystem::path& path :
        {dir / "missing/folder/ZTCatalog.LOG", dir / "folder.LOG", dir / "pipe.LOG",
-        std::string("/dev/null")}) {
+        std::filesystem::path("/dev/null")}) {
     CatalogLog log;
     EXPECT_FALSE(log.Open(path)) << path;
     EXPECT_FALSE(log.IsOpen());

@@ -12,15 +12,17 @@
 #include <vector>
 
 #include "devicecatalog/catalog_cache.h"
-#include "devicecatalog/core_test_support.h"
 #include "devicecatalog/device.h"
+#include "devicecatalog/recording_services.h"
+#include "testing/files.h"
+#include "testing/scratch_dir.h"
 
 namespace devicecatalog {
 namespace {
 
-using testing::ReadFileText;
 using testing::RecordingServices;
-using testing::ScratchDir;
+using testkit::ReadFile;
+using testkit::ScratchDir;
 
 std::string CategoryFile(const std::string& name, const std::string& extra = "",
                          bool description = true) {
@@ -42,7 +44,7 @@ std::string TemplateFile(const std::string& name, const std::string& version,
 class CatalogBuild : public ::testing::Test {
  protected:
   bool Build(const std::string& root = {}, const std::string& cache = {}) {
-    return catalog_.Build(root.empty() ? dir_.path() : root, cache);
+    return catalog_.Build(root.empty() ? dir_.path().string() : root, cache);
   }
   std::string CachePath() const { return dir_ / kCacheFileName; }
 
@@ -75,7 +77,7 @@ TEST_F(CatalogBuild, VersionsAreOrderedNumericallyWithTheHighestAsDefault) {
     for (size_t i = 0; i < order.size(); ++i) {
       dir.Write(std::string(1, static_cast<char>('a' + i)) + ".ztt", TemplateFile("dev", order[i]));
     }
-    ASSERT_TRUE(catalog_.Build(dir.path(), {}));
+    ASSERT_TRUE(catalog_.Build(dir.path().string(), {}));
     EXPECT_EQ(Values("//device/deviceinfo", "version"), (Strings{"1.2", "1.9", "1.10"}));
     EXPECT_EQ(Value("//device", "defaultVersion"), "1.10");
     EXPECT_EQ(Values("//deviceinfo[@isDefaultVersion]", "version"), Strings{"1.10"});
@@ -184,7 +186,7 @@ TEST_F(CatalogBuild, UnusableCategoryFileDropsItsDirectoryFromTheTree) {
     std::string bad = dir.Write("Bad/bad.ztc", c.content);
     dir.Write("Bad/Sub/s.ztc", CategoryFile("Sub"));
     dir.Write("Bad/Sub/t.ztt", TemplateFile("t", "1"));
-    ASSERT_TRUE(catalog_.Build(dir.path(), {}));
+    ASSERT_TRUE(catalog_.Build(dir.path().string(), {}));
     EXPECT_NE(services_.log.find(c.message + bad), std::string::npos) << services_.log;
     // The root is innermost now and reads the templates below the dropped folder.
     EXPECT_EQ(Values("/catalog/category/device", "name"), Strings{"t"}) << c.content;
@@ -195,7 +197,8 @@ TEST_F(CatalogBuild, UnusableCategoryFileDropsItsDirectoryFromTheTree) {
 TEST_F(CatalogBuild, TemplatePathsAreRelativeToTheRootWithOrWithoutTrailingSeparator) {
   dir_.Write("main.ztc", CategoryFile("Main"));
   dir_.Write("sub/dev.ztt", TemplateFile("dev", "1"));
-  for (const std::string& root : {dir_.path(), dir_.path() + "/", dir_.path() + "/sub/.."}) {
+  for (const std::string& root :
+       {dir_.path().string(), dir_.path().string() + "/", dir_.path().string() + "/sub/.."}) {
     ASSERT_TRUE(Build(root));
     EXPECT_EQ(Value("//deviceinfo", "template"), "sub/dev.ztt") << root;
   }
@@ -251,7 +254,7 @@ TEST_F(CatalogBuild, LogTellsEveryStep) {
   dir_.Write("A/dev1.ztt", TemplateFile("dev1", "1"));
   dir_.Write("A/noinfo.ztt", "<devicetemplate><x/></devicetemplate>");
   ASSERT_TRUE(Build({}, CachePath()));
-  const std::string& d = dir_.path();
+  const std::string& d = dir_.path().string();
   EXPECT_EQ(services_.log, "\nWARNING: can not reload catalog from cache: " + CachePath() + "\n" +
                                "\n> Root catalog directory set to " + d + "\n> Processing " + d +
                                "/main.ztc" + "\n> Processing " + d + "/A/a.ztc" +
@@ -294,7 +297,7 @@ TEST_F(CatalogBuild, BrokenTemplatesAreSkippedAndTheRestIsBuilt) {
 }
 
 TEST_F(CatalogBuild, NoMainCategoryFileFailsWithAnEmptyDocument) {
-  for (const std::string& root : {dir_.path(), dir_ / "does-not-exist"}) {
+  for (const std::string& root : {dir_.path().string(), (dir_ / "does-not-exist").string()}) {
     services_.log.clear();
     EXPECT_FALSE(Build(root, root + "/" + kCacheFileName));
     EXPECT_EQ(services_.log, "\nWARNING: can not reload catalog from cache: " + root + "/" +
@@ -351,7 +354,7 @@ TEST_F(CatalogBuild, CaptionsAndDescriptionsAreTranslated) {
 TEST_F(CatalogBuild, SymbolicLinkLoopsAreNotFollowedForever) {
   dir_.Write("main.ztc", CategoryFile("Main"));
   dir_.Write("A/t.ztt", TemplateFile("t", "1"));
-  std::filesystem::create_directory_symlink(dir_.path(), dir_ / "A/up");
+  std::filesystem::create_directory_symlink(dir_.path().string(), dir_ / "A/up");
   std::filesystem::create_directory_symlink(dir_ / "A", dir_ / "A/again");
   ASSERT_TRUE(Build());
   EXPECT_EQ(Values("//device", "name"), Strings{"t"});
@@ -389,7 +392,7 @@ TEST_F(CatalogBuild, FolderLinksReachEachRealFolderOnceAndStayInside) {
   }
   dir_.Write("B/c24/deep.ztt", TemplateFile("deep", "1"));
   std::filesystem::create_directory_symlink(dir_ / "A", dir_ / "B/toA");
-  std::filesystem::create_directory_symlink(outside.path() + "/o", dir_ / "B/out");
+  std::filesystem::create_directory_symlink(outside.path() / "o", dir_ / "B/out");
   std::filesystem::create_directory_symlink("/", dir_ / "B/root");
 
   ASSERT_TRUE(Build());
@@ -397,14 +400,14 @@ TEST_F(CatalogBuild, FolderLinksReachEachRealFolderOnceAndStayInside) {
   // The templates of B, each once: "t" is A's (reached again through toA).
   EXPECT_EQ(Values("//category[@name='B']//deviceinfo", "name"), (Strings{"u", "deep"}));
   EXPECT_EQ(Values("//category[@name='X']", "name"), Strings{});
-  EXPECT_NE(services_.log.find(" ! Warn: " + (dir_ / "B/out") +
+  EXPECT_NE(services_.log.find(" ! Warn: " + (dir_ / "B/out").string() +
                                " leads outside the catalog folder: not followed"),
             std::string::npos)
       << services_.log;
-  EXPECT_NE(services_.log.find(" ! Warn: " + (dir_ / "B/root") +
+  EXPECT_NE(services_.log.find(" ! Warn: " + (dir_ / "B/root").string() +
                                " leads outside the catalog folder: not followed"),
             std::string::npos);
-  EXPECT_NE(services_.log.find(" ! Warn: " + (dir_ / "B/toA") +
+  EXPECT_NE(services_.log.find(" ! Warn: " + (dir_ / "B/toA").string() +
                                " leads to a folder scanned already: not followed"),
             std::string::npos);
 }
@@ -444,7 +447,7 @@ class CatalogCache : public CatalogBuild {
 
 TEST_F(CatalogCache, ReloadGivesTheSameDocumentUntilTheFilesChange) {
   ASSERT_TRUE(Build({}, CachePath()));
-  std::string saved = ReadFileText(CachePath());
+  std::string saved = ReadFile(CachePath());
   EXPECT_TRUE(saved.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?><catalog><category"))
       << saved;
   ASSERT_TRUE(Build({}, CachePath()));
@@ -457,7 +460,7 @@ TEST_F(CatalogCache, ReloadGivesTheSameDocumentUntilTheFilesChange) {
   catalog_.m_bUseCache = false;
   ASSERT_TRUE(Build({}, CachePath()));
   EXPECT_EQ(Values("//device", "name"), (Strings{"a", "b"}));
-  EXPECT_EQ(ReadFileText(CachePath()), saved) << "a disabled cache is not written";
+  EXPECT_EQ(ReadFile(CachePath()), saved) << "a disabled cache is not written";
 }
 
 // Templates copied in, changed or deleted behind the catalog's back: the
@@ -532,22 +535,36 @@ TEST_F(CatalogCache, NameIsMatchedWithoutRegardToCase) {
   ASSERT_TRUE(Build({}, CachePath()));
   EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Cache);
   catalog_.m_bUseCache = false;
-  ASSERT_TRUE(catalog_.Build(dir_.path(), {}));
+  ASSERT_TRUE(catalog_.Build(dir_.path().string(), {}));
   pugi::xml_document document;
   ASSERT_TRUE(SaveCache(document, CachePath()));
   EXPECT_FALSE(std::filesystem::exists(CachePath())) << "the existing file is replaced";
-  EXPECT_EQ(ReadFileText(dir_ / "ztcatalog.xml"), "");
+  EXPECT_EQ(ReadFile(dir_ / "ztcatalog.xml"), "");
 }
 
 TEST_F(CatalogCache, CacheThatCannotBeWrittenStillBuilds) {
   std::filesystem::create_directories(dir_ / "folder.xml");
-  for (const std::string& cache : {dir_ / "missing/ZTCatalog.XML", dir_ / "folder.xml"}) {
-    EXPECT_TRUE(Build({}, cache)) << cache;
+  const std::string missing = (dir_ / "missing/ZTCatalog.XML").string();
+  const std::string folder = (dir_ / "folder.xml").string();
+  struct Case {
+    std::string cache;
+    std::string reason;  // how the summary and the log say why
+  } cases[] = {
+      {missing, missing + ": folder " + (dir_ / "missing").string() + " does not exist"},
+      {folder, folder + ": is a folder"},
+  };
+  for (const Case& c : cases) {
+    services_.log.clear();
+    EXPECT_TRUE(Build({}, c.cache)) << c.cache;
     EXPECT_EQ(Values("//device", "name"), Strings{"a"});
+    EXPECT_EQ(catalog_.Summary().cacheError, c.reason);
+    EXPECT_NE(services_.log.find("\n ! SYSTEM ERR: cache not saved: " + c.reason),
+              std::string::npos)
+        << services_.log;
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder.xml"));
   if (geteuid() == 0) return;  // root may write anywhere
-  std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_write,
+  std::filesystem::permissions(dir_.path().string(), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
   EXPECT_TRUE(Build({}, CachePath()));
   EXPECT_EQ(Values("//device", "name"), Strings{"a"});

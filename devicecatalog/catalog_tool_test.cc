@@ -4,14 +4,14 @@
 #include <filesystem>
 
 #include "devicecatalog/catalog_fixture.h"
-#include "outside/process_runner.h"
+#include "testing/programs.h"
 
 namespace devicecatalog {
 namespace {
 
 namespace fs = std::filesystem;
 using outside::ProcessResult;
-using testing::ScratchDir;
+using testkit::ScratchDir;
 
 ProcessResult Tool(const std::vector<std::string>& args,
                    const outside::EnvironmentChanges& env = {}) {
@@ -19,72 +19,71 @@ ProcessResult Tool(const std::vector<std::string>& args,
   argv.insert(argv.end(), args.begin(), args.end());
   outside::ProcessOptions options;
   options.environment = env;
-  options.time_limit = std::chrono::seconds(60);
-  return outside::RunProcess(argv, options);
+  return testkit::RunProgram(argv, options);
 }
 
 TEST(DevicecatalogTool, LoadReportsBuiltReloadedAndFailed) {
   ScratchDir dir;
   testing::WriteSmallCatalog(dir);
-  const std::string log = "log: " + dir.path() + "/ZTCatalog.LOG\n";
+  const std::string log = "log: " + dir.path().string() + "/ZTCatalog.LOG\n";
 
-  ProcessResult built = Tool({"load", dir.path()});
+  ProcessResult built = Tool({"load", dir.path().string()});
   EXPECT_EQ(built.exit_code, 0) << built.err;
   EXPECT_EQ(built.out, "catalog built: 2 categories, 2 devices, 3 versions\n" + log);
   EXPECT_EQ(built.err, "");
 
-  ProcessResult reloaded = Tool({"load", dir.path()});
+  ProcessResult reloaded = Tool({"load", dir.path().string()});
   EXPECT_EQ(reloaded.exit_code, 0);
   EXPECT_EQ(reloaded.out,
             "catalog reloaded from cache: 2 categories, 2 devices, 3 versions\n" + log);
 
   // $VADAVURADIZA/Catalog does not exist.
-  ProcessResult missing = Tool({"load", "--no-cache"}, {{"VADAVURADIZA", dir.path()}});
+  ProcessResult missing = Tool({"load", "--no-cache"}, {{"VADAVURADIZA", dir.path().string()}});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.out,
             "catalog build failed: 0 categories, 0 devices, 0 versions\nlog: not written (" +
-                dir.path() + "/Catalog/ZTCatalog.LOG cannot be created)\n");
-  EXPECT_EQ(missing.err,
-            "devicecatalog: catalog directory '" + dir.path() + "/Catalog' does not exist\n");
+                dir.path().string() + "/Catalog/ZTCatalog.LOG cannot be created)\n");
+  EXPECT_EQ(missing.err, "devicecatalog: catalog directory '" + dir.path().string() +
+                             "/Catalog' does not exist\n");
 
   // A broken template is logged; the rest of the catalog still loads.
   dir.Write("Drives/broken.ztt", "<devicetemplate><deviceinfo");
-  ProcessResult rebuilt = Tool({"load", "--no-cache", dir.path()});
+  ProcessResult rebuilt = Tool({"load", "--no-cache", dir.path().string()});
   EXPECT_EQ(rebuilt.exit_code, 0);
   EXPECT_EQ(rebuilt.out, "catalog built: 2 categories, 2 devices, 3 versions\n" + log);
-  EXPECT_EQ(rebuilt.err, " ! ERR: failed to load " + dir.path() + "/Drives/broken.ztt\n");
+  EXPECT_EQ(rebuilt.err, " ! ERR: failed to load " + dir.path().string() + "/Drives/broken.ztt\n");
 
   ScratchDir empty;
-  ProcessResult failed = Tool({"load", empty.path()});
+  ProcessResult failed = Tool({"load", empty.path().string()});
   EXPECT_EQ(failed.exit_code, 1);
   EXPECT_EQ(failed.out, "catalog build failed: 0 categories, 0 devices, 0 versions\nlog: " +
-                            empty.path() + "/ZTCatalog.LOG\n");
-  EXPECT_EQ(failed.err, "ERR: No main category file found in " + empty.path() + "\n");
+                            empty.path().string() + "/ZTCatalog.LOG\n");
+  EXPECT_EQ(failed.err, "ERR: No main category file found in " + empty.path().string() + "\n");
 }
 
 TEST(DevicecatalogTool, QueryWritesCopiesOfTheNodes) {
   ScratchDir dir;
   testing::WriteSmallCatalog(dir);
-  ProcessResult devices = Tool({"query", dir.path(), "//device/@name"});
+  ProcessResult devices = Tool({"query", dir.path().string(), "//device/@name"});
   EXPECT_EQ(devices.exit_code, 0) << devices.err;
   EXPECT_EQ(devices.out,
             "<?xml version=\"1.0\"?>\n<nodes>\n"
             "  <attribute name=\"name\" value=\"Servo\" />\n"
             "  <attribute name=\"name\" value=\"Inverter\" />\n</nodes>\n");
 
-  ProcessResult versions =
-      Tool({"query", "//deviceinfo[@isDefaultVersion='1']"}, {{"VADAVURADIZA", dir.path()}});
+  ProcessResult versions = Tool({"query", "//deviceinfo[@isDefaultVersion='1']"},
+                                {{"VADAVURADIZA", dir.path().string()}});
   EXPECT_EQ(versions.exit_code, 1);  // no Catalog folder below that root
-  fs::rename(dir.path(), dir.path() + "_x");
-  fs::create_directories(dir.path());
-  fs::rename(dir.path() + "_x", dir / "Catalog");
+  fs::rename(dir.path().string(), dir.path().string() + "_x");
+  fs::create_directories(dir.path().string());
+  fs::rename(dir.path().string() + "_x", dir / "Catalog");
   versions = Tool({"query", "--no-cache", "//deviceinfo[@isDefaultVersion='1']/@version"},
-                  {{"VADAVURADIZA", dir.path()}});
+                  {{"VADAVURADIZA", dir.path().string()}});
   EXPECT_EQ(versions.exit_code, 0) << versions.err;
   EXPECT_NE(versions.out.find("value=\"2.0\""), std::string::npos) << versions.out;
   EXPECT_NE(versions.out.find("value=\"1.1\""), std::string::npos) << versions.out;
 
-  ProcessResult invalid = Tool({"query", dir.path() + "/Catalog", "//device["});
+  ProcessResult invalid = Tool({"query", dir.path().string() + "/Catalog", "//device["});
   EXPECT_EQ(invalid.exit_code, 2);
   EXPECT_EQ(invalid.out, "");
   EXPECT_EQ(invalid.err.rfind("devicecatalog: invalid XPath '//device[': ", 0), 0u) << invalid.err;
@@ -106,16 +105,32 @@ TEST(DevicecatalogTool, QueryPrintsDeepNodesWithoutIndentation) {
   EXPECT_EQ(result.out, "<?xml version=\"1.0\"?><nodes>" + deep + "</nodes>\n");
 }
 
+// The templates still load, but the cache asked for was not written: the
+// tool says why and exits 1, so a script does not take the load as complete.
+TEST(DevicecatalogTool, LoadFailsWhenTheCacheCannotBeWritten) {
+  ScratchDir dir;
+  testing::WriteSmallCatalog(dir);
+  fs::create_directories(dir / "ZTCatalog.XML");
+  ProcessResult result = Tool({"load", dir.path()});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out.rfind("catalog built: 2 categories, 2 devices, 3 versions\n", 0), 0u)
+      << result.out;
+  EXPECT_NE(result.err.find(" ! SYSTEM ERR: cache not saved: " + dir.path().string() +
+                            "/ZTCatalog.XML: is a folder"),
+            std::string::npos)
+      << result.err;
+}
+
 TEST(DevicecatalogTool, ResetCacheAndUsage) {
   ScratchDir dir;
   testing::WriteSmallCatalog(dir);
-  ASSERT_EQ(Tool({"load", dir.path()}).exit_code, 0);
-  ProcessResult deleted = Tool({"reset-cache", dir.path()});
+  ASSERT_EQ(Tool({"load", dir.path().string()}).exit_code, 0);
+  ProcessResult deleted = Tool({"reset-cache", dir.path().string()});
   EXPECT_EQ(deleted.exit_code, 0);
   EXPECT_FALSE(fs::exists(dir / "ZTCatalog.XML"));
-  ProcessResult none = Tool({"reset-cache", dir.path()});
+  ProcessResult none = Tool({"reset-cache", dir.path().string()});
   EXPECT_EQ(none.exit_code, 1);
-  EXPECT_EQ(none.err, "devicecatalog: no cache file in '" + dir.path() + "'\n");
+  EXPECT_EQ(none.err, "devicecatalog: no cache file in '" + dir.path().string() + "'\n");
 
   struct Case {
     std::vector<std::string> args;

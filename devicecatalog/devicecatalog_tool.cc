@@ -110,6 +110,11 @@ int RunLoad(const std::string& dir, bool noCache) {
   } else {
     std::cout << "log: not written (" << report.logPath << " cannot be created)\n";
   }
+  if (loaded && !report.cacheError.empty()) {
+    // The log's error lines reached standard error already when it was written.
+    if (!report.logWritten) Fail(kExitFailed, "cache not saved: " + report.cacheError);
+    return kExitFailed;
+  }
   return loaded ? kExitOk : kExitFailed;
 }
 
@@ -170,7 +175,8 @@ int RunQuery(const std::string& dir, const std::string& xpath, bool noCache) {
 int RunResetCache(const std::string& dir) {
   auto catalog = CreateCatalog();
   if (!catalog) return Fail(kExitFailed, "cannot create the catalog object");
-  if (!catalog->ResetCache(dir)) return Fail(kExitFailed, "no cache file in '" + dir + "'");
+  std::string error;
+  if (!catalog->ResetCache(dir, &error)) return Fail(kExitFailed, error);
   std::cout << "cache deleted in " << dir << "\n";
   return kExitOk;
 }

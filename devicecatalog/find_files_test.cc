@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "devicecatalog/core_test_support.h"
+#include "testing/scratch_dir.h"
 
 namespace devicecatalog {
 namespace {
 
-using testing::ScratchDir;
+using testkit::ScratchDir;
 using Strings = std::vector<std::string>;
 
 TEST(FindFiles, ListsSortedMatchesWithTheGivenFlags) {
@@ -34,11 +34,11 @@ TEST(FindFiles, ListsSortedMatchesWithTheGivenFlags) {
   for (const Case& c : cases) {
     Strings expected;
     for (const std::string& r : c.relative) expected.push_back(dir / r);
-    EXPECT_EQ(FindFiles(dir.path(), c.pattern, c.flags), expected)
+    EXPECT_EQ(FindFiles(dir.path().string(), c.pattern, c.flags), expected)
         << c.pattern << " flags " << c.flags;
   }
   EXPECT_EQ(FindFiles(dir / "nope", "*.*", kFindRecursive), Strings{});
-  EXPECT_EQ(FindFiles(dir.path() + "/", "b.*", 0), Strings{dir / "b.ztt"});
+  EXPECT_EQ(FindFiles(dir.path().string() + "/", "b.*", 0), Strings{dir / "b.ztt"});
 }
 
 TEST(MatchesPattern, WildcardsIgnoreLetterCase) {

@@ -6,12 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "devicecatalog/core_test_support.h"
+#include "testing/files.h"
+#include "testing/scratch_dir.h"
 
 namespace devicecatalog {
 namespace {
 
-using testing::ScratchDir;
+using testkit::ScratchDir;
 
 // "{dir}" in expected texts stands for the scratch directory.
 std::string Expand(std::string text, const std::string& dir) {
@@ -41,7 +42,7 @@ TEST_P(PreprocessTable, ExpandsOrFailsWithItsReason) {
     EXPECT_EQ(result.text, c.text);
   } else {
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, Expand(c.error, dir.path()));
+    EXPECT_EQ(result.error, Expand(c.error, dir.path().string()));
     EXPECT_EQ(result.text, "");
   }
 }
@@ -124,7 +125,8 @@ const ExpandCase kExpandCases[] = {
     {"IncludeOfMissingFile",
      {{"t.ztt", "a\n<!-- #INCLUDE nope.xml -->\n"}},
      "",
-     "{dir}/t.ztt:2: #INCLUDE \"nope.xml\" failed: {dir}/nope.xml: cannot open: No such file or directory"},
+     "{dir}/t.ztt:2: #INCLUDE \"nope.xml\" failed: {dir}/nope.xml: cannot open: No such file or "
+     "directory"},
     {"IncludeIfExistSkipsMissingFile",
      {{"t.ztt", "a\n<!-- #INCLUDE_IFEXIST nope.xml -->\nb\n"}},
      "a\nb\n"},
@@ -268,7 +270,7 @@ TEST(Preprocess, FuzzerFindingsFailCleanly) {
       {"definition_blowup", "more than 64 MiB read or produced"},
   };
   for (const Case& c : cases) {
-    std::string input = testing::ReadFileText(std::string(PREPROCESSOR_SEEDS_DIR) + "/" + c.seed);
+    std::string input = testkit::ReadFile(std::string(PREPROCESSOR_SEEDS_DIR) + "/" + c.seed);
     ASSERT_FALSE(input.empty()) << c.seed;
     ScratchDir dir;
     size_t split = input.find('\0');
@@ -332,8 +334,8 @@ TEST(LoadPreprocessed, ReportsWhereTheExpandedTextIsNotXml) {
   pugi::xml_document document;
   LoadResult result = LoadPreprocessed(dir / "a.ztt", document);
   EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error,
-            dir / "a.ztt" + ": line 2, column 6 of the expanded text: Start-end tags mismatch");
+  EXPECT_EQ(result.error, (dir / "a.ztt").string() +
+                              ": line 2, column 6 of the expanded text: Start-end tags mismatch");
 }
 
 TEST(LoadPreprocessed, Utf16FileIsParsedWithoutPreprocessing) {
@@ -355,12 +357,12 @@ TEST(LoadPreprocessed, FailsOnMissingFileAndPreprocessingErrors) {
   dir.Write("bad.ztt", "<!-- #INCLUDE nope -->\n");
   pugi::xml_document document;
   EXPECT_EQ(LoadPreprocessed(dir / "gone.ztt", document).error,
-            dir / "gone.ztt" + ": cannot open: No such file or directory");
+            (dir / "gone.ztt").string() + ": cannot open: No such file or directory");
   EXPECT_EQ(LoadPreprocessed(dir / "bad.ztt", document).error,
-            dir / "bad.ztt" + ":1: #INCLUDE \"nope\" failed: " + dir / "nope" +
-                ": cannot open: No such file or directory");
-  EXPECT_EQ(LoadPreprocessed(dir.path(), document).error,
-            dir.path() + ": cannot open: Is a directory");
+            (dir / "bad.ztt").string() + ":1: #INCLUDE \"nope\" failed: " +
+                (dir / "nope").string() + ": cannot open: No such file or directory");
+  EXPECT_EQ(LoadPreprocessed(dir.path().string(), document).error,
+            dir.path().string() + ": cannot open: Is a directory");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "downloader/download_file.h"
+#include "downloader/protocol.h"
+#include "downloader/status.h"
 #include "downloader/serial_port.h"
 
 namespace kld58 {
@@ -43,6 +45,12 @@ SetupResult DownloadSession::Prepare(const DownloaderSettings& settings) {
     }
     return {SetupResult::Status::FileError, "File Error", entry.message, error};
   }
+  // Nothing may reach the drive before every file is known to be good: the
+  // download erases the flash long before it reaches the firmware's end.
+  FileProblem problem;
+  if (!CheckDownloadFiles(files, &problem))
+    return {SetupResult::Status::BadFile, "File Error", StatusText(problem.status),
+            problem.where};
   SerialPort port;
   const PortResult opened = port.Open(settings.port, settings.baud_index);
   if (!opened.ok)

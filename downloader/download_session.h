@@ -12,7 +12,9 @@
 namespace kld58 {
 
 struct SetupResult {
-  enum class Status { Ok, WorkerError, FileError, PortError };
+  // FileError: a file could not be opened; BadFile: a file was read but
+  // would fail the download, found before anything was sent.
+  enum class Status { Ok, WorkerError, FileError, BadFile, PortError };
   Status status = Status::Ok;
   std::string caption;  // message box caption: "File Error", "Serial Port Error", ...
   std::string message;  // the text to show: "Error opening boot file", ...
@@ -31,9 +33,11 @@ class DownloadSession {
  public:
   explicit DownloadSession(LinkObserver& observer) : link_(observer) {}
 
-  // Opens the boot, loader and firmware files (in that order) and the port,
-  // then arms the link. On failure nothing stays open; while a download is
-  // active it refuses to start another.
+  // Opens the boot, loader and firmware files (in that order), checks all
+  // three completely, opens the port, then arms the link. A bad file fails
+  // with the status text the download would have ended with and the detail
+  // "file:line: reason", before the port is even opened. On failure nothing
+  // stays open; while a download is active it refuses to start another.
   SetupResult Prepare(const DownloaderSettings& settings);
   // The user answered the power prompt.
   void Confirm() { link_.Start(); }

@@ -5,9 +5,14 @@
 //                  [--adapter 0|1] --boot FILE --loader FILE --firmware FILE
 //                  [--yes] [--trace] [--stats]
 //
-// Exit codes: 0 after "All done"; 1 after any other final status, a port that
-// cannot be opened or configured, or a declined prompt; 2 for usage errors and
-// files that cannot be opened; 130 after Ctrl-C (the link is aborted first).
+// Every file is read and checked completely before the port is opened: a bad
+// one ends the tool with its file error status line ("Error in Application
+// file.") and "file:line: reason" on standard error, and nothing is sent.
+//
+// Exit codes: 0 after "All done"; 1 after any other final status (a bad file
+// found before sending included), a port that cannot be opened or
+// configured, or a declined prompt; 2 for usage errors and files that cannot
+// be opened; 130 after Ctrl-C (the link is aborted first).
 #pragma once
 
 namespace kld58 {

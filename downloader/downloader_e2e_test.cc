@@ -4,11 +4,13 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "downloader/srecord_writer.h"
 #include "outside/process_runner.h"
+#include "testing/scratch_dir.h"
 
 namespace kld58 {
 namespace {
@@ -51,19 +53,12 @@ const std::vector<std::string> kCompleteRun = {
 class DownloadToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kld58_e2e_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     boot_ = Write("boot.sre", FormatSRecordFile(0xFA40, Pattern(200, 1), 16));
     loader_ = Write("loader.sre", FormatSRecordFile(0x1000, Pattern(600, 2), 32));
     firmware_ = Write("firmware.sre", FormatSRecordFile(0x30000, Pattern(3000, 3), 32));
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    return dir_.Write(name, text);
   }
 
   // Starts the simulator with `options`; returns the device it offers.
@@ -93,7 +88,7 @@ class DownloadToolTest : public ::testing::Test {
     return args;
   }
 
-  fs::path dir_;
+  testkit::ScratchDir dir_;
   std::string boot_, loader_, firmware_;
   std::unique_ptr<outside::Process> simulator_;
 };
@@ -147,7 +142,7 @@ TEST_F(DownloadToolTest, FailuresEndWithTheirStatus) {
   const std::string binary = Write("binary.sre", std::string("\x7f"
                                                              "ELF\x02\x01\x01\0\0\0",
                                                              10));
-  const std::string long_line = Write("long.sre", FormatSRecord('1', 0x100, Pattern(36, 1)) + "\n");
+  const std::string after_checksum = Write("after.sre", "S10601001234565CX\n");
   const FailureCase cases[] = {
       {"no answer to sync", {"--silent-in", "sync"}, {}, "Timeout error."},
       {"wrong sync answer", {"--wrong-answer", "sync"}, {}, "Serial line error"},
@@ -167,9 +162,9 @@ TEST_F(DownloadToolTest, FailuresEndWithTheirStatus) {
       {"binary boot file", {}, {"--boot", binary}, "Error reading boot file"},
       {"loader checksum", {}, {"--loader", bad_checksum}, "Error in Loader file."},
       {"loader S7 record", {}, {"--loader", s7_record}, "Error in Loader file."},
-      {"firmware line over 80 characters",
+      {"firmware character after the checksum",
        {},
-       {"--firmware", long_line},
+       {"--firmware", after_checksum},
        "Error in Application file."},
       {"empty firmware", {}, {"--firmware", empty}, "Error in Application file."},
       {"binary firmware", {}, {"--firmware", binary}, "Error in Application file."},
@@ -186,6 +181,80 @@ TEST_F(DownloadToolTest, FailuresEndWithTheirStatus) {
     EXPECT_EQ(tool.out_lines().back(), c.last_line) << tool.err();
     simulator_.reset();
   }
+}
+
+// A bad file is found before the first byte goes to the port, so the drive
+// keeps its flash. The simulator runs with --once: had the tool sent even
+// the synchronisation byte, the simulator would have ended when the tool
+// closed the port, and the good download after it could not finish on it.
+TEST_F(DownloadToolTest, BadFilesSendNothing) {
+  struct Case {
+    const char* name;
+    const char* option;
+    std::string text;
+    const char* status;
+    std::string where;  // after "PATH:"
+  };
+  const std::string good_record = "S10601001234565C\n";
+  const std::string long_firmware = FormatSRecordFile(0x30000, Pattern(3000, 3), 32);
+  const std::string binary("\x7f"
+                           "ELF\x02\x01\x01\0\0\0",
+                           10);
+  const Case cases[] = {
+      {"firmware checksum", "--firmware", long_firmware + "S10601001234565D\n",
+       "Error in Application file.",
+       std::to_string(std::count(long_firmware.begin(), long_firmware.end(), '\n') + 1) +
+           ": checksum mismatch"},
+      {"firmware non-hex digit", "--firmware", good_record + "S10601001G34565C\n",
+       "Error in Application file.", "2: 'G' at column 10 is not a hexadecimal digit"},
+      {"empty firmware", "--firmware", "", "Error in Application file.", "1: no data records"},
+      {"firmware without data records", "--firmware", "S00600004844521B\nS9030000FC\n",
+       "Error in Application file.", "3: no data records"},
+      {"binary firmware", "--firmware", binary, "Error in Application file.",
+       "1: expected 'S' at the start of a record, got 0x7F"},
+      {"binary bytes inside the firmware", "--firmware", good_record + "S1060100\x01\x02\n",
+       "Error in Application file.", "2: 0x01 at column 9 is not a hexadecimal digit"},
+      {"boot record outside the boot area", "--boot", good_record, "Error reading boot file",
+       "1: record of 3 bytes at 0x100 is outside the boot area 0xFA40-0xFDFE"},
+      {"boot checksum", "--boot", "S1060100123456FF\n", "Error reading boot file",
+       "1: checksum mismatch"},
+      {"loader checksum", "--loader", good_record + good_record + "S1060100123456FF\n",
+       "Error in Loader file.", "3: checksum mismatch"},
+      {"loader character after the checksum", "--loader", "S10601001234565CX\n",
+       "Error in Loader file.", "1: 'X' at column 17 after the checksum"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string device = StartSimulator({"--once"});
+    ASSERT_FALSE(device.empty());
+    const std::string bad = Write("bad.sre", c.text);
+    outside::Process tool(ToolArgs(device, {"--yes", c.option, bad}), kTyped);
+    EXPECT_EQ(tool.Wait(30s).exit_code, 1) << tool.err();
+    // Not even the power prompt: the user is not asked to switch the drive
+    // into its boot code for a download that cannot succeed.
+    EXPECT_EQ(tool.out_lines(), std::vector<std::string>{c.status});
+    EXPECT_EQ(tool.err(), bad + ":" + c.where + "\n");
+
+    outside::Process good(ToolArgs(device, {"--yes"}), kTyped);
+    EXPECT_EQ(good.Wait(60s).exit_code, 0) << good.err();
+    EXPECT_EQ(good.out_lines(), kCompleteRun);
+    EXPECT_EQ(simulator_->Wait(20s).exit_code, 0) << simulator_->err();
+    simulator_.reset();
+  }
+}
+
+// Records as long as the count byte allows go through to the drive.
+TEST_F(DownloadToolTest, LongestRecordsReachTheDrive) {
+  const std::string device = StartSimulator({"--once"});
+  ASSERT_FALSE(device.empty());
+  const std::string loader = Write("long_loader.sre", FormatSRecordFile(0x1000, Pattern(600, 2), 252));
+  const std::string firmware =
+      Write("long_firmware.sre", FormatSRecordFile(0x30000, Pattern(3000, 3), 251));
+  outside::Process tool(ToolArgs(device, {"--yes", "--loader", loader, "--firmware", firmware}),
+                        kTyped);
+  EXPECT_EQ(tool.Wait(60s).exit_code, 0) << tool.err();
+  EXPECT_EQ(tool.out_lines(), kCompleteRun);
+  EXPECT_EQ(simulator_->Wait(20s).exit_code, 0) << simulator_->err();
 }
 
 TEST_F(DownloadToolTest, NoStartLoaderAnswerGoesOnAfterTheCountdown) {

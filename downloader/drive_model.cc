@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "downloader/srecord_reader.h"
+
 namespace kld58 {
 
 namespace {
@@ -11,8 +13,10 @@ namespace {
 constexpr std::uint8_t kRecordAnswer = 0x06;
 constexpr std::uint8_t kStartLoaderAnswer = 0x06;
 
-// The largest record a line of 80 characters can hold (S1: 35 data bytes).
-constexpr int kMaxPacketData = 35;
+// The largest record an S-record file can hold (S1: 252 data bytes). The
+// boot code's real limit is not known here; the simulated drive takes what
+// the downloader may send.
+constexpr int kMaxPacketData = kRecordBufferSize;
 
 std::string Hex(std::uint8_t byte) {
   char text[8];

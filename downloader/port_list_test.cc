@@ -1,10 +1,11 @@
 #include "downloader/port_list.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "testing/scratch_dir.h"
 
 namespace kld58 {
 namespace {
@@ -12,9 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PortListTest, ListsSerialDevicesInNaturalOrder) {
-  const fs::path root =
-      fs::temp_directory_path() / ("kld58_port_list_" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const testkit::ScratchDir scratch;
+  const fs::path& root = scratch.path();
   fs::create_directories(root / "dev/serial/by-id");
   fs::create_directories(root / "sys/class/tty/ttyS0");
   fs::create_directories(root / "sys/class/tty/ttyS1");
@@ -29,7 +29,6 @@ TEST(PortListTest, ListsSerialDevicesInNaturalOrder) {
                                              dev + "/serial/by-id/usb-Maker_Cable-if00"};
   EXPECT_EQ(ListSerialPorts(dev, (root / "sys").string()), expected);
   EXPECT_TRUE(ListSerialPorts((root / "missing").string(), "/nonexistent").empty());
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -52,6 +52,27 @@ Action Report(ReportKind report, int value) {
   return action;
 }
 
+// The firmware file ended without a data record: reporting "All done" then
+// would leave the drive empty unnoticed.
+std::string NoDataRecords(const SRecordReader& reader) {
+  return reader.error_prefix() + "no data records";
+}
+
+// Reads every record of `reader`; false with `error` set on a malformed one.
+// `records` counts the data records read.
+bool ReadThrough(SRecordReader& reader, std::string* error, int* records) {
+  *records = 0;
+  for (;;) {
+    const int count = reader.ReadRecord();
+    if (count == 0) return true;
+    if (count < 0) {
+      *error = reader.error();
+      return false;
+    }
+    ++*records;
+  }
+}
+
 int Percent(std::uint64_t done, std::uint64_t total) {
   if (total == 0) return 100;
   return static_cast<int>(std::min<std::uint64_t>(100, done * 100 / total));
@@ -287,13 +308,39 @@ struct DownloadProtocol::Session {
   }
 
   Event ReadFirmwareRecord() {
-    // The flash is erased by now; reporting "All done" for a firmware file
-    // without a single data record would leave the drive empty unnoticed.
+    // CheckDownloadFiles refuses such a file before anything is sent; this
+    // stays for a protocol armed with files nobody checked.
     const Event event = ReadRecord(*firmware, firmware_total == 0 ? Event::Empty : Event::End);
-    if (event == Event::Empty) file_error = files.firmware.name + ": no data records";
+    if (event == Event::Empty) file_error = NoDataRecords(*firmware);
     return event;
   }
 };
+
+bool CheckDownloadFiles(const DownloadFiles& files, FileProblem* problem) {
+  std::string error;
+  SRecordReader boot(files.boot);
+  BootImage image;
+  if (!LoadBootImage(boot, &image, &error)) {
+    *problem = {StatusBootFileError, error};
+    return false;
+  }
+  int records = 0;
+  SRecordReader loader(files.loader);
+  if (!ReadThrough(loader, &error, &records)) {
+    *problem = {StatusLoaderFileError, error};
+    return false;
+  }
+  SRecordReader firmware(files.firmware);
+  if (!ReadThrough(firmware, &error, &records)) {
+    *problem = {StatusApplicationFileError, error};
+    return false;
+  }
+  if (records == 0) {
+    *problem = {StatusApplicationFileError, NoDataRecords(firmware)};
+    return false;
+  }
+  return true;
+}
 
 DownloadProtocol::DownloadProtocol() : session_(std::make_unique<Session>()) {}
 DownloadProtocol::~DownloadProtocol() = default;

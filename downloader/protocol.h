@@ -103,6 +103,22 @@ struct DownloadFiles {
   DownloadFile firmware;
 };
 
+// A file of a download that would end it with a file error: the status it
+// would end with (StatusBootFileError, StatusLoaderFileError or
+// StatusApplicationFileError) and where and why ("loader.sre:3: checksum
+// mismatch").
+struct FileProblem {
+  int status = 0;
+  std::string where;
+};
+
+// Reads all three files through exactly as the download will, so that a bad
+// one is refused before the first byte goes to the port: found mid-transfer
+// it would leave the drive with its flash erased and no firmware. A firmware
+// file without a data record is bad too. False with `problem` filled for the
+// first bad file, in the order boot, loader, firmware.
+bool CheckDownloadFiles(const DownloadFiles& files, FileProblem* problem);
+
 // Countdown lengths, in seconds, and the pauses of the timed pacing mode.
 inline constexpr int kArmedCountdown = 6;
 inline constexpr int kStartLoaderCountdown = 2;

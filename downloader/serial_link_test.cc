@@ -4,9 +4,13 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <random>
 #include <vector>
 
+#include "downloader/download_session.h"
 #include "downloader/pty_drive.h"
 #include "downloader/srecord_writer.h"
 
@@ -171,6 +175,80 @@ TEST_F(SerialLinkTest, FileErrorReportsWhereItIs) {
   link.Start();
   EXPECT_EQ(observer.WaitForEnd(), StatusApplicationFileError);
   EXPECT_NE(observer.final_detail.find("fw.sre:1:"), std::string::npos) << observer.final_detail;
+}
+
+// The dialog's setup: a bad file fails it with the status text the download
+// would have ended with, before the port is opened, so the drive on the line
+// never sees a byte and the port stays free.
+TEST(DownloadSessionTest, BadFileFailsSetupBeforeAnythingIsSent) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("kld58_session_" + std::to_string(std::random_device()()));
+  fs::create_directories(dir);
+  const DownloadFiles good = SmallFiles();
+  auto write = [&dir](const std::string& name, const std::string& text) {
+    std::ofstream((dir / name).string(), std::ios::binary) << text;
+    return (dir / name).string();
+  };
+  const std::string boot = write("boot.sre", good.boot.text);
+  const std::string loader = write("loader.sre", good.loader.text);
+  const std::string firmware = write("firmware.sre", good.firmware.text);
+  const std::string bad = write("bad.sre", "S10601001234565C\nS1060100123456FF\n");
+  struct Case {
+    std::string DownloaderSettings::*file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {&DownloaderSettings::boot_file, "Error reading boot file"},
+      {&DownloaderSettings::loader_file, "Error in Loader file."},
+      {&DownloaderSettings::firmware_file, "Error in Application file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    PtyDrive drive;
+    ASSERT_FALSE(drive.device().empty());
+    DownloaderSettings settings;
+    settings.port = drive.device();
+    settings.baud_index = 4;
+    settings.boot_file = boot;
+    settings.loader_file = loader;
+    settings.firmware_file = firmware;
+    settings.*c.file = bad;
+    RecordingObserver observer;
+    DownloadSession session(observer);
+    const SetupResult setup = session.Prepare(settings);
+    EXPECT_EQ(setup.status, SetupResult::Status::BadFile);
+    EXPECT_EQ(setup.caption, "File Error");
+    EXPECT_EQ(setup.message, c.message);
+    // The boot file fails on where its first record lies, the others on the
+    // checksum of the second.
+    EXPECT_EQ(setup.detail, c.file == &DownloaderSettings::boot_file
+                                ? bad + ":1: record of 3 bytes at 0x100 is outside the boot area "
+                                        "0xFA40-0xFDFE"
+                                : bad + ":2: checksum mismatch");
+    EXPECT_FALSE(session.active());
+    // The port is free: opening it is not refused as busy.
+    SerialPort port;
+    EXPECT_TRUE(port.Open(drive.device(), 4).ok);
+    port.Close();
+    drive.Stop();
+    EXPECT_FALSE(drive.model().started());
+    EXPECT_EQ(observer.count(), 0u);
+  }
+
+  // The same files with the good one back go as far as arming the link.
+  PtyDrive drive;
+  DownloaderSettings settings;
+  settings.port = drive.device();
+  settings.boot_file = boot;
+  settings.loader_file = loader;
+  settings.firmware_file = firmware;
+  RecordingObserver observer;
+  DownloadSession session(observer);
+  EXPECT_TRUE(session.Prepare(settings).ok());
+  EXPECT_TRUE(session.active());
+  session.Decline();
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "downloader/pty_drive.h"
+#include "testing/scratch_dir.h"
 
 namespace kld58 {
 namespace {
@@ -30,12 +31,8 @@ TEST(SerialPortTest, PortNamesMapToDevices) {
 }
 
 TEST(SerialPortTest, OpenFailuresSayWhatAndWhere) {
-  const std::string regular = (std::filesystem::temp_directory_path() /
-                               ("kld58_not_a_port_" + std::to_string(::getpid()) + ".txt"))
-                                  .string();
-  std::FILE* f = std::fopen(regular.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fclose(f);
+  const testkit::ScratchDir dir;
+  const std::string regular = dir.Write("not_a_port.txt", "");
   const struct {
     std::string name;
     int baud_index;
@@ -55,7 +52,6 @@ TEST(SerialPortTest, OpenFailuresSayWhatAndWhere) {
     EXPECT_EQ(result.detail, c.detail);
     EXPECT_FALSE(port.is_open());
   }
-  std::filesystem::remove(regular);
 }
 
 TEST(SerialPortTest, PortInUseIsRefusedUntilReleased) {

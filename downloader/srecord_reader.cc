@@ -13,6 +13,8 @@ int HexValue(char c) {
   return -1;
 }
 
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
 // Address bytes of a data record kind; 0 for the kinds without data that are
 // checked and skipped; -1 for kinds this file may not hold (S5 counts and S7
 // terminations included: the loaders never accepted them).
@@ -72,32 +74,36 @@ int SRecordReader::ReadRecord() {
       if (at_end) return 0;
       continue;
     }
-    if (raw.size() > static_cast<std::size_t>(kMaxLineLength))
-      return Fail("line of " + std::to_string(raw.size()) + " characters, more than " +
+    // What is left once trailing blanks and carriage returns are gone is the
+    // record, and it must end with its checksum.
+    std::size_t kept = raw.size();
+    while (kept > 0 && (raw[kept - 1] == ' ' || raw[kept - 1] == '\t' || raw[kept - 1] == '\r'))
+      --kept;
+    const std::string_view line = raw.substr(0, kept);
+    // One character more than the longest record is let through, so that
+    // it is named as what it is: a character after that record's checksum.
+    if (line.size() > static_cast<std::size_t>(kMaxLineLength) + 1)
+      return Fail("line of " + std::to_string(line.size()) + " characters, more than " +
                   std::to_string(kMaxLineLength));
-    if (raw.size() <= 3) return Fail("record too short");
+    if (line.size() <= 3) return Fail("record too short");
+    const int length = static_cast<int>(line.size());
 
-    char line[kMaxLineLength];
-    const int length = static_cast<int>(raw.size());
-    for (int i = 0; i < length; ++i)
-      line[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(raw[i])));
-
-    if (line[0] != 'S')
-      return Fail("expected 'S' at the start of a record, got " + Printable(raw[0]));
+    if (Upper(line[0]) != 'S')
+      return Fail("expected 'S' at the start of a record, got " + Printable(line[0]));
     const int address_bytes = AddressBytesOfKind(line[1]);
-    if (address_bytes < 0) return Fail("record kind S" + std::string(1, raw[1]) + " not accepted");
+    if (address_bytes < 0) return Fail("record kind S" + std::string(1, line[1]) + " not accepted");
 
     // Every complete pair after "Sn" is a byte: count, address, data and the
-    // checksum, which makes their sum 0xFF. A lone last character is ignored.
+    // checksum, which makes their sum 0xFF.
     std::uint8_t bytes[kMaxLineLength / 2];
     int byte_count = 0;
     unsigned sum = 1;
     for (int i = 2; i + 1 < length; i += 2) {
-      const int high = HexValue(line[i]);
-      const int low = HexValue(line[i + 1]);
+      const int high = HexValue(Upper(line[i]));
+      const int low = HexValue(Upper(line[i + 1]));
       if (high < 0 || low < 0) {
         const int column = high < 0 ? i : i + 1;
-        return Fail(Printable(raw[column]) + " at column " + std::to_string(column + 1) +
+        return Fail(Printable(line[column]) + " at column " + std::to_string(column + 1) +
                     " is not a hexadecimal digit");
       }
       bytes[byte_count++] = static_cast<std::uint8_t>(high * 16 + low);
@@ -105,14 +111,21 @@ int SRecordReader::ReadRecord() {
     }
     if ((sum & 0xFF) != 0) return Fail("checksum mismatch");
 
+    // The count says where the checksum stands; a lone character behind a
+    // record whose count fits is something after the checksum, not a digit
+    // of it. Records without data are held to this as well.
+    const int count = bytes[0];
+    if (length % 2 != 0 && count == length / 2 - 2)
+      return Fail(Printable(line[length - 1]) + " at column " + std::to_string(length) +
+                  " after the checksum");
+    if (count != length / 2 - 2)
+      return Fail("count " + std::to_string(count) + " does not match the line's length (" +
+                  std::to_string(length / 2 - 2) + ")");
+
     if (address_bytes == 0) {
       if (at_end) return 0;
       continue;
     }
-    const int count = bytes[0];
-    if (count != length / 2 - 2)
-      return Fail("count " + std::to_string(count) + " does not match the line's length (" +
-                  std::to_string(length / 2 - 2) + ")");
     const int data_count = count - address_bytes - 1;
     if (data_count < 0)
       return Fail("count " + std::to_string(count) + " leaves no room for the address");

@@ -3,11 +3,14 @@
 // Accepted: S1, S2 and S3 data records (2, 3 or 4 address bytes); S0, S8 and
 // S9 records are validated and skipped; blank lines are skipped; lower-case
 // digits are fine; the data ends at the end of the file (a termination record
-// is not needed). Malformed: a line that does not start with "S", any other
-// record kind (S4 to S7 included), a line of 3 characters or fewer, a line
-// over 80 characters, a digit that is not hexadecimal, a wrong checksum, a
-// count that does not match the line's length, or a count too small for the
-// address.
+// is not needed). Blanks, tabs and carriage returns after the checksum are
+// tolerated, as editors and Windows tools leave them and nobody sees them;
+// any other character after the checksum is refused. Malformed: a line that
+// does not start with "S", any other record kind (S4 to S7 included), a line
+// of 3 characters or fewer, a line longer than the longest record (514
+// characters), a digit that is not hexadecimal, a wrong checksum, a count
+// that does not match the line's length, anything after the checksum, or a
+// count too small for the address.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +21,11 @@
 
 namespace kld58 {
 
-// A line holds at most 80 characters, so a record carries at most 35 data
-// bytes (S1); the record buffer is sized for 40.
-inline constexpr int kMaxLineLength = 80;
-inline constexpr int kRecordBufferSize = 40;
+// The count byte allows at most 255 bytes after it, so the longest record is
+// "Sn", the count and 255 pairs: 514 characters. The most data it carries is
+// 252 bytes (an S1 record, whose address takes 2 of the 255).
+inline constexpr int kMaxLineLength = 4 + 2 * 255;
+inline constexpr int kRecordBufferSize = 255 - 2 - 1;
 
 class SRecordReader {
  public:

@@ -8,6 +8,7 @@
 
 #include "downloader/srecord_writer.h"
 #include "downloader/wire.h"
+#include "testing/scratch_dir.h"
 
 namespace kld58 {
 namespace {
@@ -55,6 +56,9 @@ TEST(SRecordReaderTest, AcceptsTheRecordsDrivesUse) {
       {"a lone last character outside the pairs is ignored",
        "S10601001234565C \n",
        {{0x0100, {0x12, 0x34, 0x56}}}},
+      {"blanks, tabs and a carriage return after the checksum are tolerated",
+       "S10601001234565C \t\r\nS10601001234565C\r",
+       {{0x0100, {0x12, 0x34, 0x56}}, {0x0100, {0x12, 0x34, 0x56}}}},
       {"empty file", "", {}},
       {"only blank lines", "\n\n\n", {}},
   };
@@ -79,9 +83,40 @@ TEST(SRecordReaderTest, LongestRecordsFitTheLineLimit) {
   EXPECT_EQ(result, 0);
 }
 
+// The count byte, not a line length, bounds a record: 255 bytes after it, so
+// 514 characters, in every kind.
+TEST(SRecordReaderTest, AcceptsEveryLengthTheCountAllows) {
+  struct Case {
+    char kind;
+    std::uint32_t address;
+    std::size_t data_count;
+    std::size_t line_length;
+  };
+  const Case cases[] = {
+      {'1', 0x1000, 36, 82},         // just past the old 80-character limit
+      {'1', 0x1000, 252, 514},       // count 0xFF
+      {'2', 0x123456, 251, 514},     // count 0xFF
+      {'3', 0x89ABCDEF, 250, 514},   // count 0xFF
+      {'2', 0x123456, 250, 512},     // count 0xFE
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("S") + c.kind + " with " + std::to_string(c.data_count) + " bytes");
+    std::vector<std::uint8_t> data(c.data_count);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    const std::string line = FormatSRecord(c.kind, c.address, data);
+    ASSERT_EQ(line.size(), c.line_length);
+    int result = 1;
+    std::string error;
+    EXPECT_EQ(ReadAll(line + "\n" + line, &result, &error),
+              (std::vector<Record>{{c.address, data}, {c.address, data}}));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(error, "");
+  }
+}
+
 TEST(SRecordReaderTest, MalformedLinesFailWithWhereAndWhat) {
-  const std::string too_long =
-      FormatSRecord('1', 0x1000, std::vector<std::uint8_t>(36, 0xAB));  // 82 characters
+  const std::string longest = FormatSRecord('2', 0x123456, std::vector<std::uint8_t>(251, 0xAB));
+  const std::string s1 = "S10601001234565C";
   struct Case {
     const char* name;
     std::string text;
@@ -101,7 +136,22 @@ TEST(SRecordReaderTest, MalformedLinesFailWithWhereAndWhat) {
       {"unknown kind", "SX030000FC\n", "f.sre:1: record kind SX not accepted"},
       {"too short", "S1\n", "f.sre:1: record too short"},
       {"three characters", "S10\n", "f.sre:1: record too short"},
-      {"longer than 80", too_long + "\n", "f.sre:1: line of 82 characters, more than 80"},
+      {"longer than any record", longest + "00\n",
+       "f.sre:1: line of 516 characters, more than 514"},
+      {"longest record and a character after it", longest + "0\n",
+       "f.sre:1: '0' at column 515 after the checksum"},
+      {"a letter after the checksum", s1 + "X\n", "f.sre:1: 'X' at column 17 after the checksum"},
+      {"a digit after the checksum", s1 + "0\n", "f.sre:1: '0' at column 17 after the checksum"},
+      {"a character after blanks after the checksum", s1 + " X\n",
+       "f.sre:1: ' ' at column 17 is not a hexadecimal digit"},
+      {"a pair after the checksum", s1 + "00\n",
+       "f.sre:1: count 6 does not match the line's length (7)"},
+      {"a character after a termination record", "S9030000FCX\n",
+       "f.sre:1: 'X' at column 11 after the checksum"},
+      {"a header whose count is too long", "S00700004844521A\n",
+       "f.sre:1: count 7 does not match the line's length (6)"},
+      {"a NUL after the checksum", s1 + std::string(1, '\0') + "\n",
+       "f.sre:1: 0x00 at column 17 after the checksum"},
       {"not hex", "S10601001G34565C\n", "f.sre:1: 'G' at column 10 is not a hexadecimal digit"},
       {"blank inside", "S106010012 4565C\n",
        "f.sre:1: ' ' at column 11 is not a hexadecimal digit"},
@@ -221,18 +271,10 @@ TEST(RecordPacketTest, CarriesAddressCountDataAndCheckByte) {
 
 class DownloadFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        std::filesystem::temp_directory_path() / ("kld58_file_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Write(const std::string& name, const std::string& bytes) {
-    const auto path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
+    return dir_.Write(name, bytes);
   }
-  std::filesystem::path dir_;
+  testkit::ScratchDir dir_;
 };
 
 TEST_F(DownloadFileTest, ReadsLikeATextModeOpen) {
@@ -251,8 +293,8 @@ TEST_F(DownloadFileTest, MissingFileFolderOrDeviceFailsAndLeavesTheFileAlone) {
   const std::string missing = (dir_ / "missing.sre").string();
   EXPECT_FALSE(LoadDownloadFile(missing, &file, &error));
   EXPECT_EQ(error, missing + ": No such file or directory");
-  EXPECT_FALSE(LoadDownloadFile(dir_.string(), &file, &error));
-  EXPECT_EQ(error, dir_.string() + ": is a directory");
+  EXPECT_FALSE(LoadDownloadFile(dir_.path().string(), &file, &error));
+  EXPECT_EQ(error, dir_.path().string() + ": is a directory");
   EXPECT_FALSE(LoadDownloadFile("/dev/zero", &file, &error));
   EXPECT_EQ(error, "/dev/zero: not a regular file");
   EXPECT_EQ(file.name, "kept");

@@ -62,6 +62,7 @@ struct LoadReport {
   std::string logPath;      // "ZTCatalog.LOG" in the catalog directory
   bool logWritten = false;  // false when the log file could not be created
   std::string cachePath;    // "ZTCatalog.XML" in the catalog directory
+  std::string cacheError;   // why the cache was not saved; empty when it was or need not be
 };
 
 class DT_API ICatalogInterface : public automation::Dispatch {
@@ -86,6 +87,9 @@ class DT_API ICatalogInterface : public automation::Dispatch {
   // Deletes the cache file in `path` (empty: the catalog path); true when a
   // file was deleted.
   virtual bool ResetCache(const std::string& path) = 0;
+  // As ResetCache; when it returns false `error` says why: no cache file
+  // there, or which one could not be deleted and why.
+  virtual bool ResetCache(const std::string& path, std::string* error) = 0;
   // Null removes the callback.
   virtual void SetTranslateFunction(TranslateFunction function) = 0;
   virtual void SetPopupMenuName(const std::string& menuName) = 0;

@@ -3,18 +3,20 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "outside/atomic_file_test.h"
+#include "testing/files.h"
+#include "testing/run_in_child.h"
+#include "testing/scratch_dir.h"
 
 namespace outside {
 
 namespace fs = std::filesystem;
-using support_test::ChildLimits;
-using support_test::ExpandDir;
-using support_test::Names;
-using support_test::ReadText;
-using support_test::RunInChild;
-using support_test::ScratchDir;
-using support_test::WriteText;
+using testkit::ChildLimits;
+using testkit::ExpandDir;
+using testkit::Names;
+using testkit::ReadFile;
+using testkit::RunInChild;
+using testkit::ScratchDir;
+using testkit::WriteFile;
 
 namespace {
 
@@ -30,18 +32,18 @@ TEST(WriteFileAtomically, CreatesFileWithPermissionsOfTheUmask) {
   mode_t mask = umask(022);
   ASSERT_TRUE(WriteFileAtomically(dir / "a.ztt", "<a/>\n", &error)) << error;
   umask(mask);
-  EXPECT_EQ(ReadText(dir / "a.ztt"), "<a/>\n");
+  EXPECT_EQ(ReadFile(dir / "a.ztt"), "<a/>\n");
   EXPECT_EQ(ModeOf(dir / "a.ztt"), 0644u);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.ztt"});
 }
 
 TEST(WriteFileAtomically, ReplacesFileAndKeepsItsPermissions) {
   ScratchDir dir;
-  WriteText(dir / "a.ztt", "old content that is longer than the new one");
+  WriteFile(dir / "a.ztt", "old content that is longer than the new one");
   chmod((dir / "a.ztt").c_str(), 0640);
   std::string error;
   ASSERT_TRUE(WriteFileAtomically(dir / "a.ztt", "new", &error)) << error;
-  EXPECT_EQ(ReadText(dir / "a.ztt"), "new");
+  EXPECT_EQ(ReadFile(dir / "a.ztt"), "new");
   EXPECT_EQ(ModeOf(dir / "a.ztt"), 0640u);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.ztt"});
 }
@@ -64,15 +66,15 @@ TEST(WriteFileAtomically, LinksAreFollowedOrReplacedAsAsked) {
   for (const Case& c : cases) {
     ScratchDir dir;
     fs::create_directory(dir / "real");
-    if (c.targetExists) WriteText(dir / "real" / "a.xml", "old");
+    if (c.targetExists) WriteFile(dir / "real" / "a.xml", "old");
     fs::create_symlink("real/a.xml", dir / "link.xml");
     std::string error;
     ASSERT_TRUE(WriteFileAtomically(dir / "link.xml", "new", &error, c.rule)) << c.name << error;
     EXPECT_EQ(fs::is_symlink(dir / "link.xml"), c.linkStays) << c.name;
-    EXPECT_EQ(ReadText(dir / "link.xml"), "new") << c.name;
+    EXPECT_EQ(ReadFile(dir / "link.xml"), "new") << c.name;
     EXPECT_EQ(fs::exists(dir / "real" / "a.xml"), *c.target != 0) << c.name;
     if (*c.target) {
-      EXPECT_EQ(ReadText(dir / "real" / "a.xml"), c.target) << c.name;
+      EXPECT_EQ(ReadFile(dir / "real" / "a.xml"), c.target) << c.name;
     }
     EXPECT_EQ(Names(dir / "real").size(), *c.target ? 1u : 0u) << c.name;
   }
@@ -110,7 +112,7 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
        "DIR/sub: is a folder"},
       {"file where the folder should be",
        "plain/a.ztt",
-       [](const fs::path& d) { WriteText(d / "plain", "x"); },
+       [](const fs::path& d) { WriteFile(d / "plain", "x"); },
        {},
        "DIR/plain/a.ztt: DIR/plain is not a folder"},
       {"read-only folder, new file",
@@ -125,7 +127,7 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
        "ro/a.ztt",
        [](const fs::path& d) {
          fs::create_directory(d / "ro");
-         WriteText(d / "ro" / "a.ztt", "previous");
+         WriteFile(d / "ro" / "a.ztt", "previous");
          chmod((d / "ro" / "a.ztt").c_str(), 0666);
          chmod((d / "ro").c_str(), 0555);
        },
@@ -136,15 +138,15 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
        [](const fs::path& d) {
          fs::create_directory(d / "rw");
          chmod((d / "rw").c_str(), 0777);
-         WriteText(d / "rw" / "a.ztt", "previous");
+         WriteFile(d / "rw" / "a.ztt", "previous");
          chmod((d / "rw" / "a.ztt").c_str(), 0444);
        },
        {.unprivileged = true},
        "DIR/rw/a.ztt: file is not writable: Permission denied"},
       {"disk full half-way",
        "a.ztt",
-       [](const fs::path& d) { WriteText(d / "a.ztt", "previous"); },
-       {.maxFileSize = 100},
+       [](const fs::path& d) { WriteFile(d / "a.ztt", "previous"); },
+       {.max_file_size = 100},
        "DIR/a.ztt: cannot write: File too large"},
   };
   const std::string bytes(4096, 'x');
@@ -162,7 +164,7 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
     });
     EXPECT_EQ(error, ExpandDir(c.error, dir.path()));
     if (existed) {
-      EXPECT_EQ(ReadText(dest), "previous");
+      EXPECT_EQ(ReadFile(dest), "previous");
     }
     if (folderExists) {
       EXPECT_EQ(Names(dest.parent_path()), before);
@@ -172,13 +174,13 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
 
 TEST(CanWriteFile, AnswersWithoutTouchingAnExistingFile) {
   ScratchDir dir;
-  WriteText(dir / "keep.orx", "previous");
+  WriteFile(dir / "keep.orx", "previous");
   chmod((dir / "keep.orx").c_str(), 0644);
   const auto timeBefore = fs::last_write_time(dir / "keep.orx");
   std::string error;
   EXPECT_TRUE(CanWriteFile(dir / "keep.orx", &error)) << error;
   EXPECT_TRUE(CanWriteFile(dir / "new.orx", &error)) << error;
-  EXPECT_EQ(ReadText(dir / "keep.orx"), "previous");
+  EXPECT_EQ(ReadFile(dir / "keep.orx"), "previous");
   EXPECT_EQ(fs::last_write_time(dir / "keep.orx"), timeBefore);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"keep.orx"});
 }
@@ -186,9 +188,9 @@ TEST(CanWriteFile, AnswersWithoutTouchingAnExistingFile) {
 TEST(CanWriteFile, RefusesWhatWriteWouldRefuse) {
   ScratchDir dir;
   fs::create_directory(dir / "ro");
-  WriteText(dir / "ro" / "a.orx", "previous");
+  WriteFile(dir / "ro" / "a.orx", "previous");
   chmod((dir / "ro").c_str(), 0555);
-  WriteText(dir / "locked.orx", "previous");
+  WriteFile(dir / "locked.orx", "previous");
   chmod((dir / "locked.orx").c_str(), 0444);
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"missing/a.orx", "DIR/missing/a.orx: folder DIR/missing does not exist"},
@@ -205,7 +207,7 @@ TEST(CanWriteFile, RefusesWhatWriteWouldRefuse) {
     });
     EXPECT_EQ(error, ExpandDir(expected, dir.path()));
   }
-  EXPECT_EQ(ReadText(dir / "ro" / "a.orx"), "previous");
+  EXPECT_EQ(ReadFile(dir / "ro" / "a.orx"), "previous");
   EXPECT_EQ(Names(dir / "ro"), std::vector<std::string>{"a.orx"});
 }
 

@@ -3,17 +3,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "outside/atomic_file_test.h"
+#include "testing/files.h"
+#include "testing/run_in_child.h"
+#include "testing/scratch_dir.h"
 
 namespace outside {
 
 namespace fs = std::filesystem;
-using support_test::ExpandDir;
-using support_test::Names;
-using support_test::ReadText;
-using support_test::RunInChild;
-using support_test::ScratchDir;
-using support_test::WriteText;
+using testkit::ExpandDir;
+using testkit::Names;
+using testkit::ReadFile;
+using testkit::RunInChild;
+using testkit::ScratchDir;
+using testkit::WriteFile;
 
 namespace {
 
@@ -80,7 +82,7 @@ TEST(CKoXml, BuildsATemplateWithStableBytes) {
 
   ScratchDir dir;
   ASSERT_EQ(doc.Store(dir / "a.ztt"), kKoXmlOk) << doc.LastError();
-  EXPECT_EQ(ReadText(dir / "a.ztt"), expected);
+  EXPECT_EQ(ReadFile(dir / "a.ztt"), expected);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.ztt"});
 }
 
@@ -235,12 +237,12 @@ TEST(CKoXml, DeepDocumentsStayManageable) {
 
 TEST(CKoXml, LoadErrorsSayWhatAndWhere) {
   ScratchDir dir;
-  WriteText(dir / "text.xml", "hello");
-  WriteText(dir / "empty.xml", "");
-  WriteText(dir / "comment.xml", "<!-- only -->\n");
-  WriteText(dir / "mismatch.xml", "<a>\n  <b>\n</a>\n");
-  WriteText(dir / "two.xml", "<a/>\n<b/>\n");
-  WriteText(dir / "cut.xml", "<a><b x=\"1");
+  WriteFile(dir / "text.xml", "hello");
+  WriteFile(dir / "empty.xml", "");
+  WriteFile(dir / "comment.xml", "<!-- only -->\n");
+  WriteFile(dir / "mismatch.xml", "<a>\n  <b>\n</a>\n");
+  WriteFile(dir / "two.xml", "<a/>\n<b/>\n");
+  WriteFile(dir / "cut.xml", "<a><b x=\"1");
   fs::create_directory(dir / "folder.xml");
   mkfifo((dir / "pipe.xml").c_str(), 0644);
   const std::pair<const char*, std::string> cases[] = {
@@ -492,7 +494,7 @@ TEST_F(Loaded, AppendNodeIntoItsOwnSubtreeCopiesTheOldSubtree) {
 TEST(CKoXml, StoreFailuresKeepTheOldFile) {
   ScratchDir dir;
   fs::create_directory(dir / "ro");
-  WriteText(dir / "ro" / "old.ztt", "previous");
+  WriteFile(dir / "ro" / "old.ztt", "previous");
   chmod((dir / "ro" / "old.ztt").c_str(), 0666);
   chmod((dir / "ro").c_str(), 0555);
   const std::pair<const char*, const char*> cases[] = {
@@ -510,7 +512,7 @@ TEST(CKoXml, StoreFailuresKeepTheOldFile) {
     });
     EXPECT_EQ(result, ExpandDir(std::string("-11 ") + expected, dir.path()));
   }
-  EXPECT_EQ(ReadText(dir / "ro" / "old.ztt"), "previous");
+  EXPECT_EQ(ReadFile(dir / "ro" / "old.ztt"), "previous");
   EXPECT_EQ(Names(dir / "ro"), std::vector<std::string>{"old.ztt"});
 }
 
@@ -529,17 +531,17 @@ TEST(CKoXml, StoreOfALargeDocumentHoldsExactlyItsText) {
   ASSERT_GT(text.size(), 500000u);
   ScratchDir dir;
   ASSERT_EQ(doc.Store(dir / "large.ztt"), kKoXmlOk) << doc.LastError();
-  EXPECT_TRUE(ReadText(dir / "large.ztt") == text);
+  EXPECT_TRUE(ReadFile(dir / "large.ztt") == text);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"large.ztt"});
 }
 
 TEST(CKoXml, StoreReplacesAnExistingFile) {
   ScratchDir dir;
-  WriteText(dir / "a.orx", "previous content");
+  WriteFile(dir / "a.orx", "previous content");
   CKoXml doc(kWritten);
   ASSERT_EQ(doc.CreateNode("configuration", nullptr, true), kKoXmlOk);
   ASSERT_EQ(doc.Store(dir / "a.orx"), kKoXmlOk);
-  EXPECT_EQ(ReadText(dir / "a.orx"), doc.ToString());
+  EXPECT_EQ(ReadFile(dir / "a.orx"), doc.ToString());
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.orx"});
 }
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "outside/atomic_file_test.h"
+#include "testing/scratch_dir.h"
 
 namespace outside {
 
@@ -57,7 +57,7 @@ TEST(CPath, SplitsPathsWithEitherSeparator) {
 }
 
 TEST(CPath, FolderFlagTakesAnExistingDirectoryAsFolder) {
-  support_test::ScratchDir dir;
+  testkit::ScratchDir dir;
   fs::create_directory(dir / "out.d");
   const std::string out = (dir / "out.d").string();
 

@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <thread>
+
+#include "testing/files.h"
+#include "testing/programs.h"
 
 namespace outside {
 namespace {
@@ -29,9 +31,8 @@ ProcessOptions Limited(ProcessOptions options = {}) {
 // True once no process `pid` runs any more (gone, or a zombie nobody reaps).
 bool Ended(const std::string& pid) {
   for (auto waited = 0ms; waited < 5s; waited += 10ms) {
-    std::ifstream stat("/proc/" + pid + "/stat");
-    std::string text;
-    if (!std::getline(stat, text)) return true;
+    const std::string text = testkit::ReadFile("/proc/" + pid + "/stat");
+    if (text.empty()) return true;
     const std::size_t name_end = text.rfind(')');
     if (name_end != std::string::npos && text.compare(name_end + 2, 1, "Z") == 0) return true;
     std::this_thread::sleep_for(10ms);
@@ -48,9 +49,7 @@ TEST(ProcessRunner, ArgumentsReachTheProgramUnchanged) {
 }
 
 TEST(ProcessRunner, HowTheProgramEndedIsReported) {
-  const char* source = std::getenv("DT_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  const std::string not_executable = std::string(source) + "/README.md";
+  const std::string not_executable = (testkit::SourceDir() / "README.md").string();
   struct Case {
     std::vector<std::string> argv;
     bool started, exited;

@@ -7,9 +7,10 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "testing/scratch_dir.h"
 
 namespace outside {
 
@@ -74,11 +75,9 @@ class SmallDb : public CTextDb {
 
 class TextDbTest : public ::testing::Test {
  protected:
-  std::string Write(const std::string& bytes) {
-    std::ofstream(path_, std::ios::binary) << bytes;
-    return path_.string();
-  }
-  std::filesystem::path dir_ = std::filesystem::path(::testing::TempDir());
+  std::string Write(const std::string& bytes) { return scratch_.Write("t.par", bytes); }
+  testkit::ScratchDir scratch_;
+  std::filesystem::path dir_ = scratch_.path();
   std::filesystem::path path_ = dir_ / "t.par";
 };
 

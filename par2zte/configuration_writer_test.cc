@@ -5,18 +5,19 @@
 
 #include <sstream>
 
-#include "testing/scripted_prompts.h"
-#include "par2zte/test_support.h"
 #include "pardb/par_database.h"
+#include "testing/files.h"
+#include "testing/par_files.h"
+#include "testing/scripted_prompts.h"
+#include "testing/tools_root_fixture.h"
 
 using pardb::ParDatabase;
 
 namespace par2zte {
 namespace {
 
-using par2zte_test::kThreeParameters;
-using par2zte_test::LoadPar;
-using par2zte_test::ReadFile;
+using testkit::kThreeParameters;
+using testkit::ReadFile;
 
 constexpr char kTemplateWithRecipes[] = R"(<?xml version="1.0"?>
 <devicetemplate>
@@ -31,7 +32,7 @@ constexpr char kTemplateWithRecipes[] = R"(<?xml version="1.0"?>
 </devicetemplate>
 )";
 
-class WriteConfigurationTest : public par2zte_test::ToolsRootTest {
+class WriteConfigurationTest : public testkit::ToolsRootTest {
  protected:
   void SetUp() override {
     ToolsRootTest::SetUp();
@@ -43,7 +44,7 @@ class WriteConfigurationTest : public par2zte_test::ToolsRootTest {
   int Run(const std::string& sections, const std::string& template_argument,
           bool tools_root_set = true) {
     ParDatabase db;
-    LoadPar(Write("drive.par", sections), db);
+    testkit::LoadParFile(Write("drive.par", sections), &db);
     LookupContext context{tools_root_set ? root_.string() : "", out_, prompt_};
     return WriteConfiguration(db, output_, template_argument, context);
   }

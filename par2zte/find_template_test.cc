@@ -5,9 +5,10 @@
 #include <sstream>
 
 #include "outside/ko_xml.h"
-#include "testing/scripted_prompts.h"
-#include "par2zte/test_support.h"
 #include "pardb/par_database.h"
+#include "testing/par_files.h"
+#include "testing/scripted_prompts.h"
+#include "testing/tools_root_fixture.h"
 
 using pardb::ParDatabase;
 
@@ -16,8 +17,6 @@ using outside::CKoXmlNode;
 
 namespace par2zte {
 namespace {
-
-using par2zte_test::LoadPar;
 
 constexpr char kQuestion[] = "Warning: Ztt file not found.\nDo you want to search for another one?";
 
@@ -53,7 +52,7 @@ constexpr char kLookup[] = R"(<?xml version="1.0"?>
 </devices>
 )";
 
-class FindTemplateTest : public par2zte_test::ToolsRootTest {
+class FindTemplateTest : public testkit::ToolsRootTest {
  protected:
   void SetUp() override {
     ToolsRootTest::SetUp();
@@ -70,7 +69,7 @@ class FindTemplateTest : public par2zte_test::ToolsRootTest {
   // Loads a parameter file made of `sections` and runs the lookup.
   LookupResult Find(const std::string& argument, const std::string& sections) {
     ParDatabase db;
-    LoadPar(Write("drive.par", sections + par2zte_test::kThreeParameters), db);
+    testkit::LoadParFile(Write("drive.par", sections + testkit::kThreeParameters), &db);
     LookupContext context{tools_root_.empty() ? root_.string() : tools_root_, out_, prompt_};
     return FindTemplate(element_, argument, db, context);
   }
@@ -197,8 +196,8 @@ TEST_F(FindTemplateTest, AnswersToTheQuestion) {
   } cases[] = {
       {"yes with a file", outside::Answer::kYes, chosen, true, LookupResult::kContinue,
        "Drives/direct.ztt", "Ztt file manually selected.\n\n"},
-      {"yes, dialog cancelled", outside::Answer::kYes, std::nullopt, true, LookupResult::kContinue, "",
-       "Warning: Ztt file selection aborted.\n\n"},
+      {"yes, dialog cancelled", outside::Answer::kYes, std::nullopt, true, LookupResult::kContinue,
+       "", "Warning: Ztt file selection aborted.\n\n"},
       {"yes without tools root", outside::Answer::kYes, chosen, false, LookupResult::kAbort, "",
        "Error: Installation Path not found (update your catalog version)\n"},
       {"no", outside::Answer::kNo, std::nullopt, true, LookupResult::kContinue, "",
@@ -214,7 +213,7 @@ TEST_F(FindTemplateTest, AnswersToTheQuestion) {
     prompt_.AddAnswer(c.answer);
     prompt_.AddFile(c.file);
     ParDatabase db;
-    LoadPar(Write("drive.par", "[VER]\nA 1 2\n"), db);
+    testkit::LoadParFile(Write("drive.par", "[VER]\nA 1 2\n"), &db);
     LookupContext context{c.tools_root_set ? root_.string() : "", out_, prompt_};
     EXPECT_EQ(FindTemplate(element_, "none.ztt", db, context), c.result);
     EXPECT_EQ(element_.NodeValue(), c.reference);

@@ -3,14 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "outside/process_runner.h"
-#include "par2zte/test_support.h"
+#include "testing/files.h"
+#include "testing/par_files.h"
+#include "testing/programs.h"
+#include "testing/tools_root_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using outside::EnvironmentChanges;
-using par2zte_test::ReadFile;
+using testkit::ReadFile;
 
 // No display and no terminal: like a script or CI job.
 EnvironmentChanges Unattended(const fs::path& root) {
@@ -20,28 +22,22 @@ EnvironmentChanges Unattended(const fs::path& root) {
           {"WAYLAND_DISPLAY", std::nullopt}};
 }
 
-// Standard output and error together, as a user would see them. A program
-// that waits for an answer is ended after `limit` and fails the test.
-struct ProgramRun {
-  int exit_code;
-  std::string output;
-};
-ProgramRun RunProgram(const std::vector<std::string>& argv, const EnvironmentChanges& env,
-                      std::chrono::seconds limit = std::chrono::seconds(60)) {
+// Standard output and error together, as a user would see them.
+outside::ProcessResult RunProgram(const std::vector<std::string>& argv,
+                                  const EnvironmentChanges& env,
+                                  std::chrono::seconds limit = std::chrono::seconds(60)) {
   outside::ProcessOptions options;
   options.environment = env;
   options.output_mode = outside::OutputMode::kMerged;
   options.time_limit = limit;
-  const outside::ProcessResult run = outside::RunProcess(argv, options);
-  return {run.exit_code, run.out + run.error};
+  return testkit::RunProgram(argv, options);
 }
 
-class ProgramTest : public par2zte_test::ToolsRootTest {
+class ProgramTest : public testkit::ToolsRootTest {
  protected:
   void SetUp() override {
     ToolsRootTest::SetUp();
-    par_ = Write("ParFiles/demo.par",
-                 std::string("[VER]\nDM 4 12\n") + par2zte_test::kThreeParameters);
+    par_ = Write("ParFiles/demo.par", std::string("[VER]\nDM 4 12\n") + testkit::kThreeParameters);
   }
   std::string par_;
 };
@@ -64,10 +60,10 @@ TEST_F(ProgramTest, WithoutAnyoneToAskTheRunIsCancelledAndTheOutputKept) {
     const auto run =
         RunProgram({PAR2ZTE_BINARY, "none.ztt", par_, output}, env, std::chrono::seconds(30));
     EXPECT_EQ(run.exit_code, 3);
-    EXPECT_NE(run.output.find("PAR2ZTE - Conversion started\n\nConversion aborted.\n\n"
-                              "conversion error.0\n\n"),
+    EXPECT_NE(run.out.find("PAR2ZTE - Conversion started\n\nConversion aborted.\n\n"
+                           "conversion error.0\n\n"),
               std::string::npos)
-        << run.output;
+        << run.out;
     EXPECT_EQ(ReadFile(output), "previous");
   }
 }
@@ -76,7 +72,7 @@ TEST_F(ProgramTest, WritesTheConfiguration) {
   Write("Catalog/Drives/demo.ztt", "<devicetemplate/>");
   const auto run = RunProgram({PAR2ZTE_BINARY, (root_ / "Catalog/Drives/demo.ztt").string(), par_},
                               Unattended(root_));
-  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(run.exit_code, 0) << run.out;
   EXPECT_NE(ReadFile(root_ / "ParFiles/demo.orx").find("<template>Drives/demo.ztt</template>"),
             std::string::npos);
 }
@@ -96,11 +92,11 @@ TEST_F(ProgramTest, Par2zttRunsPar2zteAfterWritingTheTemplate) {
   const auto run = RunProgram({(root_ / "ConversionTools/par2ztt").string(), par_, drives.string(),
                                drives.string(), "/nodeletecache"},
                               Unattended(root_));
-  EXPECT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_NE(run.output.find("Executing par2zte to create " + (drives / "demo.orx").string()),
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_NE(run.out.find("Executing par2zte to create " + (drives / "demo.orx").string()),
             std::string::npos)
-      << run.output;
-  EXPECT_NE(run.output.find("par2zte - Conversion completed."), std::string::npos) << run.output;
+      << run.out;
+  EXPECT_NE(run.out.find("par2zte - Conversion completed."), std::string::npos) << run.out;
   const std::string configuration = ReadFile(drives / "demo.orx");
   EXPECT_NE(configuration.find("<template>Drives/demo.ztt</template>"), std::string::npos)
       << configuration;

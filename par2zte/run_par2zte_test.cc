@@ -5,16 +5,18 @@
 #include <regex>
 #include <sstream>
 
+#include "testing/files.h"
+#include "testing/par_files.h"
 #include "testing/scripted_prompts.h"
-#include "par2zte/test_support.h"
+#include "testing/tools_root_fixture.h"
 
 namespace par2zte {
 namespace {
 
-using par2zte_test::kThreeParameters;
-using par2zte_test::ReadFile;
+using testkit::kThreeParameters;
+using testkit::ReadFile;
 
-class RunPar2zteTest : public par2zte_test::ToolsRootTest {
+class RunPar2zteTest : public testkit::ToolsRootTest {
  protected:
   void SetUp() override {
     ToolsRootTest::SetUp();
@@ -76,7 +78,9 @@ TEST(DefaultOutputPathTest, DropsFourCharactersAndAddsOrx) {
                // Characters, not bytes: "ä" is two bytes, "€" three.
                {"b.p\xC3\xA4r", "b.orx"},
                {"d\xC3\xA4.par", "d\xC3\xA4.orx"},
-               {"b.\xE2\x82\xAC" "ar", "b.orx"},
+               {"b.\xE2\x82\xAC"
+                "ar",
+                "b.orx"},
                {"b\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4", "b.orx"},
                // Bytes that are not UTF-8 (a Latin-1 "ä") count one each.
                {"b.p\xE4r", "b.orx"},

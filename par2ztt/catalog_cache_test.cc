@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "par2ztt/test_support.h"
+#include "testing/scratch_dir.h"
 
 namespace par2ztt {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ScratchDir;
+using testkit::ScratchDir;
 
 TEST(DeleteCatalogCache, EveryLetterCaseOfTheNameInTheCatalogFolderOnly) {
   ScratchDir dir;

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "par2ztt/test_support.h"
+#include "testing/scratch_dir.h"
 
 namespace par2ztt {
 namespace {
 
-using testing::ScratchDir;
+using testkit::ScratchDir;
 
 constexpr const char* kConfig = R"(<?xml version="1.0"?>
 <root>

@@ -9,14 +9,15 @@
 
 #include "devicecatalog/preprocessor.h"
 #include "par2ztt/arguments.h"
-#include "par2ztt/test_support.h"
+#include "testing/files.h"
+#include "testing/scratch_dir.h"
 
 namespace par2ztt {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadFile;
-using testing::ScratchDir;
+using testkit::ReadFile;
+using testkit::ScratchDir;
 
 constexpr const char* kPar = "[VER]\nDEMO 4 12\n[PAR]\n1 0 Speed 2 0 2 1 0 rpm Speed\n";
 

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "par2ztt/test_support.h"
+#include "testing/scratch_dir.h"
 
 namespace par2ztt {
 namespace {
 
-using testing::ScratchDir;
+using testkit::ScratchDir;
 
 TEST(ClassifyDestination, FolderTemplateFileConfigurationOrInvalid) {
   ScratchDir dir;

@@ -5,14 +5,15 @@
 #include <filesystem>
 #include <sstream>
 
-#include "par2ztt/test_support.h"
+#include "testing/files.h"
+#include "testing/scratch_dir.h"
 
 namespace par2ztt {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadFile;
-using testing::ScratchDir;
+using testkit::ReadFile;
+using testkit::ScratchDir;
 
 TEST(RunEdsSteps, VersionNameWithTheFieldSeparatorDoesNotReachZtNet) {
   struct Case {

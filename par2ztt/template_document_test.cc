@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "par2ztt/par_element_writer.h"
-#include "par2ztt/test_support.h"
+#include "testing/par_files.h"
+#include "testing/scratch_dir.h"
 
 using pardb::DBPARS;
 
@@ -12,8 +13,8 @@ using outside::CKoXml;
 namespace par2ztt {
 namespace {
 
-using testing::LoadPar;
-using testing::ScratchDir;
+using testkit::LoadPar;
+using testkit::ScratchDir;
 
 // A small file that touches every section the template carries.
 constexpr const char* kDemoPar = R"([VER]

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pardb/test_files.h"
+#include "testing/programs.h"
+#include "testing/scratch_dir.h"
 
 namespace pardb {
 
@@ -31,11 +32,12 @@ TEST(ParDatabaseTest, EmptyDatabaseAnswersNothing) {
 }
 
 TEST(ParDatabaseTest, CurrentLayoutFile) {
+  testkit::ScratchDir dir;
   ParDatabase db;
   db.Reset();
   std::string path =
-      WriteTestFile("current.par", "[VER]\nDM4 4 12\n[FW]\nfw.s19\nsecond.s19\n[PAR]\n" + kParLine +
-                                       "[ENUM]\n7 0 Stop\n7 1 Run\n8 0 Off\n[MENUPOS]\n0 1\n");
+      dir.Write("current.par", "[VER]\nDM4 4 12\n[FW]\nfw.s19\nsecond.s19\n[PAR]\n" + kParLine +
+                                   "[ENUM]\n7 0 Stop\n7 1 Run\n8 0 Off\n[MENUPOS]\n0 1\n");
   ASSERT_EQ(db.Load(path), 0) << db.LastError();
   EXPECT_EQ(db.m_nFormatCode, 100);
   EXPECT_FALSE(db.m_bConvertedLayout);
@@ -67,8 +69,9 @@ TEST(ParDatabaseTest, CurrentLayoutFile) {
 }
 
 TEST(ParDatabaseTest, OlderLayoutFileIsConverted) {
+  testkit::ScratchDir dir;
   ParDatabase db;
-  std::string path = WriteTestFile(
+  std::string path = dir.Write(
       "older.par",
       "[VERN]\n203 2 3\n[PAR]\n1 0 Speed 2 1500 2 1 0 rpm \"Motor speed\" \"\" %d 0 100 1000\n"
       "[VAR]\n50 0 Temp 4 25 4 0.1 0 C Temp \"\" %.1f\n"
@@ -122,6 +125,7 @@ TEST(ParDatabaseTest, VersionProblemSaysWhatIsWrong) {
 }
 
 TEST(ParDatabaseTest, BadFilesFailWithTheCurrentLayoutReason) {
+  testkit::ScratchDir dir;
   struct Case {
     std::string bytes;
     std::string reason;  // after "<file>:"
@@ -143,7 +147,7 @@ TEST(ParDatabaseTest, BadFilesFailWithTheCurrentLayoutReason) {
   };
   for (const Case& c : cases) {
     ParDatabase db;
-    std::string path = WriteTestFile("bad.par", c.bytes);
+    std::string path = dir.Write("bad.par", c.bytes);
     EXPECT_EQ(db.Load(path), 1) << c.reason;
     EXPECT_EQ(db.LastError(), path + ":" + c.reason);
     EXPECT_EQ(db.m_nFormatCode, -1);
@@ -153,18 +157,20 @@ TEST(ParDatabaseTest, BadFilesFailWithTheCurrentLayoutReason) {
 }
 
 TEST(ParDatabaseTest, MissingFile) {
+  testkit::ScratchDir dir;
   ParDatabase db;
-  std::string path = WriteTestFile("x.par", "") + ".missing";
+  std::string path = dir.Write("x.par", "") + ".missing";
   EXPECT_EQ(db.Load(path), 1);
   EXPECT_EQ(db.LastError(), path + ": cannot open: No such file or directory");
 }
 
 TEST(ParDatabaseTest, TextsStayInTheFileEncoding) {
+  testkit::ScratchDir dir;
   ParDatabase cp1252, utf8;
   const std::string par =
       "1 0 Temp 2 0 2 1 0 \xB0"
       "C x \"\" %d 0 1 0 \"\" \"\"\n";
-  ASSERT_EQ(cp1252.Load(WriteTestFile("cp.par", "[PAR]\n" + par)), 0);
+  ASSERT_EQ(cp1252.Load(dir.Write("cp.par", "[PAR]\n" + par)), 0);
   EXPECT_FALSE(cp1252.IsUtf8());
   EXPECT_STREQ(cp1252.GetPar(0)->um,
                "\xB0"
@@ -176,7 +182,7 @@ TEST(ParDatabaseTest, TextsStayInTheFileEncoding) {
   const std::string utf8Par =
       "1 0 Temp 2 0 2 1 0 \xC2\xB0"
       "C x \"\" %d 0 1 0 \"\" \"\"\n";
-  ASSERT_EQ(utf8.Load(WriteTestFile("u8.par", "\xEF\xBB\xBF[PAR]\n" + utf8Par)), 0);
+  ASSERT_EQ(utf8.Load(dir.Write("u8.par", "\xEF\xBB\xBF[PAR]\n" + utf8Par)), 0);
   EXPECT_TRUE(utf8.IsUtf8());
   EXPECT_EQ(utf8.ToUtf8(utf8.GetPar(0)->um),
             "\xC2\xB0"
@@ -197,7 +203,8 @@ TEST(ParDatabaseTest, ShippedExamplesLoad) {
   };
   for (const Case& c : cases) {
     ParDatabase db;
-    ASSERT_EQ(db.Load(ExampleFile(c.file)), 0) << db.LastError();
+    ASSERT_EQ(db.Load(testkit::ExampleFile(std::string("ParFiles/") + c.file)), 0)
+        << db.LastError();
     ASSERT_TRUE(db.PostLoad());
     EXPECT_EQ(db.m_nFormatCode, c.formatCode) << c.file;
     EXPECT_EQ(db.m_bConvertedLayout, c.converted) << c.file;
@@ -207,7 +214,7 @@ TEST(ParDatabaseTest, ShippedExamplesLoad) {
   std::vector<int> used(kParSectionCount, 0);
   for (const Case& c : cases) {
     ParDatabase db;
-    ASSERT_EQ(db.Load(ExampleFile(c.file)), 0);
+    ASSERT_EQ(db.Load(testkit::ExampleFile(std::string("ParFiles/") + c.file)), 0);
     for (int s = 0; s < kParSectionCount; ++s) used[s] += db.Database()->RecArr(s)->NumRecs();
   }
   for (int s = 0; s < kParSectionCount; ++s) EXPECT_GT(used[s], 0) << "section " << s;

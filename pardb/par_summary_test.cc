@@ -5,18 +5,19 @@
 #include <sstream>
 
 #include "pardb/par_database.h"
-#include "pardb/test_files.h"
+#include "testing/scratch_dir.h"
 
 namespace pardb {
 
 namespace {
 
 TEST(ParSummaryTest, CountsVersionAndTrees) {
+  testkit::ScratchDir dir;
   ParDatabase db;
-  ASSERT_EQ(db.Load(WriteTestFile("summary.par",
-                                  "[VER]\nAB 1 2\n[MENU]\n0 Root 0 0\n1 \"Mot\xF6r\" 1 0\n"
-                                  "[PAR]\n1 1 A 2 0 2 1 0 \"\" \"\" \"\" %d 0 1 0 \"\" \"\"\n"
-                                  "[PAGE]\n1 Top a 0 0\n[MENUPOS]\n1 1\n")),
+  ASSERT_EQ(db.Load(dir.Write("summary.par",
+                              "[VER]\nAB 1 2\n[MENU]\n0 Root 0 0\n1 \"Mot\xF6r\" 1 0\n"
+                              "[PAR]\n1 1 A 2 0 2 1 0 \"\" \"\" \"\" %d 0 1 0 \"\" \"\"\n"
+                              "[PAGE]\n1 Top a 0 0\n[MENUPOS]\n1 1\n")),
             0)
       << db.LastError();
   ASSERT_TRUE(db.PostLoad());
@@ -44,13 +45,14 @@ TEST(ParSummaryTest, CountsVersionAndTrees) {
 // A deep menu chain: levels past 32 are numbered instead of indented further,
 // so the text grows with the tree, not with its depth squared.
 TEST(ParSummaryTest, DeepTreesStopIndentingAndNumberTheLevel) {
+  testkit::ScratchDir dir;
   std::string menus = "[MENU]\n0 Root 0 0\n";
   for (int id = 1; id <= 40; ++id) {
     menus += std::to_string(id) + " M" + std::to_string(id) + " " + std::to_string(id) + " " +
              std::to_string(id - 1) + "\n";
   }
   ParDatabase db;
-  ASSERT_EQ(db.Load(WriteTestFile("deep.par", "[VER]\nAB 1 2\n" + menus)), 0) << db.LastError();
+  ASSERT_EQ(db.Load(dir.Write("deep.par", "[VER]\nAB 1 2\n" + menus)), 0) << db.LastError();
   ASSERT_TRUE(db.PostLoad());
   std::ostringstream out;
   WriteParSummary(db, out);

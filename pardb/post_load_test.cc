@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "pardb/par_database.h"
-#include "pardb/test_files.h"
+#include "testing/scratch_dir.h"
 
 namespace pardb {
 
@@ -22,7 +22,7 @@ class PostLoadTest : public ::testing::Test {
  protected:
   ::testing::AssertionResult LoadText(const std::string& text) {
     db_.Reset();
-    std::string path = WriteTestFile("post_load.par", text);
+    std::string path = scratch_.Write("post_load.par", text);
     if (db_.Load(path) != 0) return ::testing::AssertionFailure() << db_.LastError();
     if (!db_.PostLoad()) return ::testing::AssertionFailure() << "PostLoad failed";
     return ::testing::AssertionSuccess();
@@ -39,6 +39,7 @@ class PostLoadTest : public ::testing::Test {
     return out;
   }
 
+  testkit::ScratchDir scratch_;
   ParDatabase db_;
 };
 

@@ -17,15 +17,6 @@ if ! command -v "$compiler" >/dev/null; then
   exit 1
 fi
 
-# Sources that a change in progress elsewhere splits into *_posix.cc files.
-# The check fails once an entry compiles or is gone, so the list only shrinks.
-pending=(
-  downloader/download_tool.cc
-  downloader/kld58_sim.cc
-  downloader/serial_link.cc
-  downloader/serial_port.cc
-)
-
 tracked() { git ls-files --cached --others --exclude-standard -- "$@"; }
 
 # Sources that only dt_add_test and dt_add_fuzzer list: support code of the
@@ -49,7 +40,7 @@ test_only_sources() {
 
 excluded='(^|/)ui/|^bench/|^testing/|_posix\.(cc|h)$|_test\.(cc|h)$|_fuzz\.cc$'
 test_only=$(test_only_sources | sort)
-skip=$(printf '%s\n' "$test_only" "${test_only//.cc/.h}" "${pending[@]}")
+skip=$(printf '%s\n' "$test_only" "${test_only//.cc/.h}")
 candidates() { if [ $# -gt 0 ]; then printf '%s\n' "$@"; else tracked '*.cc' '*.h'; fi; }
 mapfile -t files < <(candidates "$@" | grep -Ev "$excluded" | grep -vxFf <(echo "$skip") |
   while read -r f; do [ -f "$f" ] && echo "$f"; done)
@@ -83,19 +74,7 @@ export -f compile
 export compiler headers
 sources=()
 for f in "${files[@]}"; do [[ $f == *.cc ]] && sources+=("$f"); done
-printf '%s\0' "${sources[@]}" | xargs -0 -n 1 -P "$(nproc)" bash -c 'compile "$0"' || failed=1
-
-if [ $# -eq 0 ]; then
-  for f in "${pending[@]}"; do
-    if [ ! -f "$f" ]; then
-      echo "check-windows: $f is gone; remove it from the pending list in $0"
-      failed=1
-    elif compile "$f" >/dev/null && ! grep -qE "$posix_header" "$f"; then
-      echo "check-windows: $f compiles for Windows now; remove it from the pending list in $0"
-      failed=1
-    fi
-  done
-fi
+[ ${#sources[@]} -eq 0 ] || printf '%s\0' "${sources[@]}" | xargs -0 -n 1 -P "$(nproc)" bash -c 'compile "$0"' || failed=1
 
 [ "$failed" -eq 0 ] && echo "check-windows: ${#sources[@]} sources compile for Windows"
 exit "$failed"

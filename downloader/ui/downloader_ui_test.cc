@@ -22,6 +22,8 @@
 #include "downloader/status.h"
 #include "downloader/ui/kld58_downloader_dialog.h"
 #include "outside/process_runner.h"
+#include "testing/programs.h"
+#include "testing/scratch_dir.h"
 #include "testing/scripted_prompts.h"
 
 namespace kld58 {
@@ -46,9 +48,6 @@ class DownloaderDialogTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    char pattern[] = "/tmp/kld58_ui_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     settings_.boot_file = Write("boot.sre", FormatSRecordFile(0xFA40, Pattern(120, 1), 16));
     settings_.loader_file = Write("loader.sre", FormatSRecordFile(0x1000, Pattern(200, 2), 32));
     settings_.firmware_file = Write("fw.sre", FormatSRecordFile(0x20000, Pattern(1500, 3), 32));
@@ -64,13 +63,10 @@ class DownloaderDialogTest : public ::testing::Test {
 
   void TearDown() override {
     dialog_.reset();
-    fs::remove_all(dir_);
   }
 
   std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    return dir_.Write(name, text);
   }
 
   std::string StartSimulator(std::vector<std::string> options) {
@@ -106,7 +102,7 @@ class DownloaderDialogTest : public ::testing::Test {
 
   void ClickDownload() { QTest::mouseClick(Find<QPushButton>("downloadButton"), Qt::LeftButton); }
 
-  fs::path dir_;
+  testkit::ScratchDir dir_;
   DownloaderSettings settings_;
   testkit::ScriptedPrompts prompts_;
   std::unique_ptr<CKLD58_DownloaderDlg> dialog_;
@@ -166,9 +162,8 @@ TEST_F(DownloaderDialogTest, OpensWithTheDefaults) {
   EXPECT_TRUE(Find<QPushButton>("closeButton")->isDefault());
 
   // The picture for the documentation lands in the build tree.
-  const char* build_dir = std::getenv("DT_BINARY_DIR");
   const QString shot =
-      QDir(build_dir ? build_dir : QDir::tempPath()).filePath("kld58_downloader.png");
+      QString::fromStdString((testkit::BinaryDir() / "kld58_downloader.png").string());
   EXPECT_TRUE(dialog_->grab().save(shot)) << shot.toStdString();
 }
 
@@ -212,6 +207,9 @@ TEST_F(DownloaderDialogTest, RefusesSettingsAndFilesWithAMessage) {
       {"9600", "PCI SERVICE", empty, "File Error", "Error opening KLD58 Firmware file"},
       {"9600", "PCI SERVICE", "/nonexistent.sre", "File Error",
        "Error opening KLD58 Firmware file"},
+      // Read and checked before the port is opened: nothing reaches the drive.
+      {"9600", "PCI SERVICE", Write("bad.sre", "S10601001234565C\nS1060100123456FF\n"),
+       "File Error", "Error in Application file."},
   };
   for (const auto& c : cases) {
     prompts_.ClearRecord();
@@ -311,14 +309,15 @@ TEST_F(DownloaderDialogTest, FailureAfterEraseNeedsNoReminder) {
   prompts_.AddOk(true);  // the power question
   ClickDownload();
   ASSERT_TRUE(WaitForStatus("All done"));
-  // The second download erases the flash, then finds its firmware broken.
-  Find<QLineEdit>("firmwareFileEdit")
-      ->setText(QString::fromStdString(Write("bad.sre", "S1060100123456FF\n")));
+  // The second download erases the flash, then the drive fails the check.
+  // (A broken firmware file no longer gets that far: it is refused before
+  // anything is sent.)
+  Find<QComboBox>("portCombo")
+      ->setEditText(QString::fromStdString(StartSimulator({"--wrong-answer", "verify"})));
   prompts_.AddOk(true);  // the power question
   ClickDownload();
-  ASSERT_TRUE(WaitForStatus("Error in Application file."));
+  ASSERT_TRUE(WaitForStatus("Failed checking FLASH"));
   EXPECT_FALSE(dialog_->download_done());
-  EXPECT_NE(Find<QLabel>("statusLabel")->toolTip().indexOf("bad.sre:1:"), -1);
   Find<QPushButton>("closeButton")->click();
   EXPECT_TRUE(prompts_.messages().empty());
 }

@@ -13,9 +13,10 @@
 #include "outside/ui/open_file_dialog.h"
 #include "outside/ui/qt_prompts.h"
 #include "par2zte/find_template.h"
-#include "par2zte/test_support.h"
 #include "pardb/par_database.h"
 #include "testing/modal_dialogs.h"
+#include "testing/par_files.h"
+#include "testing/tools_root_fixture.h"
 
 using outside::CKoXml;
 using outside::CKoXmlNode;
@@ -34,13 +35,13 @@ QApplication& App() {
   return app;
 }
 
-class FindTemplateWithDialogsTest : public par2zte_test::ToolsRootTest {};
+class FindTemplateWithDialogsTest : public testkit::ToolsRootTest {};
 
 TEST_F(FindTemplateWithDialogsTest, YesAndAPickedFileFillTheTemplateReference) {
   App();
   const std::string picked = Write("Catalog/Drives/picked.ztt", "<devicetemplate/>");
   ParDatabase db;
-  par2zte_test::LoadPar(Write("drive.par", "[VER]\nA 1 2\n"), db);
+  testkit::LoadParFile(Write("drive.par", "[VER]\nA 1 2\n"), &db);
   CKoXml document("version='1.0'");
   CKoXmlNode configuration, element;
   document.CreateNode("configuration", &configuration, true);

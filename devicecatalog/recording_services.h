@@ -1,34 +1,13 @@
 #pragma once
-// Helpers for the catalog core tests: a scratch directory and services that
-// record the log in memory.
+// A test double for the catalog's services: the log kept in memory, element
+// ids counted from a number the test sets.
 
-#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "devicecatalog/catalog_services.h"
 
 namespace devicecatalog::testing {
-
-// A fresh directory below the system's temporary folder, removed with its
-// content on destruction.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  // path() + "/" + relative
-  std::string operator/(const std::string& relative) const;
-  // Writes `content` to `relative`, creating folders on the way; returns the full path.
-  std::string Write(const std::string& relative, const std::string& content) const;
-
- private:
-  std::string path_;
-};
-
-std::string ReadFileText(const std::string& path);
 
 // Installs itself on construction and the stand-in again on destruction.
 // The log is kept in `log` while open (and also written to the file when a

@@ -1,0 +1,24 @@
+#include "devicecatalog/recording_services.h"
+
+namespace devicecatalog::testing {
+
+RecordingServices::RecordingServices() { SetCatalogServices(this); }
+
+RecordingServices::~RecordingServices() { SetCatalogServices(nullptr); }
+
+void RecordingServices::OpenLog(const std::string&) {
+  log.clear();
+  logOpen = true;
+}
+
+void RecordingServices::WriteLog(std::string_view text) {
+  if (logOpen) log += text;
+}
+
+void RecordingServices::CloseLog() { logOpen = false; }
+
+std::string RecordingServices::Translate(const std::string& text) {
+  return translate ? "[" + text + "]" : text;
+}
+
+}  // namespace devicecatalog::testing

@@ -1,0 +1,103 @@
+#include "nodeaddr/ctl500_session.h"
+
+#include "nodeaddr/messages.h"
+
+namespace nodeaddr {
+
+Effects Ctl500Session::StartUp() {
+  bool started = false;
+  return ScanDevices(BuildCtl500ReadRequest(), &started);
+}
+
+void Ctl500Session::ClearView() {
+  ClearStatus();
+  items_.clear();
+  selected_ = -1;
+  mutable_fields() = {};
+  change_enabled_ = true;
+}
+
+Effects Ctl500Session::Refresh() {
+  EnableCombo(false);
+  ClearView();
+  for (auto& slot : nodes_) slot.reset();
+  return RefreshList(BuildCtl500ReadRequest());
+}
+
+void Ctl500Session::SelectItem(int index) {
+  if (index < 0 || index >= static_cast<int>(items_.size())) {
+    selected_ = -1;
+    return;
+  }
+  selected_ = index;
+  const std::optional<Ctl500Node>& record = nodes_[items_[index].node];
+  if (!record) return;
+  mutable_fields() = {FormatAddress(record->ip), FormatAddress(record->netmask),
+                      FormatAddress(record->gateway)};
+  change_enabled_ = !record->duplicate;
+}
+
+Effects Ctl500Session::ApplyChanges() {
+  EnableCombo(false);
+  ClearStatus();
+  if (selected_ < 0 || !nodes_[items_[selected_].node]) {
+    Show(kNoNodeSelected);
+    EnableCombo(true);
+    return {};
+  }
+  Ctl500Packet change;
+  change.command = static_cast<std::uint8_t>(Ctl500Command::Change);
+  change.node = static_cast<std::uint8_t>(items_[selected_].node);
+  change.mac = nodes_[change.node]->mac;
+  std::optional<CheckedAddresses> checked = CheckFields(/*gateway_default=*/fields().ip);
+  if (!checked) return {};
+  change.ip = checked->ip;
+  change.netmask = checked->netmask;
+  change.gateway = checked->gateway;
+  return Request(BuildCtl500Packet(change));
+}
+
+Effects Ctl500Session::OnDatagram(ByteView datagram) {
+  // Only packets of the family's shape end the wait; anything else is
+  // dropped as if it had never arrived.
+  std::optional<Ctl500Packet> packet = ParseCtl500Packet(datagram);
+  if (!packet) return {};
+  EnableCombo(true);
+  std::optional<Ctl500Node>& slot = nodes_[packet->node];
+  bool listed_before = slot.has_value();
+  if (listed_before) {
+    slot->duplicate = true;
+  } else {
+    slot.emplace();
+  }
+  auto command = static_cast<Ctl500Command>(packet->command);
+  slot->state = command == Ctl500Command::ChangeConfirmed ? Ctl500Node::State::Confirmed
+                : command == Ctl500Command::ChangeRefused ? Ctl500Node::State::Refused
+                                                          : Ctl500Node::State::Read;
+  if (command == Ctl500Command::ReadAnswer || command == Ctl500Command::ChangeConfirmed) {
+    slot->mac = packet->mac;
+    PutValue(slot->ip.data(), packet->ip, ByteOrder::Dotted);
+    PutValue(slot->netmask.data(), packet->netmask, ByteOrder::Dotted);
+    PutValue(slot->gateway.data(), packet->gateway, ByteOrder::Dotted);
+  }
+  RebuildList();
+  if (listed_before && slot->state != Ctl500Node::State::Confirmed) {
+    Show(kMultipleNode, packet->node);
+  }
+  return StopTimer();
+}
+
+void Ctl500Session::RebuildList() {
+  ClearView();
+  for (int n = 0; n < static_cast<int>(nodes_.size()); ++n) {
+    if (!nodes_[n]) continue;
+    int id = nodes_[n]->state == Ctl500Node::State::Confirmed ? kNodeCfgOk
+             : nodes_[n]->state == Ctl500Node::State::Refused ? kNodeError
+                                                              : kNodeItem;
+    items_.push_back({Message(id, n), n});
+  }
+}
+
+Effects Ctl500Session::OnTimeout() { return ListTimedOut(); }
+
+}  // namespace nodeaddr

@@ -1,0 +1,28 @@
+#pragma once
+// The four device families: their names on the command line, dialog titles
+// and UDP ports.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace nodeaddr {
+
+enum class Family { K40, Ctl500, Pwx, Qte };
+
+struct FamilyInfo {
+  Family family;
+  const char* name;           // "k40", "ctl500", "pwx", "qte"
+  const char* title;          // the dialog's title before the version suffix
+  std::uint16_t local_port;   // 0: any
+  std::uint16_t device_port;  // where the broadcasts go
+};
+
+const FamilyInfo& InfoOf(Family family);
+// By command line name, without regard to case.
+std::optional<Family> FamilyByName(std::string_view name);
+
+// How long a request waits for its answer.
+inline constexpr int kReplyTimeoutMs = 3000;
+
+}  // namespace nodeaddr

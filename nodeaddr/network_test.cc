@@ -1,0 +1,250 @@
+// The tool and the simulators end to end, through veth pairs into device
+// namespaces that the test makes inside a network namespace of its own.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "nodeaddr/mac_list_session.h"
+#include "nodeaddr/messages.h"
+#include "nodeaddr/network_fixture.h"
+#include "nodeaddr/request_channel.h"
+
+namespace nodeaddr {
+namespace {
+
+using outside::Process;
+using outside::ProcessResult;
+using testnet::DeviceNetwork;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class NetworkTest : public testnet::NetworkFixture {
+ protected:
+  static ProcessResult Tool(std::vector<std::string> args) {
+    args.insert(args.begin(), NODEADDR_TOOL);
+    outside::ProcessOptions options;
+    options.time_limit = std::chrono::seconds(60);
+    return outside::RunProcess(args, options);
+  }
+};
+
+TEST_F(NetworkTest, InterfacesAreListedByName) {
+  ProcessResult r = Tool({"interfaces"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(Lines(r.out),
+            (std::vector<std::string>{"lo\t127.0.0.1", "na0\t10.77.0.1", "na1\t10.77.1.1"}));
+}
+
+TEST_F(NetworkTest, ListHearsUnicastAndBroadcastReplies) {
+  struct Case {
+    const char* family;
+    const char* reply;
+    const char* first_line;
+  };
+  const Case cases[] = {
+      {"k40", "unicast", "00:11:22:33:44:01\t10.77.0.100\t255.255.255.0\t10.77.0.1\tstatic"},
+      {"k40", "broadcast", "00:11:22:33:44:01\t10.77.0.100\t255.255.255.0\t10.77.0.1\tstatic"},
+      {"qte", "broadcast", "00:11:22:33:44:01\t10.77.0.100\t255.255.255.0\t10.77.0.1\tstatic"},
+      {"ctl500", "unicast", "1\t10.77.0.100\t255.255.255.0\t10.77.0.1\t00:11:22:33:44:01"},
+      {"ctl500", "broadcast", "1\t10.77.0.100\t255.255.255.0\t10.77.0.1\t00:11:22:33:44:01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.family) + " " + c.reply);
+    auto sim = Simulator(*first_, {c.family, "--reply", c.reply, "--count", "2"});
+    ProcessResult r = Tool({"--interface", "na0", "--timeout", "500", c.family, "list"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_EQ(lines[0], c.first_line);
+  }
+}
+
+TEST_F(NetworkTest, OnlyTheChosenAdapterIsHeard) {
+  auto a = Simulator(*first_, {"k40", "--count", "2", "--reply", "broadcast"});
+  auto b = Simulator(*second_, {"k40", "--mac", "02:00:00:00:00:01", "--reply", "broadcast"});
+  ProcessResult on_first = Tool({"--interface", "na0", "--timeout", "500", "k40", "list"});
+  EXPECT_EQ(Lines(on_first.out).size(), 2u) << on_first.out;
+  EXPECT_EQ(on_first.out.find("02:00:00"), std::string::npos);
+  ProcessResult on_second = Tool({"--interface", "na1", "--timeout", "500", "k40", "list"});
+  ASSERT_EQ(Lines(on_second.out).size(), 1u) << on_second.out;
+  EXPECT_EQ(on_second.out.substr(0, 17), "02:00:00:00:00:01");
+}
+
+TEST_F(NetworkTest, NoDeviceTimesOut) {
+  for (const char* family : {"k40", "qte", "ctl500"}) {
+    ProcessResult r = Tool({"--interface", "na0", "--timeout", "300", family, "list"});
+    EXPECT_EQ(r.exit_code, 1) << family;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, Message(kTimeoutError) + "\n");
+  }
+  ProcessResult pwx = Tool({"--interface", "na0", "--timeout", "300", "pwx", "get", "5"});
+  EXPECT_EQ(pwx.exit_code, 1);
+  EXPECT_EQ(pwx.err, Message(kDeviceDidNotReply) + "\n");
+}
+
+TEST_F(NetworkTest, K40AndQteChanges) {
+  auto sim = Simulator(*first_, {"qte", "--count", "2", "--dhcp"});
+  ProcessResult set = Tool({"--interface", "na0", "--timeout", "500", "qte", "set",
+                            "00:11:22:33:44:02", "10.77.0.50", "255.255.255.0", "--bootp"});
+  EXPECT_EQ(set.exit_code, 0) << set.err;
+  EXPECT_EQ(set.err, Message(kConfigurationChanged) + "\n");
+  ProcessResult list = Tool({"--interface", "na0", "--timeout", "500", "qte", "list"});
+  EXPECT_EQ(Lines(list.out),
+            (std::vector<std::string>{
+                "00:11:22:33:44:01\t10.77.0.100\t255.255.255.0\t10.77.0.1\tdhcp",
+                "00:11:22:33:44:02\t10.77.0.50\t255.255.255.0\t10.77.0.50\tbootp"}));
+
+  ProcessResult bad_ip = Tool({"--interface", "na0", "--timeout", "500", "qte", "set",
+                               "00:11:22:33:44:02", "10.77.0.300", "255.255.255.0"});
+  EXPECT_EQ(bad_ip.exit_code, 2);
+  EXPECT_EQ(bad_ip.err, Message(kIpSyntaxError) + "\n");
+  ProcessResult unknown = Tool({"--interface", "na0", "--timeout", "300", "qte", "set",
+                                "00:11:22:33:44:09", "10.77.0.5", "255.255.255.0"});
+  EXPECT_EQ(unknown.exit_code, 1);
+
+  auto refusing = Simulator(*second_, {"k40", "--refuse"});
+  ProcessResult refused = Tool({"--interface", "na1", "--timeout", "500", "k40", "set",
+                                "00:11:22:33:44:01", "10.77.1.7", "255.255.255.0", "--dhcp"});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err, Message(kErrorChanging) + "\n");
+}
+
+TEST_F(NetworkTest, Ctl500Changes) {
+  auto sim = Simulator(*first_, {"ctl500", "--node", "20", "--count", "2"});
+  ProcessResult set = Tool({"--interface", "na0", "--timeout", "500", "ctl500", "set", "21",
+                            "10.77.0.60", "255.255.255.0", "10.77.0.1"});
+  EXPECT_EQ(set.exit_code, 0) << set.err;
+  EXPECT_EQ(set.err, "Node 21 CFG OK\n");
+  ProcessResult list = Tool({"--interface", "na0", "--timeout", "500", "ctl500", "list"});
+  EXPECT_EQ(Lines(list.out), (std::vector<std::string>{
+                                 "20\t10.77.0.100\t255.255.255.0\t10.77.0.1\t00:11:22:33:44:01",
+                                 "21\t10.77.0.60\t255.255.255.0\t10.77.0.1\t00:11:22:33:44:02"}));
+
+  auto refusing = Simulator(*second_, {"ctl500", "--refuse"});
+  ProcessResult refused = Tool({"--interface", "na1", "--timeout", "500", "ctl500", "set", "1",
+                                "10.77.1.60", "255.255.255.0"});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err, "Node 1 ERROR\n");
+}
+
+TEST_F(NetworkTest, PwxGetAndSet) {
+  auto sim = Simulator(*first_, {"pwx", "--node", "5", "--reply", "broadcast"});
+  ProcessResult get = Tool({"--interface", "na0", "--timeout", "500", "pwx", "get", "5"});
+  EXPECT_EQ(get.exit_code, 0) << get.err;
+  EXPECT_EQ(get.out, "5\t10.77.0.100\t255.255.255.0\t10.77.0.1\t00:11:22:33:44:01\t17\n");
+  EXPECT_EQ(get.err, Message(kConfigurationRead) + "\n");
+
+  ProcessResult set = Tool({"--interface", "na0", "--timeout", "500", "pwx", "set", "5",
+                            "10.77.0.9", "255.255.255.0", "10.77.0.254"});
+  EXPECT_EQ(set.exit_code, 0) << set.err;
+  EXPECT_EQ(Tool({"--interface", "na0", "pwx", "get", "5"}).out,
+            "5\t10.77.0.9\t255.255.255.0\t10.77.0.254\t00:11:22:33:44:01\t17\n");
+
+  struct Bad {
+    std::vector<std::string> args;
+    int message;
+  };
+  const Bad bad[] = {
+      {{"pwx", "get", "0"}, kInvalidNodeNumber},
+      {{"pwx", "get", "100"}, kInvalidNodeNumber},
+      {{"pwx", "set", "5", "10.77.0.9", "255.255.255.0", ""}, kGatewaySyntaxError},
+  };
+  for (const Bad& b : bad) {
+    std::vector<std::string> args{"--interface", "na0"};
+    args.insert(args.end(), b.args.begin(), b.args.end());
+    ProcessResult r = Tool(args);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err, Message(b.message) + "\n");
+  }
+}
+
+TEST_F(NetworkTest, TwoHundredDevicesAnsweringAtOnceAreAllListed) {
+  auto sim = Simulator(*first_, {"k40", "--count", "200"});
+  ProcessResult r = Tool({"--interface", "na0", "--timeout", "1000", "k40", "list"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(Lines(r.out).size(), 200u);
+}
+
+TEST_F(NetworkTest, FloodIsBounded) {
+  auto sim = Simulator(*first_, {"k40", "--count", "10000"});
+  ProcessResult r = Tool({"--interface", "na0", "--timeout", "1500", "k40", "list"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_LE(Lines(r.out).size(), kMaxListedDevices);
+  EXPECT_GE(Lines(r.out).size(), 200u);
+}
+
+TEST_F(NetworkTest, PortInUseIsReported) {
+  std::string error;
+  std::unique_ptr<UdpSocket> holder = UdpSocket::Open({"na0", 0x0A4D0001}, 502, &error);
+  ASSERT_TRUE(holder) << error;
+  ProcessResult r = Tool({"--interface", "na0", "--timeout", "300", "pwx", "get", "5"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("cannot bind UDP port 502 on na0: Address already in use"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find(Message(kDeviceDidNotReply)), std::string::npos);
+}
+
+TEST_F(NetworkTest, WithoutPrivileges) {
+  auto sim = Simulator(*first_, {"k40", "--reply", "broadcast"});
+  std::vector<std::string> nobody{
+      "/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--inh-caps=-all",
+      NODEADDR_TOOL,      "--interface",   "na0",           "--timeout",      "500"};
+  std::vector<std::string> pwx = nobody, k40 = nobody;
+  pwx.insert(pwx.end(), {"pwx", "get", "5"});
+  k40.insert(k40.end(), {"k40", "list"});
+  ProcessResult denied = outside::RunProcess(pwx);
+  EXPECT_EQ(denied.exit_code, 1);
+  EXPECT_NE(denied.err.find("needs CAP_NET_BIND_SERVICE or running as root"), std::string::npos)
+      << denied.err;
+  // Without the right to bind to a device, the adapter is named per datagram.
+  ProcessResult listed = outside::RunProcess(k40);
+  EXPECT_EQ(listed.exit_code, 0) << listed.err;
+  EXPECT_EQ(Lines(listed.out).size(), 1u);
+}
+
+TEST_F(NetworkTest, AdapterDisappearingDuringARequest) {
+  DeviceNetwork third("na2", 2);
+  ASSERT_TRUE(third.ok()) << third.error();
+  auto sim = Simulator(third, {"k40", "--delay", "600"});
+  Process tool({NODEADDR_TOOL, "--interface", "na2", "--timeout", "1500", "k40", "list"});
+  ASSERT_TRUE(sim->WaitForLine("request", std::chrono::seconds(10))) << tool.err();
+  ASSERT_EQ(outside::RunProcess({testnet::kIpProgram, "link", "del", "na2"}).exit_code, 0);
+  EXPECT_EQ(tool.Wait(std::chrono::seconds(10)).exit_code, 1);
+  EXPECT_EQ(tool.err(), Message(kTimeoutError) + "\n");
+}
+
+// A fake reply timer for driving a channel by hand.
+class ManualTimer : public ReplyTimer {
+ public:
+  void Start(int) override { running = true; }
+  void Stop() override { running = false; }
+  bool running = false;
+};
+
+TEST_F(NetworkTest, LateAnswersToAnEarlierRequestAreNeverSeen) {
+  auto sim = Simulator(*first_, {"k40", "--count", "3", "--delay", "300"});
+  MacListSession session(Family::K40);
+  ManualTimer timer;
+  RequestChannel channel(session, timer);
+  channel.Apply(session.Open({{"na0", 0x0A4D0001}}));
+  // Its answers come 300 ms after it saw the request.
+  ASSERT_TRUE(sim->WaitForLine("request", std::chrono::seconds(10)));
+  channel.Apply(session.Refresh());  // the first request's answers now have no socket
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  while (std::chrono::steady_clock::now() < end) {
+    if (channel.socket() && channel.socket()->Wait(20)) channel.ReadDatagrams();
+  }
+  EXPECT_EQ(session.records().size(), 3u);
+}
+
+}  // namespace
+}  // namespace nodeaddr

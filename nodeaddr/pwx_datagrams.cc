@@ -1,0 +1,82 @@
+#include "nodeaddr/pwx_datagrams.h"
+
+#include <algorithm>
+
+namespace nodeaddr {
+
+namespace {
+
+constexpr char kGetToken[] = "PWQETHGET ";
+constexpr char kSetToken[] = "PWQETHSET ";
+constexpr std::size_t kTokenSize = 10;
+constexpr std::uint8_t kRequestMarker = 0x0A;
+
+Bytes Token(const char* token) { return Bytes(token, token + kTokenSize); }
+
+}  // namespace
+
+Bytes BuildPwxGetRequest(std::uint8_t node) {
+  Bytes out = Token(kGetToken);
+  out.push_back(kRequestMarker);
+  out.push_back(node);
+  return out;
+}
+
+Bytes BuildPwxSetRequest(const PwxRequest& request) {
+  Bytes out = Token(kSetToken);
+  out.push_back(kRequestMarker);
+  out.push_back(request.node);
+  out.resize(24);
+  PutValue(out.data() + 12, request.ip, ByteOrder::Dotted);
+  PutValue(out.data() + 16, request.netmask, ByteOrder::Dotted);
+  PutValue(out.data() + 20, request.gateway, ByteOrder::Dotted);
+  return out;
+}
+
+std::optional<PwxConfig> ParsePwxGetAnswer(ByteView d) {
+  if (d.size() != kPwxGetAnswerSize || !StartsWithTag(d, kGetToken, kTokenSize)) {
+    return std::nullopt;
+  }
+  PwxConfig config;
+  std::copy_n(d.data() + 10, 4, config.ip.begin());
+  std::copy_n(d.data() + 14, 4, config.netmask.begin());
+  std::copy_n(d.data() + 18, 4, config.gateway.begin());
+  std::copy_n(d.data() + 22, 6, config.mac.begin());
+  config.firmware = d[28];
+  return config;
+}
+
+bool IsPwxSetAnswer(ByteView d) {
+  return d.size() == kTokenSize && StartsWithTag(d, kSetToken, kTokenSize);
+}
+
+std::optional<PwxRequest> ParsePwxRequest(ByteView d) {
+  PwxRequest request;
+  if (d.size() == 12 && StartsWithTag(d, kGetToken, kTokenSize) && d[10] == kRequestMarker) {
+    request.node = d[11];
+    return request;
+  }
+  if (d.size() == 24 && StartsWithTag(d, kSetToken, kTokenSize) && d[10] == kRequestMarker) {
+    request.set = true;
+    request.node = d[11];
+    request.ip = GetValue(d.data() + 12, ByteOrder::Dotted);
+    request.netmask = GetValue(d.data() + 16, ByteOrder::Dotted);
+    request.gateway = GetValue(d.data() + 20, ByteOrder::Dotted);
+    return request;
+  }
+  return std::nullopt;
+}
+
+Bytes BuildPwxGetAnswer(const PwxConfig& c) {
+  Bytes out = Token(kGetToken);
+  out.insert(out.end(), c.ip.begin(), c.ip.end());
+  out.insert(out.end(), c.netmask.begin(), c.netmask.end());
+  out.insert(out.end(), c.gateway.begin(), c.gateway.end());
+  out.insert(out.end(), c.mac.begin(), c.mac.end());
+  out.push_back(c.firmware);
+  return out;
+}
+
+Bytes BuildPwxSetAnswer() { return Token(kSetToken); }
+
+}  // namespace nodeaddr

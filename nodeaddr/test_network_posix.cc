@@ -1,0 +1,74 @@
+#include "nodeaddr/test_network_posix.h"
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "outside/process_runner.h"
+
+namespace nodeaddr::testnet {
+
+namespace {
+
+outside::ProcessResult Ip(std::vector<std::string> args) {
+  args.insert(args.begin(), kIpProgram);
+  return outside::RunProcess(args);
+}
+
+}  // namespace
+
+bool EnterPrivateNetwork(std::string* why) {
+  static int state = 0;  // 0 not tried, 1 inside, 2 failed
+  static std::string reason;
+  if (state == 0) {
+    state = unshare(CLONE_NEWNET) == 0 ? 1 : 2;
+    if (state == 2) {
+      reason = std::string("cannot create a network namespace (") + std::strerror(errno) +
+               "): the network tests need root";
+    } else {
+      Ip({"link", "set", "lo", "up"});
+    }
+  }
+  *why = reason;
+  return state == 1;
+}
+
+DeviceNetwork::DeviceNetwork(const std::string& local_name, int subnet)
+    : local_name_(local_name),
+      namespace_("nodeaddr-test-" + std::to_string(getpid()) + "-" + local_name),
+      subnet_(subnet) {
+  std::string net = "10.77." + std::to_string(subnet) + ".";
+  Step({"netns", "add", namespace_}) &&
+      Step({"link", "add", local_name_, "type", "veth", "peer", "name", "dev0", "netns",
+            namespace_}) &&
+      Step({"addr", "add", net + "1/24", "dev", local_name_}) &&
+      Step({"link", "set", local_name_, "up"}) &&
+      Step({"-n", namespace_, "addr", "add", net + "2/24", "dev", "dev0"}) &&
+      Step({"-n", namespace_, "link", "set", "dev0", "up"}) &&
+      Step({"-n", namespace_, "link", "set", "lo", "up"});
+}
+
+DeviceNetwork::~DeviceNetwork() { Ip({"netns", "del", namespace_}); }
+
+bool DeviceNetwork::Step(const std::vector<std::string>& args) {
+  outside::ProcessResult result = Ip(args);
+  if (result.exit_code != 0) {
+    ok_ = false;
+    error_ = "ip " + args[0] + " " + args[1] + ": " + result.err + result.error;
+  }
+  return ok_;
+}
+
+std::vector<std::string> DeviceNetwork::Inside(const std::vector<std::string>& argv) const {
+  std::vector<std::string> full{kIpProgram, "netns", "exec", namespace_};
+  full.insert(full.end(), argv.begin(), argv.end());
+  return full;
+}
+
+std::string DeviceNetwork::LocalAddress() const {
+  return "10.77." + std::to_string(subnet_) + ".1";
+}
+
+}  // namespace nodeaddr::testnet

@@ -1,0 +1,61 @@
+#pragma once
+// The UDP socket of one request: bound to the family's local port on one
+// chosen adapter, it sends broadcasts that leave on that adapter and
+// receives, unicast or broadcast, only what arrived on it.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "nodeaddr/adapter.h"
+#include "nodeaddr/address.h"
+
+namespace nodeaddr {
+
+// Longer datagrams are cut to this many bytes; no answer is that long, so a
+// cut datagram never passes for one.
+inline constexpr std::size_t kMaxDatagramSize = 50;
+
+class UdpSocket {
+ public:
+  // A socket on `adapter` bound to `local_port` (0: any). Null with `error` set when it cannot be
+  // made, e.g. "cannot bind UDP port 502 on eth0: Permission denied (binding a port below 1024
+  // needs CAP_NET_BIND_SERVICE or running as root)".
+  static std::unique_ptr<UdpSocket> Open(const Adapter& adapter, std::uint16_t local_port,
+                                         std::string* error);
+  ~UdpSocket();
+  UdpSocket(const UdpSocket&) = delete;
+  UdpSocket& operator=(const UdpSocket&) = delete;
+
+  // Sends `datagram` to `address` (numeric value) and `port` out of the
+  // chosen adapter. False with `error` set when the system refuses it.
+  bool Send(ByteView datagram, std::uint32_t address, std::uint16_t port, std::string* error);
+  // The next waiting datagram from the chosen adapter, or nullopt when none
+  // waits. Never blocks. The socket's own broadcasts, which the system
+  // hands back to it when the local and the device port are one, are
+  // skipped: they are no answers. `from` (when given) receives the sender.
+  struct Peer {
+    std::uint32_t address = 0;
+    std::uint16_t port = 0;
+  };
+  std::optional<Bytes> Receive(Peer* from = nullptr);
+  // Waits up to `milliseconds` for a datagram; true when one waits.
+  bool Wait(int milliseconds);
+  // The system's handle, for event loops that watch it.
+  std::intptr_t handle() const { return handle_; }
+
+ private:
+  UdpSocket(std::intptr_t handle, int adapter_index, bool bound_to_device, Peer self)
+      : handle_(handle),
+        adapter_index_(adapter_index),
+        bound_to_device_(bound_to_device),
+        self_(self) {}
+
+  std::intptr_t handle_;
+  int adapter_index_;     // the system's index of the chosen adapter
+  bool bound_to_device_;  // false: the adapter is chosen per datagram instead
+  Peer self_;             // the adapter's address and the bound port
+};
+
+}  // namespace nodeaddr

@@ -1,0 +1,231 @@
+// The four dialogs on Qt's offscreen platform, driven through their real
+// widgets against device simulators behind veth pairs in network
+// namespaces the test makes (inside a namespace of its own).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "automation/object_factory.h"
+#include "host/inodeaddr_intf.h"
+#include "nodeaddr/messages.h"
+#include "nodeaddr/network_fixture.h"
+#include "nodeaddr/ui/ctl500_dialog.h"
+#include "nodeaddr/ui/mac_list_dialog.h"
+#include "nodeaddr/ui/pwx_dialog.h"
+
+namespace nodeaddr {
+namespace {
+
+using outside::Process;
+
+const Adapter kFirst{"na0", 0x0A4D0001};   // 10.77.0.1
+const Adapter kSecond{"na1", 0x0A4D0101};  // 10.77.1.1
+
+class DialogTest : public testnet::NetworkFixture {
+ protected:
+  static void SetUpTestSuite() {
+    NetworkFixture::SetUpTestSuite();
+    static int argc = 1;
+    static char name[] = "nodeaddr_ui_test";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+
+  static std::unique_ptr<Process> Simulator(std::vector<std::string> args) {
+    return NetworkFixture::Simulator(*first_, std::move(args));
+  }
+
+  template <class T>
+  static T* Find(QWidget* dialog, const char* name) {
+    T* widget = dialog->findChild<T*>(name);
+    EXPECT_TRUE(widget) << name;
+    return widget;
+  }
+
+  // Processes events until `done` or a few seconds have passed.
+  static bool WaitFor(const std::function<bool()>& done, int ms = 4000) {
+    return QTest::qWaitFor(done, ms);
+  }
+
+  static void Screenshot(QWidget* dialog, const char* name) {
+    const char* dir = std::getenv("DT_BINARY_DIR");
+    QString path = QDir(dir ? dir : QDir::tempPath()).filePath(name);
+    EXPECT_TRUE(dialog->grab().save(path)) << path.toStdString();
+  }
+
+  static QString Status(QWidget* dialog) { return Find<QLabel>(dialog, "statusLabel")->text(); }
+  static QString Q(int id, int n = 0) { return QString::fromStdString(Message(id, n)); }
+};
+
+TEST_F(DialogTest, K40ListsChangesAndEndsWithOk) {
+  auto sim = Simulator({"k40", "--count", "2", "--reply", "broadcast", "--dhcp"});
+  MacListDialog dialog(Family::K40, {kFirst, kSecond});
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), "K40-K46-K48 Ethernet Cfg - 1.3.3.0");
+  EXPECT_FALSE(Find<QCheckBox>(&dialog, "bootpCheck")->isVisible());
+  auto* list = Find<QListWidget>(&dialog, "deviceList");
+  ASSERT_TRUE(WaitFor([&] { return list->count() == 2; }));
+  EXPECT_EQ(list->item(1)->text(), "00:11:22:33:44:02");
+  EXPECT_TRUE(Find<QComboBox>(&dialog, "interfaceCombo")->isEnabled());
+
+  list->setCurrentRow(1);
+  auto* ip = Find<QLineEdit>(&dialog, "ipEdit");
+  EXPECT_EQ(ip->text(), "10.77.0.101");
+  EXPECT_TRUE(Find<QCheckBox>(&dialog, "dhcpCheck")->isChecked());
+  Screenshot(&dialog, "nodeaddr_k40.png");
+
+  ip->clear();
+  QTest::keyClicks(ip, "10.77.0.300");
+  QTest::mouseClick(Find<QPushButton>(&dialog, "applyButton"), Qt::LeftButton);
+  EXPECT_EQ(Status(&dialog), Q(kIpSyntaxError));
+  ip->clear();
+  QTest::keyClicks(ip, "10.77.0.42");
+  QTest::mouseClick(Find<QCheckBox>(&dialog, "dhcpCheck"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(&dialog, "applyButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return Status(&dialog) == Q(kConfigurationChanged); }));
+
+  QTest::mouseClick(Find<QPushButton>(&dialog, "refreshButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return list->count() == 2; }));
+  list->setCurrentRow(1);
+  EXPECT_EQ(ip->text(), "10.77.0.42");
+  EXPECT_FALSE(Find<QCheckBox>(&dialog, "dhcpCheck")->isChecked());
+
+  QTest::keyClick(&dialog, Qt::Key_Return);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.ip(), "10.77.0.42");
+}
+
+TEST_F(DialogTest, QteOptionsAndTimeout) {
+  auto sim = Simulator({"qte", "--bootp"});
+  MacListDialog dialog(Family::Qte, {kFirst, kSecond});
+  dialog.show();
+  auto* list = Find<QListWidget>(&dialog, "deviceList");
+  ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
+  list->setCurrentRow(0);
+  auto* bootp = Find<QCheckBox>(&dialog, "bootpCheck");
+  auto* dhcp = Find<QCheckBox>(&dialog, "dhcpCheck");
+  EXPECT_TRUE(bootp->isChecked());
+  QTest::mouseClick(dhcp, Qt::LeftButton);  // BOOTP is ticked: DHCP stays clear
+  EXPECT_FALSE(dhcp->isChecked());
+  QTest::mouseClick(bootp, Qt::LeftButton);
+  QTest::mouseClick(dhcp, Qt::LeftButton);
+  EXPECT_TRUE(dhcp->isChecked());
+  EXPECT_FALSE(bootp->isChecked());
+  Screenshot(&dialog, "nodeaddr_qte.png");
+
+  // Nothing answers on the second adapter.
+  Find<QComboBox>(&dialog, "interfaceCombo")->setCurrentIndex(1);
+  QTest::mouseClick(Find<QPushButton>(&dialog, "refreshButton"), Qt::LeftButton);
+  EXPECT_FALSE(Find<QComboBox>(&dialog, "interfaceCombo")->isEnabled());
+  EXPECT_EQ(list->count(), 0);
+  ASSERT_TRUE(WaitFor([&] { return Status(&dialog) == Q(kTimeoutError); }, 5000));
+  EXPECT_TRUE(Find<QComboBox>(&dialog, "interfaceCombo")->isEnabled());
+
+  QTest::keyClick(&dialog, Qt::Key_Return);  // no IP: the dialog stays
+  EXPECT_EQ(Status(&dialog), Q(kNoNodeSelected));
+  EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(DialogTest, Ctl500ChangesAndEnterCancels) {
+  auto sim = Simulator({"ctl500", "--node", "3", "--count", "2", "--ip", "10.77.0.30"});
+  Ctl500Dialog dialog({kFirst});
+  dialog.show();
+  auto* list = Find<QListWidget>(&dialog, "deviceList");
+  ASSERT_TRUE(WaitFor([&] { return list->count() == 2; }));
+  EXPECT_EQ(list->item(0)->text(), "Node 3");
+  list->setCurrentRow(1);
+  auto* ip = Find<QLineEdit>(&dialog, "ipEdit");
+  EXPECT_EQ(ip->text(), "10.77.0.31");
+  Screenshot(&dialog, "nodeaddr_ctl500.png");
+  ip->clear();
+  QTest::keyClicks(ip, "10.77.0.44");
+  QTest::mouseClick(Find<QPushButton>(&dialog, "applyButton"), Qt::LeftButton);
+  ASSERT_TRUE(
+      WaitFor([&] { return list->count() == 2 && list->item(1)->text() == "Node 4 CFG OK"; }));
+  EXPECT_EQ(Status(&dialog), "");
+  list->setCurrentRow(1);
+  EXPECT_FALSE(Find<QPushButton>(&dialog, "applyButton")->isEnabled());
+
+  QTest::keyClick(&dialog, Qt::Key_Return);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(DialogTest, PwxGetAndOk) {
+  auto sim = Simulator({"pwx", "--node", "7", "--ip", "10.77.0.70"});
+  PwxDialog dialog({kFirst}, "7");
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), "Set IP for Flexon/PWX4 - 1.3.3.0");
+  EXPECT_EQ(Find<QLineEdit>(&dialog, "nodeEdit")->text(), "7");
+  EXPECT_FALSE(Find<QLineEdit>(&dialog, "macEdit")->isEnabled());
+  QTest::keyClick(&dialog, Qt::Key_Return);  // OK with no IP stays
+  EXPECT_EQ(Status(&dialog), Q(kNoNodeSelected));
+
+  QTest::mouseClick(Find<QPushButton>(&dialog, "getButton"), Qt::LeftButton);
+  EXPECT_FALSE(Find<QPushButton>(&dialog, "setButton")->isEnabled());
+  ASSERT_TRUE(WaitFor([&] { return Status(&dialog) == Q(kConfigurationRead); }));
+  EXPECT_EQ(Find<QLineEdit>(&dialog, "ipEdit")->text(), "10.77.0.70");
+  EXPECT_EQ(Find<QLineEdit>(&dialog, "macEdit")->text(), "00-11-22-33-44-01");
+  EXPECT_EQ(Find<QLineEdit>(&dialog, "firmwareEdit")->text(), "17");
+  EXPECT_TRUE(Find<QPushButton>(&dialog, "setButton")->isEnabled());
+  Screenshot(&dialog, "nodeaddr_pwx.png");
+
+  auto* node = Find<QLineEdit>(&dialog, "nodeEdit");
+  node->clear();
+  QTest::keyClicks(node, "1x00");  // digits only
+  EXPECT_EQ(node->text(), "100");
+  QTest::mouseClick(Find<QPushButton>(&dialog, "getButton"), Qt::LeftButton);
+  EXPECT_EQ(Status(&dialog), Q(kInvalidNodeNumber));
+
+  QTest::mouseClick(Find<QPushButton>(&dialog, "okButton"), Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.ip(), "10.77.0.70");
+}
+
+TEST_F(DialogTest, NoAdapter) {
+  MacListDialog dialog(Family::K40, {});
+  EXPECT_EQ(dialog.windowTitle(), "K40-K46-K48 Ethernet Cfg");
+  QTest::mouseClick(Find<QPushButton>(&dialog, "refreshButton"), Qt::LeftButton);
+  EXPECT_EQ(Status(&dialog), Q(kInvalidNetwork));
+}
+
+// The shared library by ProgID, as a host loads it: its dialogs are modal,
+// so a timer plays the user.
+TEST_F(DialogTest, SharedLibraryShowsTheDialogs) {
+  std::string error;
+  automation::DispatchPtr object =
+      automation::CreateObject(NODEADDR_LIBRARY, kNodeAddrProgId, &error);
+  ASSERT_TRUE(object) << error;
+  auto* typed = dynamic_cast<INodeAddrIntf*>(object.get());
+  ASSERT_TRUE(typed);
+
+  QTimer::singleShot(300, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_TRUE(dialog);
+    auto* node = dialog->findChild<QLineEdit*>("nodeEdit");
+    EXPECT_EQ(node->text(), "12");
+    QTest::keyClicks(dialog->findChild<QLineEdit*>("ipEdit"), "10.1.2.3");
+    QTest::keyClick(dialog, Qt::Key_Return);
+  });
+  EXPECT_EQ(typed->NodeAddr_pwx(12), "10.1.2.3");
+
+  QTimer::singleShot(300,
+                     [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+  automation::CallResult cancelled = object->Call("NodeAddr_QTE");
+  ASSERT_TRUE(cancelled) << cancelled.description;
+  EXPECT_TRUE(cancelled.value.IsEmpty());
+}
+
+}  // namespace
+}  // namespace nodeaddr

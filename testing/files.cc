@@ -1,0 +1,40 @@
+#include "testing/files.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "outside/read_file.h"
+
+namespace testkit {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& file, const std::string& content) {
+  if (file.has_parent_path()) fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::string bytes, error;
+  outside::ReadWholeFile(file.string(), &bytes, &error);
+  return bytes;
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ExpandDir(std::string text, const fs::path& dir) {
+  const std::string path = dir.string();
+  for (std::size_t at = 0; (at = text.find("DIR", at)) != std::string::npos; at += path.size()) {
+    text.replace(at, 3, path);
+  }
+  return text;
+}
+
+}  // namespace testkit

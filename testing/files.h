@@ -1,0 +1,23 @@
+// Writing files for a test and reading them back.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+// Writes `content` to `file`, creating its folders.
+void WriteFile(const std::filesystem::path& file, const std::string& content);
+
+// The whole content of `file`; "" when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file);
+
+// The names in `folder`, sorted: shows leftover temporary files.
+std::vector<std::string> Names(const std::filesystem::path& folder);
+
+// `text` with every "DIR" replaced by `dir`: expected messages that name a
+// scratch folder.
+std::string ExpandDir(std::string text, const std::filesystem::path& dir);
+
+}  // namespace testkit

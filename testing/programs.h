@@ -1,0 +1,28 @@
+// Where the tests find the source tree and the built programs, and running
+// our programs from a test.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "outside/process_runner.h"
+
+namespace testkit {
+
+// The source tree and the build folder: DT_SOURCE_DIR and DT_BINARY_DIR
+// when set (ctest sets them), else the folders this library was built for.
+std::filesystem::path SourceDir();
+std::filesystem::path BinaryDir();
+
+// A file below the shipped examples (examples/<relative>).
+std::string ExampleFile(const std::string& relative);
+
+// Runs a program to its end: no input unless `options` give some, and a
+// time limit of a minute unless they set one, so that a program waiting
+// for an answer fails the test instead of hanging it.
+outside::ProcessResult RunProgram(const std::vector<std::string>& argv,
+                                  outside::ProcessOptions options = {});
+
+}  // namespace testkit

@@ -1,0 +1,20 @@
+// Running a piece of a test in a child process as an unprivileged user or
+// with a file size limit, so that "not writable" and "a write fails half-way"
+// can be shown even when the tests run as root.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace testkit {
+
+struct ChildLimits {
+  bool unprivileged = false;  // run as "nobody" when we are root
+  long max_file_size = -1;    // the largest file the child may write, -1 for any
+};
+
+// Runs `body` in a child process under `limits` and returns the text it
+// returned, or "child failed: ..." when the child could not run it.
+std::string RunInChild(const ChildLimits& limits, const std::function<std::string()>& body);
+
+}  // namespace testkit
