@@ -115,9 +115,10 @@ TEST(ParDatabaseTest, VersionProblemSaysWhatIsWrong) {
       {"[VER]\nA 1 1\nB 2 2\n[VERN]\n7 1 1\n8 1 1\n[VERSION]\nX\nY\n",
        "2 VER records, 2 VERN records and 2 VERSION records" + tooMany},
   };
+  testkit::ScratchDir dir;
   for (const auto& [bytes, problem] : cases) {
     ParDatabase db;
-    ASSERT_EQ(db.Load(WriteTestFile("version.par", bytes)), 0) << db.LastError();
+    ASSERT_EQ(db.Load(dir.Write("version.par", bytes)), 0) << db.LastError();
     ASSERT_TRUE(db.PostLoad());
     EXPECT_EQ(db.VersionProblem(), problem) << bytes;
     EXPECT_EQ(problem.empty(), db.m_bVersionText || db.GetVersion() != nullptr) << bytes;
