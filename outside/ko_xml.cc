@@ -334,14 +334,16 @@ void CKoXml::Write(const FilePieceSink& sink) const {
     declaration += "?>\n";
     if (!sink(declaration)) return;
   }
-  // Indentation grows with the square of the depth; a freakishly deep
-  // document (only possible from a loaded file) is written without it rather
-  // than as gigabytes of blanks.
-  const unsigned format =
-      (Depth(m_doc) <= kMaxIndentedDepth ? pugi::format_indent : pugi::format_raw) |
-      pugi::format_no_declaration;
+  // Indentation grows with the square of the depth, so a very deep document
+  // (a long menu chain, or a loaded file) is written without it rather than
+  // as gigabytes of blanks. It keeps its line breaks, though: comments before
+  // the document element carry preprocessor directives, which count only on
+  // a line of their own. (pugixml itself indents to any depth; the limit is
+  // ours.)
+  const char* indent = Depth(m_doc) <= kMaxIndentedDepth ? "  " : "";
   SinkWriter writer(sink);
-  m_doc.save(writer, "  ", format, pugi::encoding_utf8);
+  m_doc.save(writer, indent, pugi::format_indent | pugi::format_no_declaration,
+             pugi::encoding_utf8);
 }
 
 std::string CKoXml::ToString() const {

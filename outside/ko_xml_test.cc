@@ -223,7 +223,12 @@ TEST(CKoXml, DeepDocumentsStayManageable) {
   CKoXmlNode node = doc.GetRootNode();
   EXPECT_EQ(node.NodeValue(), "t");
   EXPECT_EQ(node.GoToXPath("//x[not(x)]"), kKoXmlOk);
-  EXPECT_EQ(doc.ToString(), xml);
+  // One element a line, without indentation: the output grows linearly.
+  std::string lines;
+  for (int i = 1; i < depth; ++i) lines += "<x>\n";
+  lines += "<x>t</x>\n";
+  for (int i = 1; i < depth; ++i) lines += "</x>\n";
+  EXPECT_EQ(doc.ToString(), lines);
   CKoXml copy("");
   CKoXmlNode root;
   ASSERT_EQ(copy.CreateNode("r", &root, true), kKoXmlOk);

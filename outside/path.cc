@@ -13,12 +13,20 @@ namespace {
 #ifdef _WIN32
 constexpr char kSep = '\\';
 constexpr bool kHasDriveLetters = true;
+constexpr bool kBackslashIsNative = true;
 #else
 constexpr char kSep = '/';
 constexpr bool kHasDriveLetters = false;
+constexpr bool kBackslashIsNative = false;
 #endif
 
 bool IsSep(char c) { return c == '/' || c == '\\'; }
+
+// Where "\\" is no separator of the system, only paths out of our files treat
+// it as one.
+bool IsSep(char c, bool bothSeparators) {
+  return c == '/' || (c == '\\' && (bothSeparators || kBackslashIsNative));
+}
 
 std::string ToNative(std::string text) {
   for (char& c : text) {
@@ -39,15 +47,15 @@ std::string TakeDrive(std::string* text) {
 
 // `text` with native separators, repeated separators and "." parts dropped.
 // A trailing separator is kept: it marks a folder.
-std::string Clean(std::string_view text) {
+std::string Clean(std::string_view text, bool bothSeparators = true) {
   if (text.empty()) return {};
-  const bool absolute = IsSep(text.front());
-  const bool trailing = IsSep(text.back());
+  const bool absolute = IsSep(text.front(), bothSeparators);
+  const bool trailing = IsSep(text.back(), bothSeparators);
   std::string out;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = start;
-    while (end < text.size() && !IsSep(text[end])) ++end;
+    while (end < text.size() && !IsSep(text[end], bothSeparators)) ++end;
     std::string_view part = text.substr(start, end - start);
     if (!part.empty() && part != ".") {
       if (!out.empty()) out += kSep;
@@ -63,11 +71,19 @@ std::string Clean(std::string_view text) {
 
 }  // namespace
 
-CPath::CPath(std::string_view path, bool folderIfDirectory, bool makeAbsolute) {
+CPath::CPath(std::string_view path, bool folderIfDirectory, bool makeAbsolute)
+    : CPath(path, folderIfDirectory, makeAbsolute, true) {}
+
+CPath CPath::Native(std::string_view path, bool folderIfDirectory, bool makeAbsolute) {
+  return CPath(path, folderIfDirectory, makeAbsolute, false);
+}
+
+CPath::CPath(std::string_view path, bool folderIfDirectory, bool makeAbsolute,
+             bool bothSeparators) {
   std::string text(path);
   m_strDrive = TakeDrive(&text);
   if (text.empty() && m_strDrive.empty()) return;
-  if (makeAbsolute && (text.empty() || !IsSep(text.front()))) {
+  if (makeAbsolute && (text.empty() || !IsSep(text.front(), bothSeparators))) {
     std::error_code ec;
     std::string cwd = fs::current_path(ec).string();
     if (!ec) {
@@ -76,7 +92,7 @@ CPath::CPath(std::string_view path, bool folderIfDirectory, bool makeAbsolute) {
       text = cwd + kSep + text;
     }
   }
-  const std::string cleaned = Clean(text);
+  const std::string cleaned = Clean(text, bothSeparators);
   m_strPathName = m_strDrive + cleaned;
   if (cleaned.empty()) return;  // a bare drive ("C:")
 

@@ -24,6 +24,13 @@ class CPath {
   // they are (they may pass through symbolic links).
   explicit CPath(std::string_view path, bool folderIfDirectory = false, bool makeAbsolute = false);
 
+  // A path the user typed (a command-line argument) is a native path: on
+  // POSIX "\" is an ordinary character of a name ("my\drive.par" is one file
+  // in the current folder), so only "/" separates. Otherwise as the
+  // constructor.
+  static CPath Native(std::string_view path, bool folderIfDirectory = false,
+                      bool makeAbsolute = false);
+
   // Drive letter and colon ("C:") on Windows; empty on POSIX.
   const std::string& Drive() const { return m_strDrive; }
   // Folder part with its trailing separator, and with a leading one when the
@@ -48,6 +55,8 @@ class CPath {
   std::string BasedPath(std::string_view base) const;
 
  private:
+  CPath(std::string_view path, bool folderIfDirectory, bool makeAbsolute, bool bothSeparators);
+
   std::string m_strDrive;
   std::string m_strPath;
   std::string m_strFileName;

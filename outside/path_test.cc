@@ -86,6 +86,30 @@ TEST(CPath, AbsoluteFlagCompletesRelativePaths) {
   EXPECT_EQ(CPath("", false, true).PathName(), "");
 }
 
+// Paths typed on the command line: on POSIX only "/" separates; a backslash
+// is a character of the name.
+TEST(CPath, NativePathsKeepBackslashesInNames) {
+  const std::string cwd = fs::current_path().string();
+  const SplitCase cases[] = {
+      {"my\\drive.par", "", "my\\drive.par", ".par", "my\\drive.par"},
+      {"/tools/a\\b/x.ztt", "/tools/a\\b/", "x.ztt", ".ztt", "/tools/a\\b/x.ztt"},
+      {"dir/v1.2\\name", "dir/", "v1.2\\name", ".2\\name", "dir/v1.2\\name"},
+      {"\\lead.par", "", "\\lead.par", ".par", "\\lead.par"},
+      {"out\\", "", "out\\", "", "out\\"},
+      {"//a//b\\\\c", "/a/", "b\\\\c", "", "/a/b\\\\c"},
+  };
+  for (const SplitCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    const CPath path = CPath::Native(c.input);
+    EXPECT_EQ(path.Path(), c.path);
+    EXPECT_EQ(path.FileName(), c.fileName);
+    EXPECT_EQ(path.Ext(), c.ext);
+    EXPECT_EQ(path.PathName(), c.pathName);
+  }
+  EXPECT_EQ(CPath::Native("my\\drive.par", false, true).PathName(), cwd + "/my\\drive.par");
+  EXPECT_EQ(CPath::Native("\\x\\", true, true).FileName(), "\\x\\");
+}
+
 TEST(CPath, BasedPathIsRelativeToTheBaseFolder) {
   const std::string cwd = fs::current_path().string();
   const struct {

@@ -39,7 +39,8 @@ bool ParseArguments(const std::vector<std::string>& args, ConversionArguments* o
 bool HasParExtension(const std::string& parFile) { return parFile.ends_with(".par"); }
 
 std::string ParBaseName(const std::string& parFile) {
-  const CPath path(parFile);
+  // A command-line argument: a backslash is part of a name on POSIX.
+  const CPath path = CPath::Native(parFile);
   std::string name = path.FileName();
   const std::string& ext = path.Ext();
   if (ext.empty()) return name;

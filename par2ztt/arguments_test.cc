@@ -49,6 +49,10 @@ TEST(ParFileName, ExtensionIsCaseSensitiveAndBaseNameDropsEveryOccurrence) {
       {"x.par", true, "x"},         {"x.PAR", false, "x"},
       {"dir/a.par.par", true, "a"}, {"/abs/My Drive.par", true, "My Drive"},
       {"noext", false, "noext"},
+      // A command-line path is native: on POSIX a backslash is no separator.
+      {"my\\drive.par", true, "my\\drive"},
+      {"/abs/a.b\\c.par", true, "a.b\\c"},
+      {"dir\\x.par.par", true, "dir\\x"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HasParExtension(c.file), c.isPar) << c.file;

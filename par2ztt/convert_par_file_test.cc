@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "devicecatalog/preprocessor.h"
 #include "par2ztt/arguments.h"
 #include "testing/files.h"
 #include "testing/scratch_dir.h"
@@ -123,6 +124,34 @@ TEST_F(ConvertParFileTest, ZteFolderRunsPar2zteWithTheStoredTemplate) {
   EXPECT_TRUE(CacheExists());
 }
 
+// Command-line paths are native: on POSIX a backslash belongs to the name, so
+// the template is named after the whole name and par2zte gets paths that exist.
+TEST_F(ConvertParFileTest, BackslashInACommandLinePathIsPartOfTheName) {
+  const std::string oddPar = dir.Write("in/my\\drive.par", kPar);
+  fs::create_directories(dir.path() / "out\\sub");
+  struct Case {
+    std::vector<std::string> args;
+    std::string folder, templateFile, orx;
+  };
+  const Case cases[] = {
+      {{oddPar, Out("/out"), Out("/zte")},
+       Out("/out/"), Out("/out/my\\drive.ztt"), Out("/zte/my\\drive.orx")},
+      {{oddPar, Out("/out\\sub"), Out("/zte")},
+       Out("/out\\sub/"), Out("/out\\sub/my\\drive.ztt"), Out("/zte/my\\drive.orx")},
+      {{par, Out("/out/a\\b.ztt"), Out("/zte\\x")},
+       Out("/out/"), Out("/out/a\\b.ztt"), Out("/zte\\x/drive.orx")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    fs::remove(par2zte + ".args");
+    EXPECT_EQ(Run(c.args), 0);
+    EXPECT_EQ(output, Started() + Saved(c.folder, c.templateFile) +
+                          "\nExecuting par2zte to create " + c.orx + "\n" + kCompleted);
+    EXPECT_TRUE(fs::is_regular_file(c.templateFile));
+    EXPECT_EQ(ReadFile(par2zte + ".args"), c.templateFile + "\n" + c.args[0] + "\n" + c.orx + "\n");
+  }
+}
+
 TEST_F(ConvertParFileTest, ConfigurationPlacesMergesAndRunsTheFollowUpTools) {
   EXPECT_EQ(Run({par, config, Out("/zte")}), 0);
   const std::string folder = catalog + "Drives/Servo/";
@@ -189,6 +218,38 @@ TEST_F(ConvertParFileTest, AuxiliaryFileNamesAndMissingAuxiliaryFile) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file((catalog + "Drives/drive.ztt").c_str()));
     EXPECT_EQ(!!doc.document_element().child("networkconfig").attribute("a"), c.message.empty());
+  }
+}
+
+// However deep the menu tree, the leading comments stand on lines of their
+// own (the catalog reads them as directives only there) and the template
+// loads in the catalog.
+TEST_F(ConvertParFileTest, DeepMenuTreeStillGivesALoadableTemplate) {
+  for (const int menus : {10, 253, 254, 300}) {
+    SCOPED_TRACE(menus);
+    std::string par = "[VER]\nA 1 0\n[MENU]\n0 Root 0 0\n";
+    for (int id = 1; id < menus; ++id) {
+      par += std::to_string(id) + " M" + std::to_string(id) + " 1 " + std::to_string(id - 1) + "\n";
+    }
+    par += "[PAR]\n1 " + std::to_string(menus - 1) + " Speed 2 0 2 1 0 rpm Speed\n";
+    const std::string deep = dir.Write("in/deep.par", par);
+    ASSERT_EQ(Run({deep, Out("/out")}), 0) << output;
+    const std::string ztt = ReadFile(Out("/out/deep.ztt"));
+    EXPECT_TRUE(ztt.starts_with(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!-- #DEFINE _PREFIX_ CustomApp_deep_1p0 -->\n"
+        "<devicetemplate>\n"))
+        << ztt.substr(0, 200);
+    pugi::xml_document doc;
+    const devicecatalog::LoadResult loaded =
+        devicecatalog::LoadPreprocessed(Out("/out/deep.ztt"), doc);
+    ASSERT_TRUE(loaded) << loaded.error;
+    int depth = 0;
+    for (pugi::xml_node menu = doc.document_element().child("deviceconfig").child("menus");
+         (menu = menu.child("menu")); ++depth) {
+      ASSERT_EQ(menu.attribute("id").as_int(), depth);
+    }
+    EXPECT_EQ(depth, menus);
   }
 }
 

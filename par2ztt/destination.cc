@@ -25,7 +25,8 @@ std::string WithTrailingSeparator(std::string folder) {
 Destination ClassifyDestination(const std::string& destination, const std::string& baseName) {
   // Absolute, so the folder printed and handed to the follow-up tools is
   // usable whatever their working directory.
-  const CPath path(destination, true, true);
+  // A command-line argument, so a native path.
+  const CPath path = CPath::Native(destination, true, true);
   Destination result;
   result.pathName = path.PathName();
   std::error_code ec;

@@ -29,7 +29,7 @@ bool DescribeVersion(const ParDatabase& db, const std::string& parFile, DeviceVe
   }
   const DBVER* version = db.GetVersion();
   if (!version) {
-    *error = parFile + ": no version record (VER, VERN or VERSION)";
+    *error = parFile + ": " + db.VersionProblem();
     return false;
   }
   if (db.m_bVersionNumeric) {

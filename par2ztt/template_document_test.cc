@@ -317,14 +317,23 @@ TEST(DescribeVersion, VersionNameAndTextPerRecordKind) {
   }
 }
 
-TEST(DescribeVersion, FileWithoutVersionIsRefused) {
-  ScratchDir dir;
-  auto db = LoadPar(dir, "[VER]\nA 1 1\nB 2 2\n");
-  ASSERT_TRUE(db);
-  DeviceVersion version;
-  std::string error;
-  EXPECT_FALSE(DescribeVersion(*db, "x.par", &version, &error));
-  EXPECT_EQ(error, "x.par: no version record (VER, VERN or VERSION)");
+TEST(DescribeVersion, FileWithoutUsableVersionIsRefused) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"[FW]\nfw.s19\n", "x.par: no version record (VER, VERN or VERSION)"},
+      // Two VER records are not "no version record": the message names them.
+      {"[VER]\nA 1 1\nB 2 2\n",
+       "x.par: 2 VER records, but the version must stand in exactly one VER, VERN or VERSION "
+       "record"},
+  };
+  for (const auto& [records, message] : cases) {
+    ScratchDir dir;
+    auto db = LoadPar(dir, records);
+    ASSERT_TRUE(db) << records;
+    DeviceVersion version;
+    std::string error;
+    EXPECT_FALSE(DescribeVersion(*db, "x.par", &version, &error)) << records;
+    EXPECT_EQ(error, message);
+  }
 }
 
 TEST(MakeIdentifier, KeepsOnlyIdentifierCharacters) {

@@ -94,7 +94,7 @@ int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& o
 
   const FollowUpInput followUp{job.toolsRoot,
                                catalogDir,
-                               CPath(job.parFile, false, true).PathName(),
+                               CPath::Native(job.parFile, false, true).PathName(),
                                baseName,
                                destination.outputFolder,
                                destination.outputFile,

@@ -136,6 +136,26 @@ const DBVER* ParDatabase::GetVersion() const {
   return (m_pDb->m_ver.GetSize() == 1 || m_pDb->m_vern.GetSize() == 1) ? &m_version : nullptr;
 }
 
+std::string ParDatabase::VersionProblem() const {
+  if (m_bVersionText || GetVersion()) return {};
+  const std::pair<const char*, int> kinds[] = {
+      {"VER", m_pDb ? m_pDb->m_ver.GetSize() : 0},
+      {"VERN", m_pDb ? m_pDb->m_vern.GetSize() : 0},
+      {"VERSION", m_pDb ? m_pDb->m_version.GetSize() : 0},
+  };
+  // Only counts above one get here: a single record of any kind is the version.
+  std::vector<std::string> counts;
+  for (const auto& [name, count] : kinds) {
+    if (count > 0) counts.push_back(std::to_string(count) + " " + name + " records");
+  }
+  if (counts.empty()) return "no version record (VER, VERN or VERSION)";
+  std::string listed = counts.front();
+  for (size_t i = 1; i < counts.size(); ++i) {
+    listed += (i + 1 == counts.size() ? " and " : ", ") + counts[i];
+  }
+  return listed + ", but the version must stand in exactly one VER, VERN or VERSION record";
+}
+
 std::string ParDatabase::GetFirmware() const {
   if (!m_pDb || m_pDb->m_fw.GetSize() == 0) return {};
   return m_pDb->m_fw[0].name;

@@ -50,6 +50,10 @@ class ParDatabase {
 
   // m_version when the file holds exactly one VER or exactly one VERN record.
   const DBVER* GetVersion() const;
+  // Why the loaded file states no usable version, or "" when it does (exactly
+  // one VERSION, VER or VERN record): "no version record (VER, VERN or
+  // VERSION)" when it has none, else which records there are too many of.
+  std::string VersionProblem() const;
   // `name` of the first FW record, or "".
   std::string GetFirmware() const;
 

@@ -99,6 +99,32 @@ TEST(ParDatabaseTest, OlderLayoutFileIsConverted) {
   EXPECT_EQ(db.Database()->RecTypes(), 25);
 }
 
+TEST(ParDatabaseTest, VersionProblemSaysWhatIsWrong) {
+  const std::string tooMany = ", but the version must stand in exactly one VER, VERN or VERSION record";
+  const std::pair<std::string, std::string> cases[] = {
+      {"[VER]\nA 1 1\n", ""},
+      {"[VERN]\n7 1 1\n", ""},
+      {"[VERSION]\nX1.2\n", ""},
+      // A single record of one kind outweighs several of another.
+      {"[VER]\nA 1 1\nB 2 2\n[VERN]\n7 5 6\n", ""},
+      {"[FW]\nfw.s19\n", "no version record (VER, VERN or VERSION)"},
+      {"[VER]\nA 1 1\nB 2 2\n", "2 VER records" + tooMany},
+      {"[VERN]\n7 1 1\n8 1 1\n9 1 1\n", "3 VERN records" + tooMany},
+      {"[VER]\nA 1 1\nB 2 2\n[VERN]\n7 1 1\n8 1 1\n",
+       "2 VER records and 2 VERN records" + tooMany},
+      {"[VER]\nA 1 1\nB 2 2\n[VERN]\n7 1 1\n8 1 1\n[VERSION]\nX\nY\n",
+       "2 VER records, 2 VERN records and 2 VERSION records" + tooMany},
+  };
+  testkit::ScratchDir dir;
+  for (const auto& [bytes, problem] : cases) {
+    ParDatabase db;
+    ASSERT_EQ(db.Load(dir.Write("version.par", bytes)), 0) << db.LastError();
+    ASSERT_TRUE(db.PostLoad());
+    EXPECT_EQ(db.VersionProblem(), problem) << bytes;
+    EXPECT_EQ(problem.empty(), db.m_bVersionText || db.GetVersion() != nullptr) << bytes;
+  }
+}
+
 TEST(ParDatabaseTest, BadFilesFailWithTheCurrentLayoutReason) {
   testkit::ScratchDir dir;
   struct Case {
