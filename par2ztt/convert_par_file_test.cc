@@ -243,7 +243,7 @@ TEST_F(ConvertParFileTest, DeepMenuTreeStillGivesALoadableTemplate) {
     pugi::xml_document doc;
     const devicecatalog::LoadResult loaded =
         devicecatalog::LoadPreprocessed(Out("/out/deep.ztt"), doc);
-    ASSERT_TRUE(loaded) << loaded.error;
+    ASSERT_TRUE(loaded) << loaded.Message();
     int depth = 0;
     for (pugi::xml_node menu = doc.document_element().child("deviceconfig").child("menus");
          (menu = menu.child("menu")); ++depth) {
