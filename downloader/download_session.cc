@@ -17,16 +17,27 @@ struct FileToOpen {
   const char* message;
 };
 
+SetupResult Failed(SetupResult::Status status, std::string caption, std::string headline,
+                   std::string detail) {
+  SetupResult result;
+  result.status = status;
+  result.caption = std::move(caption);
+  result.headline = std::move(headline);
+  // The detail names its file or device already.
+  result.Fail({}, std::move(detail));
+  return result;
+}
+
 }  // namespace
 
 SetupResult DownloadSession::Prepare(const DownloaderSettings& settings) {
   SetupResult result;
   if (link_.active()) {
     // One line, one download: a second one would tear the first down unseen.
-    return {SetupResult::Status::WorkerError, "KLD58 Downloader", "A download is running",
-            "abort it first"};
+    return Failed(SetupResult::Status::WorkerError, "KLD58 Downloader", "A download is running",
+                  "abort it first");
   }
-  if (!link_.StartWorker(&result.caption, &result.message)) {
+  if (!link_.StartWorker(&result.caption, &result.headline)) {
     result.status = SetupResult::Status::WorkerError;
     return result;
   }
@@ -43,20 +54,22 @@ SetupResult DownloadSession::Prepare(const DownloaderSettings& settings) {
     } else if (LoadDownloadFile(*entry.path, entry.file, &error)) {
       continue;
     }
-    return {SetupResult::Status::FileError, "File Error", entry.message, error};
+    return Failed(SetupResult::Status::FileError, "File Error", entry.message, error);
   }
   // Nothing may reach the drive before every file is known to be good: the
   // download erases the flash long before it reaches the firmware's end.
   FileProblem problem;
   if (!CheckDownloadFiles(files, &problem))
-    return {SetupResult::Status::BadFile, "File Error", StatusText(problem.status),
-            problem.where};
+    return Failed(SetupResult::Status::BadFile, "File Error", StatusText(problem.status),
+                  problem.where);
   SerialPort port;
   const PortResult opened = port.Open(settings.port, settings.baud_index);
   if (!opened.ok)
-    return {SetupResult::Status::PortError, "Serial Port Error", opened.message, opened.detail};
+    return Failed(SetupResult::Status::PortError, "Serial Port Error", opened.headline,
+                  opened.Message());
   link_.Arm(std::move(port), std::move(files), settings.adapter_index,
             BaudRateForIndex(settings.baud_index));
+  result.ok = true;
   return result;
 }
 

@@ -8,18 +8,19 @@
 
 #include "downloader/downloader_settings.h"
 #include "downloader/serial_link.h"
+#include "outside/result.h"
 
 namespace kld58 {
 
-struct SetupResult {
+// On failure Message() says which file or device and why, for a second line
+// below the headline.
+struct SetupResult : outside::Result {
   // FileError: a file could not be opened; BadFile: a file was read but
   // would fail the download, found before anything was sent.
   enum class Status { Ok, WorkerError, FileError, BadFile, PortError };
   Status status = Status::Ok;
-  std::string caption;  // message box caption: "File Error", "Serial Port Error", ...
-  std::string message;  // the text to show: "Error opening boot file", ...
-  std::string detail;   // which file or device and why, for a second line
-  bool ok() const { return status == Status::Ok; }
+  std::string caption;   // message box caption: "File Error", "Serial Port Error", ...
+  std::string headline;  // the text to show: "Error opening boot file", ...
 };
 
 // The question to ask once the link is armed, and the reminder after a

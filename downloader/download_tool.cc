@@ -197,9 +197,10 @@ int RunDownloadTool(int argc, char** argv) {
   ConsoleReporter reporter(options.trace, done);
   DownloadSession session(reporter);
   const SetupResult setup = session.Prepare(options.settings);
-  if (!setup.ok()) {
-    if (!setup.detail.empty()) std::fprintf(stderr, "%s\n", setup.detail.c_str());
-    reporter.PrintLine(setup.message.c_str());
+  if (!setup.ok) {
+    const std::string detail = setup.Message();
+    if (!detail.empty()) std::fprintf(stderr, "%s\n", detail.c_str());
+    reporter.PrintLine(setup.headline.c_str());
     return setup.status == SetupResult::Status::FileError ? kExitUsage : kExitFailed;
   }
 

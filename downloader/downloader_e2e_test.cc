@@ -206,14 +206,14 @@ TEST_F(DownloadToolTest, BadFilesSendNothing) {
        std::to_string(std::count(long_firmware.begin(), long_firmware.end(), '\n') + 1) +
            ": checksum mismatch"},
       {"firmware non-hex digit", "--firmware", good_record + "S10601001G34565C\n",
-       "Error in Application file.", "2: 'G' at column 10 is not a hexadecimal digit"},
+       "Error in Application file.", "2:10: 'G' is not a hexadecimal digit"},
       {"empty firmware", "--firmware", "", "Error in Application file.", "1: no data records"},
       {"firmware without data records", "--firmware", "S00600004844521B\nS9030000FC\n",
        "Error in Application file.", "3: no data records"},
       {"binary firmware", "--firmware", binary, "Error in Application file.",
        "1: expected 'S' at the start of a record, got 0x7F"},
       {"binary bytes inside the firmware", "--firmware", good_record + "S1060100\x01\x02\n",
-       "Error in Application file.", "2: 0x01 at column 9 is not a hexadecimal digit"},
+       "Error in Application file.", "2:9: 0x01 is not a hexadecimal digit"},
       {"boot record outside the boot area", "--boot", good_record, "Error reading boot file",
        "1: record of 3 bytes at 0x100 is outside the boot area 0xFA40-0xFDFE"},
       {"boot checksum", "--boot", "S1060100123456FF\n", "Error reading boot file",
@@ -221,7 +221,7 @@ TEST_F(DownloadToolTest, BadFilesSendNothing) {
       {"loader checksum", "--loader", good_record + good_record + "S1060100123456FF\n",
        "Error in Loader file.", "3: checksum mismatch"},
       {"loader character after the checksum", "--loader", "S10601001234565CX\n",
-       "Error in Loader file.", "1: 'X' at column 17 after the checksum"},
+       "Error in Loader file.", "1:17: 'X' after the checksum"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

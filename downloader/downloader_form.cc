@@ -88,7 +88,7 @@ outside::Message DownloaderForm::PowerOnQuestion() {
 }
 
 outside::Message DownloaderForm::SetupFailure(const SetupResult& setup) {
-  return Plain(setup.caption, setup.message, setup.detail);
+  return Plain(setup.caption, setup.headline, setup.Message());
 }
 
 outside::Message DownloaderForm::StartRefused(int error) {

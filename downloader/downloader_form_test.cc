@@ -198,8 +198,8 @@ TEST(DownloaderFormTest, QuestionsAndMessages) {
   SetupResult setup;
   setup.status = SetupResult::Status::FileError;
   setup.caption = "File Error";
-  setup.message = "Error opening boot file";
-  setup.detail = "boot.sre: No such file or directory";
+  setup.headline = "Error opening boot file";
+  setup.Fail({"boot.sre"}, "No such file or directory");
   const outside::Message failure = DownloaderForm::SetupFailure(setup);
   EXPECT_EQ(failure.caption + "|" + failure.text + "|" + failure.detail,
             "File Error|Error opening boot file|boot.sre: No such file or directory");

@@ -219,10 +219,10 @@ TEST(DownloadSessionTest, BadFileFailsSetupBeforeAnythingIsSent) {
     const SetupResult setup = session.Prepare(settings);
     EXPECT_EQ(setup.status, SetupResult::Status::BadFile);
     EXPECT_EQ(setup.caption, "File Error");
-    EXPECT_EQ(setup.message, c.message);
+    EXPECT_EQ(setup.headline, c.message);
     // The boot file fails on where its first record lies, the others on the
     // checksum of the second.
-    EXPECT_EQ(setup.detail, c.file == &DownloaderSettings::boot_file
+    EXPECT_EQ(setup.Message(), c.file == &DownloaderSettings::boot_file
                                 ? bad + ":1: record of 3 bytes at 0x100 is outside the boot area "
                                         "0xFA40-0xFDFE"
                                 : bad + ":2: checksum mismatch");
@@ -245,7 +245,7 @@ TEST(DownloadSessionTest, BadFileFailsSetupBeforeAnythingIsSent) {
   settings.firmware_file = firmware;
   RecordingObserver observer;
   DownloadSession session(observer);
-  EXPECT_TRUE(session.Prepare(settings).ok());
+  EXPECT_TRUE(session.Prepare(settings).ok);
   EXPECT_TRUE(session.active());
   session.Decline();
   fs::remove_all(dir);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "outside/result.h"
+
 #include "downloader/baud_rates.h"
 
 namespace kld58 {
@@ -15,12 +17,10 @@ namespace kld58 {
 // the old port names; any other text is taken as a device path as it is.
 std::string DevicePathForPortName(const std::string& port_name);
 
-// Outcome of SerialPort::Open. On failure `message` is the user-facing text
-// ("Error opening serial line", ...) and `detail` says which device and why.
-struct PortResult {
-  bool ok = false;
-  std::string message;
-  std::string detail;
+// Outcome of SerialPort::Open. On failure `headline` is the user-facing text
+// ("Error opening serial line", ...) and Message() says which device and why.
+struct PortResult : outside::Result {
+  std::string headline;
 };
 
 class SerialPort {

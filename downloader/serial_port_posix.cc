@@ -20,8 +20,15 @@ namespace {
 constexpr speed_t kSpeeds[] = {B9600, B19200, B38400, B57600, B115200};
 static_assert(std::size(kSpeeds) == kBaudRates.size());
 
-PortResult Failure(const std::string& message, const std::string& path, int error) {
-  return {false, message, path + ": " + std::strerror(error)};
+PortResult Failure(const std::string& headline, const std::string& path, const std::string& why) {
+  PortResult result;
+  result.headline = headline;
+  result.Fail({path}, why);
+  return result;
+}
+
+PortResult Failure(const std::string& headline, const std::string& path, int error) {
+  return Failure(headline, path, std::strerror(error));
 }
 
 }  // namespace
@@ -63,8 +70,8 @@ PortResult SerialPort::Open(const std::string& port_name, int baud_index) {
   const std::string path = DevicePathForPortName(port_name);
   speed_t speed = B0;
   if (!TermiosSpeedForRate(BaudRateForIndex(baud_index), &speed))
-    return {false, "Error opening serial line",
-            "baud index " + std::to_string(baud_index) + " is not one of the five rates"};
+    return Failure("Error opening serial line", "",
+                   "baud index " + std::to_string(baud_index) + " is not one of the five rates");
 
   // Non-blocking: opening a modem line must not wait for carrier, and the
   // worker decides with poll() when to read and write.
@@ -72,7 +79,7 @@ PortResult SerialPort::Open(const std::string& port_name, int baud_index) {
   if (fd < 0) {
     int error = errno;
     if (error == EBUSY)
-      return {false, "Error opening serial line", path + ": port is in use by another program"};
+      return Failure("Error opening serial line", path, "port is in use by another program");
     return Failure("Error opening serial line", path, error);
   }
   // Two downloads on one line would interleave their bytes: take an advisory
@@ -82,7 +89,7 @@ PortResult SerialPort::Open(const std::string& port_name, int baud_index) {
     int error = errno;
     ::close(fd);
     if (error == EWOULDBLOCK)
-      return {false, "Error opening serial line", path + ": port is in use by another program"};
+      return Failure("Error opening serial line", path, "port is in use by another program");
     return Failure("Error opening serial line", path, error);
   }
   termios settings{};
@@ -116,7 +123,9 @@ PortResult SerialPort::Open(const std::string& port_name, int baud_index) {
   }
   ::ioctl(fd, TIOCEXCL);  // best effort: root may still open the line
   fd_ = fd;
-  return {true, {}, {}};
+  PortResult opened;
+  opened.ok = true;
+  return opened;
 }
 
 void SerialPort::PurgeInput() {

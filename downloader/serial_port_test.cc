@@ -48,8 +48,8 @@ TEST(SerialPortTest, OpenFailuresSayWhatAndWhere) {
     SerialPort port;
     const PortResult result = port.Open(c.name, c.baud_index);
     EXPECT_FALSE(result.ok) << c.name;
-    EXPECT_EQ(result.message, c.message);
-    EXPECT_EQ(result.detail, c.detail);
+    EXPECT_EQ(result.headline, c.message);
+    EXPECT_EQ(result.Message(), c.detail);
     EXPECT_FALSE(port.is_open());
   }
 }
@@ -62,8 +62,8 @@ TEST(SerialPortTest, PortInUseIsRefusedUntilReleased) {
   SerialPort second;
   const PortResult busy = second.Open(drive.device(), 4);
   EXPECT_FALSE(busy.ok);
-  EXPECT_EQ(busy.message, "Error opening serial line");
-  EXPECT_EQ(busy.detail, drive.device() + ": port is in use by another program");
+  EXPECT_EQ(busy.headline, "Error opening serial line");
+  EXPECT_EQ(busy.Message(), drive.device() + ": port is in use by another program");
   first.Close();
   first.Close();  // closing twice is harmless
   EXPECT_TRUE(second.Open(drive.device(), 0).ok);

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "outside/result.h"
+
 namespace kld58 {
 
 namespace {
@@ -53,8 +55,8 @@ std::string SRecordReader::error_prefix() const {
   return name_ + ":" + std::to_string(line_number_) + ": ";
 }
 
-int SRecordReader::Fail(const std::string& what) {
-  error_ = error_prefix() + what;
+int SRecordReader::Fail(const std::string& what, int column) {
+  error_ = outside::FormatProblem({name_, static_cast<int>(line_number_), column}, what);
   return -1;
 }
 
@@ -103,8 +105,7 @@ int SRecordReader::ReadRecord() {
       const int low = HexValue(Upper(line[i + 1]));
       if (high < 0 || low < 0) {
         const int column = high < 0 ? i : i + 1;
-        return Fail(Printable(line[column]) + " at column " + std::to_string(column + 1) +
-                    " is not a hexadecimal digit");
+        return Fail(Printable(line[column]) + " is not a hexadecimal digit", column + 1);
       }
       bytes[byte_count++] = static_cast<std::uint8_t>(high * 16 + low);
       sum += static_cast<unsigned>(high * 16 + low);
@@ -116,8 +117,7 @@ int SRecordReader::ReadRecord() {
     // of it. Records without data are held to this as well.
     const int count = bytes[0];
     if (length % 2 != 0 && count == length / 2 - 2)
-      return Fail(Printable(line[length - 1]) + " at column " + std::to_string(length) +
-                  " after the checksum");
+      return Fail(Printable(line[length - 1]) + " after the checksum", length);
     if (count != length / 2 - 2)
       return Fail("count " + std::to_string(count) + " does not match the line's length (" +
                   std::to_string(length / 2 - 2) + ")");

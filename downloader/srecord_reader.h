@@ -49,7 +49,8 @@ class SRecordReader {
   std::string error_prefix() const;
 
  private:
-  int Fail(const std::string& what);
+  // Records `what` at the current line (and `column`, from 1, when known).
+  int Fail(const std::string& what, int column = 0);
 
   std::string_view text_;
   std::string name_;

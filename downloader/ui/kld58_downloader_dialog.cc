@@ -163,7 +163,7 @@ void CKLD58_DownloaderDlg::OnDownloadClicked() {
     return;
   }
   const SetupResult setup = session_->Prepare(settings);
-  if (!setup.ok()) {
+  if (!setup.ok) {
     prompts_->Show(DownloaderForm::SetupFailure(setup));
     return;
   }
