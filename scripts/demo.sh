@@ -12,8 +12,9 @@ demo="$PWD/build/demo"
 
 echo "== Building (Release) in $build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDT_BENCH=OFF >/dev/null
-# Only the programs the demo runs.
-cmake --build "$build" --target par2ztt par2zte devicecatalog DeviceCatalog par2zttW
+# Every program of the suite (the tests are built by scripts/test.sh).
+cmake --build "$build" --target par2ztt par2zte par-info devicecatalog DeviceCatalog par2zttW \
+  KLD58_Downloader kld58-download kld58-sim nodeaddr nodeaddr-sim NodeAddr
 
 echo "== Laying out the tools root $demo"
 rm -rf "$demo"
