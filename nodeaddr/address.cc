@@ -1,5 +1,6 @@
 #include "nodeaddr/address.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "nodeaddr/messages.h"
@@ -124,6 +125,12 @@ std::optional<Mac> ParseMac(std::string_view text) {
     mac[i] = static_cast<std::uint8_t>(high * 16 + low);
   }
   return mac;
+}
+
+Bytes Datagram(const Bytes& head, std::size_t size) {
+  Bytes out(std::max(size, head.size()), 0);
+  std::copy(head.begin(), head.end(), out.begin());
+  return out;
 }
 
 void PutValue(std::uint8_t* out, std::uint32_t value, ByteOrder order) {

@@ -53,6 +53,10 @@ std::string FormatMac(std::span<const std::uint8_t, 6> mac, char separator);
 std::optional<Mac> ParseMac(std::string_view text);
 
 // Byte helpers for the codecs.
+// A datagram of `size` zero bytes that starts with `head`. (Growing `head`
+// with resize() makes GCC 12 at -O3 warn about the fill it inlines, a false
+// alarm.)
+Bytes Datagram(const Bytes& head, std::size_t size);
 void PutValue(std::uint8_t* out, std::uint32_t value, ByteOrder order);
 std::uint32_t GetValue(const std::uint8_t* in, ByteOrder order);
 

@@ -26,8 +26,7 @@ bool HasSignature(ByteView d) {
 Bytes BuildCtl500ReadRequest() { return Header(Ctl500Command::Read); }
 
 Bytes BuildCtl500Packet(const Ctl500Packet& packet) {
-  Bytes out = Header(static_cast<Ctl500Command>(packet.command));
-  out.resize(kCtl500PacketSize, 0);
+  Bytes out = Datagram(Header(static_cast<Ctl500Command>(packet.command)), kCtl500PacketSize);
   std::copy(packet.mac.begin(), packet.mac.end(), out.begin() + 8);
   out[14] = packet.node;
   PutValue(out.data() + 16, packet.ip, ByteOrder::Reversed);

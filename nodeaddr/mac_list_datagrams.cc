@@ -39,8 +39,7 @@ std::optional<MacRecord> ParseReadReply(const MacListCodec& codec, ByteView d) {
 }
 
 Bytes BuildWriteRequest(const MacListCodec& codec, const MacWrite& write) {
-  Bytes out = Tag(codec.write_tag);
-  out.resize(kMacListReplySize, 0);
+  Bytes out = Datagram(Tag(codec.write_tag), kMacListReplySize);
   std::copy(write.mac.begin(), write.mac.end(), out.begin() + 4);
   PutValue(out.data() + 10, write.ip, ByteOrder::Reversed);
   PutValue(out.data() + 14, write.netmask, ByteOrder::Reversed);

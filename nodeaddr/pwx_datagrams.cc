@@ -23,10 +23,10 @@ Bytes BuildPwxGetRequest(std::uint8_t node) {
 }
 
 Bytes BuildPwxSetRequest(const PwxRequest& request) {
-  Bytes out = Token(kSetToken);
-  out.push_back(kRequestMarker);
-  out.push_back(request.node);
-  out.resize(24);
+  Bytes head = Token(kSetToken);
+  head.push_back(kRequestMarker);
+  head.push_back(request.node);
+  Bytes out = Datagram(head, 24);
   PutValue(out.data() + 12, request.ip, ByteOrder::Dotted);
   PutValue(out.data() + 16, request.netmask, ByteOrder::Dotted);
   PutValue(out.data() + 20, request.gateway, ByteOrder::Dotted);
@@ -68,12 +68,12 @@ std::optional<PwxRequest> ParsePwxRequest(ByteView d) {
 }
 
 Bytes BuildPwxGetAnswer(const PwxConfig& c) {
-  Bytes out = Token(kGetToken);
-  out.insert(out.end(), c.ip.begin(), c.ip.end());
-  out.insert(out.end(), c.netmask.begin(), c.netmask.end());
-  out.insert(out.end(), c.gateway.begin(), c.gateway.end());
-  out.insert(out.end(), c.mac.begin(), c.mac.end());
-  out.push_back(c.firmware);
+  Bytes out = Datagram(Token(kGetToken), kPwxGetAnswerSize);
+  std::copy(c.ip.begin(), c.ip.end(), out.begin() + 10);
+  std::copy(c.netmask.begin(), c.netmask.end(), out.begin() + 14);
+  std::copy(c.gateway.begin(), c.gateway.end(), out.begin() + 18);
+  std::copy(c.mac.begin(), c.mac.end(), out.begin() + 22);
+  out[28] = c.firmware;
   return out;
 }
 
