@@ -7,6 +7,9 @@
 #include <map>
 #include <sstream>
 
+#include "testing/files.h"
+#include "testing/scratch_dir.h"
+
 namespace frontend {
 namespace {
 
@@ -129,19 +132,9 @@ TEST(UpdateSettings, RefusesAValueWithALineEnd) {
 
 class SettingsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/par2zttw_settings_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  static std::string Contents(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  fs::path dir_;
+  static std::string Contents(const fs::path& file) { return testkit::ReadFile(file); }
+  testkit::ScratchDir scratch_;
+  fs::path dir_ = scratch_.path();
 };
 
 TEST_F(SettingsFileTest, WritesAndReadsBackCreatingTheFolder) {

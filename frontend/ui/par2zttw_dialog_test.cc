@@ -28,7 +28,9 @@
 #include <sstream>
 
 #include "frontend/settings_file.h"
+#include "testing/files.h"
 #include "testing/modal_dialogs.h"
+#include "testing/scratch_dir.h"
 #include "testing/scripted_prompts.h"
 
 namespace frontend {
@@ -36,12 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string Contents(const fs::path& file) { return testkit::ReadFile(file); }
 
 std::vector<std::string> Lines(const fs::path& file) {
   std::vector<std::string> lines;
@@ -84,9 +81,7 @@ class Par2zttWDialogTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    char pattern[] = "/tmp/par2zttw_ui_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = scratch_.path();
     tools_root_ = dir_ / "tools root";
     program_folder_ = tools_root_ / "ConversionTools";
     fs::create_directories(program_folder_);
@@ -95,7 +90,6 @@ class Par2zttWDialogTest : public ::testing::Test {
 
   void TearDown() override {
     dialog_.reset();
-    fs::remove_all(dir_);
   }
 
   // The stand-in converter: records its arguments, working folder and the
@@ -169,6 +163,7 @@ class Par2zttWDialogTest : public ::testing::Test {
       "parametersFileLabel parametersFileEdit parametersFileBrowse configurationFileLabel "
       "configurationFileEdit configurationFileBrowse generateCheck convertButton exitButton";
 
+  testkit::ScratchDir scratch_;
   fs::path dir_, tools_root_, program_folder_, settings_file_;
   testkit::ScriptedPrompts prompts_;
   std::unique_ptr<Par2zttWDialog> dialog_;
