@@ -44,6 +44,7 @@ void DefinitionIndex::Update() {
     byName_[d.name].push_back(indexed_);
     if (Substitutes(d)) {
       ++lengths_[d.name.size()];
+      firstBytes_.set(static_cast<unsigned char>(d.name.front()));
       ++substitutable_;
     }
   }
@@ -58,9 +59,10 @@ const Definition* DefinitionIndex::Find(std::string_view name) {
 void DefinitionIndex::Collect(const std::string& text, size_t after,
                               std::set<size_t>& pending) const {
   std::string_view view(text);
-  for (const auto& [length, count] : lengths_) {
-    if (length > view.size()) break;
-    for (size_t at = 0; at + length <= view.size(); ++at) {
+  for (size_t at = 0; at < view.size(); ++at) {
+    if (!firstBytes_[static_cast<unsigned char>(view[at])]) continue;
+    for (const auto& [length, count] : lengths_) {
+      if (at + length > view.size()) break;
       auto it = byName_.find(view.substr(at, length));
       if (it == byName_.end()) continue;
       for (size_t index : it->second) {

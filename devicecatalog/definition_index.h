@@ -6,6 +6,7 @@
 // substrings of each name length, and applies only those, with the same
 // result as trying every definition in list order.
 
+#include <bitset>
 #include <cstddef>
 #include <map>
 #include <set>
@@ -46,8 +47,10 @@ class DefinitionIndex {
   size_t indexed_ = 0;
   // Every definition of a name, in list order (the first one is Find's answer).
   std::unordered_map<std::string, std::vector<size_t>, Hash, std::equal_to<>> byName_;
-  // How many substitutable names have each length.
+  // How many substitutable names have each length, and the bytes they start
+  // with: most positions of a text start no name and need no lookup.
   std::map<size_t, size_t> lengths_;
+  std::bitset<256> firstBytes_;
   size_t substitutable_ = 0;
 };
 
