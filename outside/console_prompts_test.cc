@@ -6,6 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "testing/files.h"
+#include "testing/scratch_dir.h"
+#include "testing/scripted_prompts.h"
+
 namespace outside {
 namespace {
 
@@ -64,17 +68,11 @@ TEST(ConsolePromptsTest, MessageIsWrittenWithItsDetail) {
 class ConsolePathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(::testing::TempDir()) / "console_prompts_root";
-    fs::create_directories(root_ / "Catalog");
-    std::ofstream(root_ / "Catalog" / "a.ztt") << "<x/>";
-    outside_ = fs::path(::testing::TempDir()) / "console_prompts_outside.ztt";
-    std::ofstream(outside_) << "<x/>";
-    question_.caption = "Open";
-    question_.initial_folder = root_.string();
-    question_.filters = {{"ztt Files", {"*.ztt"}}};
-    question_.required_folder = root_.string();
-    question_.refusal_text = "Select a .ztt file from " + root_.string();
-    question_.refusal_caption = "Par2Zte";
+    root_ = scratch_ / "root";
+    testkit::WriteFile(root_ / "Catalog" / "a.ztt", "<x/>");
+    outside_ = scratch_ / "outside.ztt";
+    testkit::WriteFile(outside_, "<x/>");
+    question_ = testkit::TemplateQuestion(root_.string());
   }
 
   std::optional<std::string> Ask(const std::string& typed) {
@@ -89,6 +87,7 @@ class ConsolePathTest : public ::testing::Test {
     return prompts.AskFolder({"Destination folder", root_.string()});
   }
 
+  testkit::ScratchDir scratch_;
   fs::path root_, outside_;
   OpenFileQuestion question_;
   std::ostringstream out_;

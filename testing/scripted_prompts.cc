@@ -2,6 +2,17 @@
 
 namespace testkit {
 
+outside::OpenFileQuestion TemplateQuestion(const std::string& root) {
+  outside::OpenFileQuestion question;
+  question.caption = "Open";
+  question.initial_folder = root;
+  question.filters = {{"ztt Files", {"*.ztt"}}};
+  question.required_folder = root;
+  question.refusal_text = "Select a .ztt file from " + root;
+  question.refusal_caption = "Par2Zte";
+  return question;
+}
+
 namespace {
 
 // The next scripted answer, or `beyond` when the script has run out.

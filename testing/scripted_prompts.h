@@ -13,6 +13,10 @@
 
 namespace testkit {
 
+// The template question par2zte asks: "ztt Files" below `root`, refused
+// elsewhere with its fixed texts.
+outside::OpenFileQuestion TemplateQuestion(const std::string& root);
+
 class ScriptedPrompts : public outside::Prompts {
  public:
   void AddAnswer(outside::Answer answer) { answers_.push_back(answer); }

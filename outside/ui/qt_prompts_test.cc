@@ -13,7 +13,10 @@
 #include <fstream>
 
 #include "outside/ui/open_file_dialog.h"
+#include "testing/files.h"
 #include "testing/modal_dialogs.h"
+#include "testing/scratch_dir.h"
+#include "testing/scripted_prompts.h"
 
 namespace outside {
 namespace {
@@ -56,20 +59,15 @@ class QtPromptsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    root_ = fs::path(::testing::TempDir()) / "qt_prompts_root";
-    fs::create_directories(root_ / "Catalog" / "Drives");
+    root_ = scratch_ / "root";
     inside_ = root_ / "Catalog" / "Drives" / "a.ztt";
-    std::ofstream(inside_) << "<devicetemplate/>";
-    outside_ = fs::path(::testing::TempDir()) / "qt_prompts_outside.ztt";
-    std::ofstream(outside_) << "<devicetemplate/>";
-    question_.caption = "Open";
-    question_.initial_folder = root_.string();
-    question_.filters = {{"ztt Files", {"*.ztt"}}};
-    question_.required_folder = root_.string();
-    question_.refusal_text = "Select a .ztt file from " + root_.string();
-    question_.refusal_caption = "Par2Zte";
+    testkit::WriteFile(inside_, "<devicetemplate/>");
+    outside_ = scratch_ / "outside.ztt";
+    testkit::WriteFile(outside_, "<devicetemplate/>");
+    question_ = testkit::TemplateQuestion(root_.string());
   }
 
+  testkit::ScratchDir scratch_;
   fs::path root_, inside_, outside_;
   OpenFileQuestion question_;
   QtPrompts prompts_;
