@@ -18,8 +18,8 @@ std::string ToolsRoot() {
 }
 
 std::string ToolsRootUnsetMessage() {
-  return "the tools root is not known: set " + ToolsRootVariable() +
-         " to the folder the tools are installed in";
+  return "the tools root is not known: set the environment variable " + ToolsRootVariable() +
+         " to the folder the tools are installed in (the one holding Catalog/)";
 }
 
 std::string CatalogDirectory(const std::string& tools_root) { return tools_root + "/Catalog/"; }
@@ -28,13 +28,13 @@ bool IsCatalogCacheName(const std::string& file_name) {
   return EqualsIgnoreCase(file_name, kCatalogCacheName);
 }
 
-int DeleteCatalogCaches(const std::string& catalog_dir) {
+CacheDeletion DeleteCatalogCaches(const std::string& catalog_dir) {
   namespace fs = std::filesystem;
   // An empty folder name means the current folder, never the file system root.
   const fs::path folder = catalog_dir.empty() ? fs::path(".") : fs::path(catalog_dir);
   // Collected first: removing entries while the listing runs may skip others.
-  // A listing error part way leaves the rest in place, as a failed deletion does.
   std::vector<fs::path> caches;
+  CacheDeletion result;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code type_error;
@@ -42,12 +42,18 @@ int DeleteCatalogCaches(const std::string& catalog_dir) {
       caches.push_back(it->path());
     }
   }
-  int deleted = 0;
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    result.failures.push_back(folder.string() + ": " + ec.message());
+  }
   for (const fs::path& cache : caches) {
     std::error_code remove_error;
-    if (fs::remove(cache, remove_error)) ++deleted;
+    if (fs::remove(cache, remove_error)) {
+      ++result.deleted;
+    } else if (remove_error) {
+      result.failures.push_back(cache.string() + ": " + remove_error.message());
+    }
   }
-  return deleted;
+  return result;
 }
 
 }  // namespace outside

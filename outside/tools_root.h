@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace outside {
 
@@ -27,10 +28,17 @@ std::string CatalogDirectory(const std::string& tools_root);
 // True when `file_name` (no folder) names the catalog cache in any letter case.
 bool IsCatalogCacheName(const std::string& file_name);
 
+struct CacheDeletion {
+  int deleted = 0;
+  // "<file>: <reason>" for each cache file that stays (a read-only folder,
+  // an immutable file), and for a catalog folder that cannot be listed.
+  std::vector<std::string> failures;
+};
+
 // Deletes every catalog cache file directly in `catalog_dir` (not below it),
 // whatever the letter case of its name, so the catalog rebuilds itself on its
-// next load. Folders of that name stay, failures are skipped: a stale cache
-// only costs a rebuild check. Returns how many files were deleted.
-int DeleteCatalogCaches(const std::string& catalog_dir);
+// next load. Folders of that name stay; a missing catalog folder is no
+// failure. A failure does not stop the others.
+CacheDeletion DeleteCatalogCaches(const std::string& catalog_dir);
 
 }  // namespace outside

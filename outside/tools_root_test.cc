@@ -8,6 +8,7 @@
 
 #include "outside/ignore_case.h"
 #include "testing/files.h"
+#include "testing/run_in_child.h"
 #include "testing/scratch_dir.h"
 
 namespace outside {
@@ -27,7 +28,9 @@ TEST(DeleteCatalogCaches, EveryLetterCaseOfTheNameInTheCatalogFolderOnly) {
   fs::create_directories(catalog / "ZTCATALOG.XML.d");
   fs::create_directories(dir / "Other/ZTCATALOG.XML");
 
-  EXPECT_EQ(DeleteCatalogCaches(catalog.string() + "/"), 3);
+  const CacheDeletion deletion = DeleteCatalogCaches(catalog.string() + "/");
+  EXPECT_EQ(deletion.deleted, 3);
+  EXPECT_TRUE(deletion.failures.empty());
   EXPECT_FALSE(fs::exists(catalog / "ZTCatalog.xml"));
   EXPECT_FALSE(fs::exists(catalog / "ZTCatalog.XML"));
   EXPECT_FALSE(fs::exists(catalog / "ztcatalog.Xml"));
@@ -35,13 +38,31 @@ TEST(DeleteCatalogCaches, EveryLetterCaseOfTheNameInTheCatalogFolderOnly) {
   EXPECT_TRUE(fs::exists(catalog / "ZTCatalog.xml.bak"));
   EXPECT_TRUE(fs::exists(catalog / "Drives" / "ZTCatalog.xml"));
   // A folder of that name is no cache.
-  EXPECT_EQ(DeleteCatalogCaches((dir / "Other").string()), 0);
+  EXPECT_EQ(DeleteCatalogCaches((dir / "Other").string()).deleted, 0);
   EXPECT_TRUE(fs::is_directory(dir / "Other/ZTCATALOG.XML"));
 }
 
 TEST(DeleteCatalogCaches, MissingFolderIsNoError) {
   ScratchDir dir;
-  EXPECT_EQ(DeleteCatalogCaches((dir / "nothing").string() + "/"), 0);
+  const CacheDeletion deletion = DeleteCatalogCaches((dir / "nothing").string() + "/");
+  EXPECT_EQ(deletion.deleted, 0);
+  EXPECT_TRUE(deletion.failures.empty());
+}
+
+// Tests run as root, who may delete anything: the user who cannot is played
+// by an unprivileged child. A cache that stays is named with the reason.
+TEST(DeleteCatalogCaches, CacheInAFolderWithoutWriteAccessStaysWithItsReason) {
+  ScratchDir dir;
+  const fs::path catalog = dir / "Catalog";
+  testkit::WriteFile(catalog / "ZTCatalog.XML", "<catalog/>");
+  const std::string said = testkit::RunInChild({.unprivileged = true}, [&] {
+    const CacheDeletion deletion = DeleteCatalogCaches(catalog.string() + "/");
+    std::string text = std::to_string(deletion.deleted);
+    for (const std::string& failure : deletion.failures) text += "\n" + failure;
+    return text;
+  });
+  EXPECT_EQ(said, "0\n" + (catalog / "ZTCatalog.XML").string() + ": Permission denied");
+  EXPECT_TRUE(fs::exists(catalog / "ZTCatalog.XML"));
 }
 
 TEST(ToolsRoot, ValueOfTheVariableAndTheCatalogBelowIt) {

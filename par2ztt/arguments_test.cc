@@ -46,8 +46,10 @@ TEST(ParFileName, ExtensionIsCaseSensitiveAndBaseNameDropsEveryOccurrence) {
     std::string baseName;
   };
   const Case cases[] = {
-      {"x.par", true, "x"},         {"x.PAR", false, "x"},
-      {"dir/a.par.par", true, "a"}, {"/abs/My Drive.par", true, "My Drive"},
+      {"x.par", true, "x"},
+      {"x.PAR", false, "x"},
+      {"dir/a.par.par", true, "a"},
+      {"/abs/My Drive.par", true, "My Drive"},
       {"noext", false, "noext"},
       // A command-line path is native: on POSIX a backslash is no separator.
       {"my\\drive.par", true, "my\\drive"},

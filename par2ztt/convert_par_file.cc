@@ -1,6 +1,8 @@
 #include "par2ztt/convert_par_file.h"
 
+#include "outside/command_line.h"
 #include "par2ztt/arguments.h"
+#include "par2ztt/messages.h"
 #include "par2ztt/template_writer.h"
 #include "pardb/par_database.h"
 
@@ -11,6 +13,10 @@ namespace par2ztt {
 int ConvertParFile(const std::vector<std::string>& args, const std::string& toolsRoot,
                    std::ostream& out) {
   out << Banner() << "\n";
+  if (outside::AsksForHelp(args)) {
+    out << kUsageLine << "\n\n" << kHelpText;
+    return 0;
+  }
   ConversionArguments arguments;
   if (!ParseArguments(args, &arguments)) {
     out << "Not enough parameters.\n\n" << kUsageLine << "\n\n";
@@ -24,7 +30,7 @@ int ConvertParFile(const std::vector<std::string>& args, const std::string& tool
   }
   if (const int loaded = db.Load(arguments.parFile); loaded != 0) {
     out << "Open error " << loaded << "\n\n";
-    if (!db.LastError().empty()) out << db.LastError() << "\n";
+    if (!db.LastError().empty()) out << kMessagePrefix << db.LastError() << "\n";
     return 2;
   }
   if (!db.PostLoad()) {

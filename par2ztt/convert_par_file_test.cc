@@ -10,6 +10,7 @@
 #include "devicecatalog/preprocessor.h"
 #include "par2ztt/arguments.h"
 #include "testing/files.h"
+#include "testing/run_in_child.h"
 #include "testing/scratch_dir.h"
 
 namespace par2ztt {
@@ -83,15 +84,68 @@ TEST_F(ConvertParFileTest, CommandLineErrors) {
       {{Out("/in/upper.PAR"), Out("/out")}, 1, "Argument 1 must be a par file\n\n"},
       {{Out("/in/missing.par"), Out("/out")},
        2,
-       "Open error 1\n\n" + Out("/in/missing.par") + ": cannot open: No such file or directory\n"},
+       "Open error 1\n\npar2ztt: " + Out("/in/missing.par") +
+           ": cannot open: No such file or directory\n"},
       {{Out("/in/broken.par"), Out("/out")},
        2,
-       "Open error 1\n\n" + Out("/in/broken.par") + ":2: VER: 2 fields, at least 3\n"},
+       "Open error 1\n\npar2ztt: " + Out("/in/broken.par") + ":2: VER: 2 fields, at least 3\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), c.exitCode);
     EXPECT_EQ(output, Banner() + "\n" + c.output);
   }
+  EXPECT_TRUE(CacheExists());
+}
+
+TEST_F(ConvertParFileTest, HelpPrintsTheUsageAndSucceeds) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"-h"}, {par, Out("/out"), "--help"}}) {
+    EXPECT_EQ(Run(args), 0);
+    EXPECT_TRUE(output.starts_with(Banner() + "\n" + kUsageLine + "\n\n")) << output;
+    EXPECT_NE(output.find("VADAVURADIZA names the tools root"), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(Out("/out/drive.ztt")));
+  EXPECT_TRUE(CacheExists());
+}
+
+// Without a tools root the catalog folder is "/Catalog/" as ever, but a run
+// that uses it says so, instead of quietly looking at the top of the disk.
+TEST_F(ConvertParFileTest, UnsetToolsRootIsNamedWhenTheRunNeedsIt) {
+  const std::string unset =
+      "par2ztt: the tools root is not known: set the environment variable VADAVURADIZA to the "
+      "folder the tools are installed in (the one holding Catalog/); the catalog folder is "
+      "taken as /Catalog/\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string afterStart;  // before "Output dir is"
+    std::string afterSaved;
+  };
+  const Case cases[] = {
+      {{par, Out("/out"), "/nodeletecache"}, "", ""},
+      {{par, Out("/out"), Out("/zte"), "/nodeletecache"},
+       unset,
+       "\nExecuting par2zte to create " + Out("/zte/drive.orx") +
+           "\npar2ztt: /ConversionTools/par2zte: cannot start: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    EXPECT_EQ(ConvertParFile(c.args, "", out), 0);
+    EXPECT_EQ(out.str(), Started() + c.afterStart + Saved(Out("/out/"), Out("/out/drive.ztt")) +
+                             c.afterSaved + kCompleted);
+  }
+}
+
+// Tests run as root, who may delete anything; an unprivileged child plays
+// the user whose catalog folder is read-only. The template is written, the
+// cache stays, and the user learns which file stayed and why.
+TEST_F(ConvertParFileTest, CacheThatCannotBeDeletedIsReported) {
+  fs::permissions(dir.path() / "out", fs::perms::all);
+  const std::string said = testkit::RunInChild({.unprivileged = true}, [&] {
+    return std::to_string(Run({par, Out("/out")})) + "\n" + output;
+  });
+  EXPECT_EQ(said, "0\n" + Started() + Saved(Out("/out/"), Out("/out/drive.ztt")) +
+                      "par2ztt: catalog cache not deleted: " + catalog +
+                      "ZTCatalog.XML: Permission denied\n" + kCompleted);
   EXPECT_TRUE(CacheExists());
 }
 
@@ -135,11 +189,17 @@ TEST_F(ConvertParFileTest, BackslashInACommandLinePathIsPartOfTheName) {
   };
   const Case cases[] = {
       {{oddPar, Out("/out"), Out("/zte")},
-       Out("/out/"), Out("/out/my\\drive.ztt"), Out("/zte/my\\drive.orx")},
+       Out("/out/"),
+       Out("/out/my\\drive.ztt"),
+       Out("/zte/my\\drive.orx")},
       {{oddPar, Out("/out\\sub"), Out("/zte")},
-       Out("/out\\sub/"), Out("/out\\sub/my\\drive.ztt"), Out("/zte/my\\drive.orx")},
+       Out("/out\\sub/"),
+       Out("/out\\sub/my\\drive.ztt"),
+       Out("/zte/my\\drive.orx")},
       {{par, Out("/out/a\\b.ztt"), Out("/zte\\x")},
-       Out("/out/"), Out("/out/a\\b.ztt"), Out("/zte\\x/drive.orx")},
+       Out("/out/"),
+       Out("/out/a\\b.ztt"),
+       Out("/zte\\x/drive.orx")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -196,7 +256,8 @@ TEST_F(ConvertParFileTest, AuxiliaryFileNamesAndMissingAuxiliaryFile) {
   dir.Write("tools/Catalog/convert.xml",
             "<root><defauxdir>Aux</defauxdir><defoutputdir>Drives</defoutputdir></root>");
   const std::string aux = catalog + "Aux/";
-  const std::string notFound = "\nAuxiliar file not found.\n";
+  const std::string notFound = "\nAuxiliar file not found.\npar2ztt: " + aux;
+  const std::string noFile = ": cannot open: No such file or directory\n";
   struct Case {
     std::string file, content;
     std::string message;  // empty: merged
@@ -205,8 +266,10 @@ TEST_F(ConvertParFileTest, AuxiliaryFileNamesAndMissingAuxiliaryFile) {
       {"DEMO_4.12.xml", "<devicetemplate><networkconfig a=\"1\"/></devicetemplate>", ""},
       {"DEMO.xml", "<devicetemplate><networkconfig a=\"1\"/></devicetemplate>", ""},
       {"DEMO_4.12.xml", "this is not XML",
-       notFound + aux + "DEMO_4.12.xml:1:16: No document element found\n"},
-      {"other.xml", "<devicetemplate><networkconfig a=\"1\"/></devicetemplate>", notFound},
+       notFound + "DEMO_4.12.xml:1:16: No document element found\npar2ztt: " + aux + "DEMO.xml" +
+           noFile},
+      {"other.xml", "<devicetemplate><networkconfig a=\"1\"/></devicetemplate>",
+       notFound + "DEMO_4.12.xml" + noFile + "par2ztt: " + aux + "DEMO.xml" + noFile},
   };
   for (const Case& c : cases) {
     fs::remove_all(aux);
@@ -235,10 +298,10 @@ TEST_F(ConvertParFileTest, DeepMenuTreeStillGivesALoadableTemplate) {
     const std::string deep = dir.Write("in/deep.par", par);
     ASSERT_EQ(Run({deep, Out("/out")}), 0) << output;
     const std::string ztt = ReadFile(Out("/out/deep.ztt"));
-    EXPECT_TRUE(ztt.starts_with(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!-- #DEFINE _PREFIX_ CustomApp_deep_1p0 -->\n"
-        "<devicetemplate>\n"))
+    EXPECT_TRUE(
+        ztt.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<!-- #DEFINE _PREFIX_ CustomApp_deep_1p0 -->\n"
+                        "<devicetemplate>\n"))
         << ztt.substr(0, 200);
     pugi::xml_document doc;
     const devicecatalog::LoadResult loaded =
@@ -265,19 +328,22 @@ TEST_F(ConvertParFileTest, FailuresStoreNothingAndKeepTheCache) {
   const Case cases[] = {
       {{par, Out("/out/cfg.txt"), Out("/zte")},
        3,
-       "\nInvalid destination specified\nconversion error.-2\n\n"},
+       "\nInvalid destination specified\npar2ztt: destination '" + Out("/out/cfg.txt") +
+           "' does not exist and does not end in .ztt or .xml\nconversion error.-2\n\n"},
       {{par, badConfig, Out("/zte")},
        -2,
-       "Using XML config file " + badConfig + "\nFatal Error: can not load XML config file !\n" +
-           badConfig + ":2:9: Start-end tags mismatch\n"},
+       "Using XML config file " + badConfig +
+           "\nFatal Error: can not load XML config file !\npar2ztt: " + badConfig +
+           ":2:9: Start-end tags mismatch\n"},
       {{par, wrongRoot},
        -2,
-       "Using XML config file " + wrongRoot + "\nFatal Error: can not load XML config file !\n" +
-           wrongRoot + ": document element is <config>, expected <root>\n"},
+       "Using XML config file " + wrongRoot +
+           "\nFatal Error: can not load XML config file !\npar2ztt: " + wrongRoot +
+           ": document element is <config>, expected <root>\n"},
       {{par, Out("/in/missing/dev.ztt"), Out("/zte")},
        3,
-       "Output dir is " + Out("/in/missing/") + "\n" + Out("/in/missing/dev.ztt") + ": folder " +
-           Out("/in/missing") + " does not exist\noutput not saved.\n\n"},
+       "Output dir is " + Out("/in/missing/") + "\npar2ztt: " + Out("/in/missing/dev.ztt") +
+           ": folder " + Out("/in/missing") + " does not exist\noutput not saved.\n\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), c.exitCode);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "outside/process_runner.h"
+#include "par2ztt/messages.h"
 
 namespace par2ztt {
 
@@ -22,7 +23,7 @@ int RunAfterFlush(const std::vector<std::string>& argv, std::ostream& out) {
   options.own_process_group = false;
   const outside::ProcessResult run = outside::RunProcess(argv, options);
   // A program that cannot be started leaves no trace of its own; say why.
-  if (!run.error.empty()) out << run.error << "\n";
+  if (!run.error.empty()) out << kMessagePrefix << run.error << "\n";
   return run.exit_code;
 }
 
@@ -40,7 +41,7 @@ void RunEdsSteps(const FollowUpInput& input, const std::string& edsTool, std::os
   // (the version name comes from the parameter file) would shift them.
   for (const std::string* field : {&edsFile, &input.templateFile, &input.versionName}) {
     if (field->find('|') != std::string::npos) {
-      out << "ZT_Net not started: \"" << *field << "\" contains \"|\"\n";
+      out << kMessagePrefix << "ZT_Net not started: \"" << *field << "\" contains \"|\"\n";
       return;
     }
   }

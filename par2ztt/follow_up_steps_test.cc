@@ -25,7 +25,7 @@ TEST(RunEdsSteps, VersionNameWithTheFieldSeparatorDoesNotReachZtNet) {
       {"DM4", "/importeds:{eds}|{ztt}|DM4\n", "\nExecuting ZT_Net to import EDS file ...\n"},
       {"Rel|/x", "",
        "\nExecuting ZT_Net to import EDS file ...\n"
-       "ZT_Net not started: \"Rel|/x\" contains \"|\"\n"},
+       "par2ztt: ZT_Net not started: \"Rel|/x\" contains \"|\"\n"},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
@@ -52,7 +52,7 @@ TEST(RunConfigurationStep, MissingPar2zteIsReportedOnItsOwnLine) {
   const FollowUpInput input{root, root + "/Catalog/", "/p/a.par", "a", "/o/", "/o/a.ztt", "A"};
   std::ostringstream out;
   RunConfigurationStep(input, "/z/", out);
-  EXPECT_EQ(out.str(), "\nExecuting par2zte to create /z/a.orx\n" + root +
+  EXPECT_EQ(out.str(), "\nExecuting par2zte to create /z/a.orx\npar2ztt: " + root +
                            "/ConversionTools/par2zte: cannot start: No such file or directory\n");
 }
 

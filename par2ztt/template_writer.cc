@@ -12,6 +12,7 @@
 #include "par2ztt/device_version.h"
 #include "par2ztt/follow_up_steps.h"
 #include "par2ztt/merge_auxiliary.h"
+#include "par2ztt/messages.h"
 #include "par2ztt/template_document.h"
 
 using pardb::ParDatabase;
@@ -26,9 +27,9 @@ namespace par2ztt {
 
 namespace {
 
-// Merges the first auxiliary file that loads. When none does, the reasons
-// of those that exist but do not load follow the message, so a user can
-// mend them.
+// Merges the first auxiliary file that loads. When none does, each file
+// tried follows the message with the reason it did not load, so a user
+// knows which name to give the file, or what to mend in it.
 void MergeAuxiliaryFile(const std::string& catalogDir, const std::string& auxDir,
                         const DeviceVersion& version, CKoXml* doc, std::ostream& out) {
   std::string reasons;
@@ -38,10 +39,27 @@ void MergeAuxiliaryFile(const std::string& catalogDir, const std::string& auxDir
       MergeAuxiliary(doc->Document().document_element(), aux.Document().document_element());
       return;
     }
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) reasons += aux.LastError() + "\n";
+    reasons += kMessagePrefix + aux.LastError() + "\n";
   }
   out << "\nAuxiliar file not found.\n" << reasons;
+}
+
+// Why a destination is none of the three kinds, after the fixed message.
+std::string InvalidDestinationReason(const std::string& destination) {
+  std::error_code ec;
+  const std::string what = std::filesystem::exists(destination, ec)
+                               ? "' is no folder and does not end in .ztt or .xml"
+                               : "' does not exist and does not end in .ztt or .xml";
+  return kMessagePrefix + ("destination '" + destination + what);
+}
+
+// Deletes the catalog's cache so the catalog rebuilds itself. A cache that
+// stays makes the catalog show the old template list, so the user hears why.
+void DeleteCache(const std::string& catalogDir, std::ostream& out) {
+  const outside::CacheDeletion deletion = outside::DeleteCatalogCaches(catalogDir);
+  for (const std::string& failure : deletion.failures) {
+    out << kMessagePrefix << "catalog cache not deleted: " << failure << "\n";
+  }
 }
 
 }  // namespace
@@ -51,7 +69,7 @@ int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& o
   DeviceVersion version;
   std::string error;
   if (!DescribeVersion(db, job.parFile, &version, &error)) {
-    out << error << "\n";
+    out << kMessagePrefix << error << "\n";
     return -2;
   }
   CKoXml doc("version='1.0' encoding='UTF-8'");
@@ -61,6 +79,14 @@ int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& o
 
   const std::string catalogDir = CatalogDirectory(job.toolsRoot);
   Destination destination = ClassifyDestination(job.destination, baseName);
+  // Without the root every catalog path below would quietly start at the top
+  // of the file system; the run goes on as before, but the user learns why.
+  const bool usesToolsRoot =
+      destination.kind == DestinationKind::kConfigFile || !job.zteFolder.empty() || job.deleteCache;
+  if (job.toolsRoot.empty() && usesToolsRoot && destination.kind != DestinationKind::kInvalid) {
+    out << kMessagePrefix << outside::ToolsRootUnsetMessage() << "; the catalog folder is taken as "
+        << catalogDir << "\n";
+  }
   std::string edsTool;
   switch (destination.kind) {
     case DestinationKind::kFolder:
@@ -71,7 +97,8 @@ int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& o
       const ConversionConfigResult config =
           ReadConversionConfig(destination.pathName, version.name, version.text);
       if (!config.ok) {
-        out << "Fatal Error: can not load XML config file !\n" << config.Message() << "\n";
+        out << "Fatal Error: can not load XML config file !\n"
+            << kMessagePrefix << config.Message() << "\n";
         return kConfigNotLoaded;
       }
       MergeAuxiliaryFile(catalogDir, config.config.auxDir, version, &doc, out);
@@ -81,13 +108,14 @@ int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& o
       break;
     }
     case DestinationKind::kInvalid:
-      out << "\nInvalid destination specified\n";
+      out << "\nInvalid destination specified\n"
+          << InvalidDestinationReason(job.destination) << "\n";
       return -2;
   }
 
   out << "Output dir is " << destination.outputFolder << "\n";
   if (const KoXmlRetc stored = doc.Store(destination.outputFile); stored != kKoXmlOk) {
-    out << doc.LastError() << "\n";
+    out << kMessagePrefix << doc.LastError() << "\n";
     return stored;
   }
   out << "ZTT saved as  " << destination.outputFile << "\n";
@@ -101,7 +129,7 @@ int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& o
                                version.name};
   if (!edsTool.empty()) RunEdsSteps(followUp, edsTool, out);
   if (!job.zteFolder.empty()) RunConfigurationStep(followUp, job.zteFolder, out);
-  if (job.deleteCache) outside::DeleteCatalogCaches(catalogDir);
+  if (job.deleteCache) DeleteCache(catalogDir, out);
   return 0;
 }
 
