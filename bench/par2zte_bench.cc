@@ -13,9 +13,9 @@
 
 #include "bench/par_generator.h"
 #include "outside/ko_xml.h"
+#include "outside/prompts.h"
 #include "par2zte/configuration_writer.h"
 #include "par2zte/find_template.h"
-#include "outside/prompts.h"
 #include "pardb/par_database.h"
 
 using pardb::DBVER;
@@ -62,7 +62,7 @@ void BM_WriteConfiguration(benchmark::State& state) {
   outside::NonInteractivePrompts prompt;
   for (auto _ : state) {
     std::ostringstream out;
-    par2zte::LookupContext context{root.string(), out, prompt};
+    par2zte::LookupContext context{root.string(), out, prompt, "bench.par"};
     if (par2zte::WriteConfiguration(db, output, template_file, context) != 0) {
       state.SkipWithError(out.str().c_str());
       return;
@@ -102,7 +102,7 @@ void BM_FindTemplateByVersion(benchmark::State& state) {
     document.CreateNode("configuration", &configuration, true);
     configuration.CreateChildNode("template", &element);
     std::ostringstream out;
-    par2zte::LookupContext context{root.string(), out, prompt};
+    par2zte::LookupContext context{root.string(), out, prompt, "bench.par"};
     if (par2zte::FindTemplate(element, argument, db, context) != par2zte::LookupResult::kContinue ||
         element.NodeValue().empty()) {
       state.SkipWithError(("not found: " + out.str()).c_str());

@@ -85,8 +85,10 @@ std::optional<std::string> ConsolePrompts::ReadPath(const std::string& ask,
 
 std::optional<std::string> ConsolePrompts::AskOpenFile(const OpenFileQuestion& question) {
   const std::string ask = question.caption + " (" + FilterList(question.filters) + ")";
+  const std::string& from =
+      question.typed_relative_to.empty() ? question.initial_folder : question.typed_relative_to;
   for (;;) {
-    const std::optional<std::string> path = ReadPath(ask, question.initial_folder);
+    const std::optional<std::string> path = ReadPath(ask, from);
     if (!path) return std::nullopt;
     std::error_code ec;
     if (!fs::is_regular_file(*path, ec)) {

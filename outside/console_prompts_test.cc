@@ -99,6 +99,15 @@ TEST_F(ConsolePathTest, RelativePathIsTakenFromTheInitialFolder) {
   EXPECT_EQ(AskFolder("Catalog\n"), (root_ / "Catalog").string());
 }
 
+TEST_F(ConsolePathTest, TypedPathsMayStartElsewhereThanTheDialog) {
+  question_.typed_relative_to = (root_ / "Catalog").string();
+  EXPECT_EQ(Ask("a.ztt\n"), (root_ / "Catalog" / "a.ztt").string());
+  EXPECT_EQ(out_.str(), "Open (ztt Files *.ztt) in " + question_.typed_relative_to +
+                            ", empty line to cancel: ");
+  const std::string absolute = (root_ / "Catalog" / "a.ztt").string();
+  EXPECT_EQ(Ask(absolute + "\n"), absolute);
+}
+
 TEST_F(ConsolePathTest, SeveralFiltersAreListed) {
   question_.filters = {{"KLD58 Boot Files", {"*.sre"}}, {"All Files", {"*", "*.*"}}};
   Ask("");

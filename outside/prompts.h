@@ -50,6 +50,9 @@ struct FileFilter {
 struct OpenFileQuestion {
   std::string caption;
   std::string initial_folder;  // empty: the current folder
+  // Where a typed relative path starts (a terminal has no dialog to browse
+  // in); empty: the initial folder.
+  std::string typed_relative_to;
   std::vector<FileFilter> filters;
   std::string required_folder;
   std::string refusal_text;
@@ -87,22 +90,31 @@ class Prompts {
 
   // The chosen existing folder, or nullopt when the user cancelled.
   virtual std::optional<std::string> AskFolder(const FolderQuestion& question) = 0;
+
+  // Why questions are answered Cancel without anyone being asked, so that a
+  // program can say why it gave up; empty while a person is asked.
+  virtual std::string Unattended() const { return {}; }
 };
 
 // For runs without anyone to answer (scripts, CI): every question is
 // cancelled at once; messages go to `messages` when given, else nowhere.
+// `why` says why nobody is asked ("no terminal and no display").
 class NonInteractivePrompts : public Prompts {
  public:
-  explicit NonInteractivePrompts(std::ostream* messages = nullptr) : messages_(messages) {}
+  explicit NonInteractivePrompts(std::ostream* messages = nullptr,
+                                 std::string why = "nobody to ask")
+      : messages_(messages), why_(std::move(why)) {}
 
   Answer AskYesNoCancel(const Message& question) override;
   bool AskOkCancel(const Message& question) override;
   void Show(const Message& message) override;
   std::optional<std::string> AskOpenFile(const OpenFileQuestion& question) override;
   std::optional<std::string> AskFolder(const FolderQuestion& question) override;
+  std::string Unattended() const override { return why_; }
 
  private:
   std::ostream* messages_;
+  std::string why_;
 };
 
 // "caption: text" and, when there is one, the detail on a line of its own;

@@ -107,9 +107,13 @@ int WriteConfiguration(const ParDatabase& db, const std::string& output,
   const std::string template_file = TemplateFile(context.tools_root, template_element.NodeValue());
   CKoXml template_doc("version='1.0'");
   if (template_doc.Load(template_file) != kKoXmlOk) {
+    // An empty reference names the catalog folder itself; "Is a directory"
+    // would hide that the user chose no template.
+    const std::string why =
+        template_element.NodeValue().empty() ? "no template was chosen" : template_doc.LastError();
     context.out << "\n"
                 << kCannotLoadTemplate << template_file << "\n\n"
-                << template_doc.LastError() << "\n\n";
+                << kMessagePrefix << why << "\n\n";
     return kFailed;
   }
   if (!WriteRecipes(template_doc, configuration)) return kFailed;

@@ -45,7 +45,7 @@ class WriteConfigurationTest : public testkit::ToolsRootTest {
           bool tools_root_set = true) {
     ParDatabase db;
     testkit::LoadParFile(Write("drive.par", sections), &db);
-    LookupContext context{tools_root_set ? root_.string() : "", out_, prompt_};
+    LookupContext context{tools_root_set ? root_.string() : "", out_, prompt_, "drive.par"};
     return WriteConfiguration(db, output_, template_argument, context);
   }
 
@@ -132,14 +132,18 @@ TEST_F(WriteConfigurationTest, FailedRunKeepsTheExistingOutput) {
     std::optional<outside::Answer> answer;
     std::string said;
   } cases[] = {
-      {"cancelled", "none.ztt", outside::Answer::kCancel, "Conversion aborted.\n\n"},
+      {"cancelled", "none.ztt", outside::Answer::kCancel,
+       "Conversion aborted.\n\npar2zte: drive.par (version A 1.2): template none.ztt: no such "
+       "file\n\n"},
+      // Declining leaves no template: said as such, not as the catalog
+      // folder being "a directory".
       {"declined", "none.ztt", outside::Answer::kNo,
        "Warning: Ztt file selection aborted.\n\n\nERROR: Can not load ZTT file " +
-           (root_ / "Catalog/").string() + "\n\n" + (root_ / "Catalog/").string() +
-           ": cannot open: Is a directory\n\n"},
+           (root_ / "Catalog/").string() + "\n\npar2zte: no template was chosen\n\n"},
       {"template not XML", not_xml, std::nullopt,
-       "\nERROR: Can not load ZTT file " + (root_ / "Catalog/broken.ztt").string() + "\n\n" +
-           (root_ / "Catalog/broken.ztt").string() + ":1:15: No document element found\n\n"},
+       "\nERROR: Can not load ZTT file " + (root_ / "Catalog/broken.ztt").string() +
+           "\n\npar2zte: " + (root_ / "Catalog/broken.ztt").string() +
+           ":1:15: No document element found\n\n"},
   };
   const std::string previous = "<configuration>previous, hand-edited</configuration>\n";
   for (const auto& c : cases) {

@@ -25,6 +25,7 @@ struct LookupContext {
   std::string tools_root;
   std::ostream& out;
   outside::Prompts& prompt;
+  std::string par_file;  // named in the question
 };
 
 enum class LookupResult {

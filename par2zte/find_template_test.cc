@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "outside/console_prompts.h"
 #include "outside/ko_xml.h"
 #include "pardb/par_database.h"
 #include "testing/par_files.h"
@@ -70,7 +71,8 @@ class FindTemplateTest : public testkit::ToolsRootTest {
   LookupResult Find(const std::string& argument, const std::string& sections) {
     ParDatabase db;
     testkit::LoadParFile(Write("drive.par", sections + testkit::kThreeParameters), &db);
-    LookupContext context{tools_root_.empty() ? root_.string() : tools_root_, out_, prompt_};
+    LookupContext context{tools_root_.empty() ? root_.string() : tools_root_, out_, prompt_,
+                          "drive.par"};
     return FindTemplate(element_, argument, db, context);
   }
 
@@ -108,34 +110,39 @@ TEST_F(FindTemplateTest, VersionCasesPickTheirQuery) {
   }
 }
 
+// Each miss is followed, after the fixed texts, by the parameter file, its
+// version and why no template was taken; the question shows the same line.
 TEST_F(FindTemplateTest, LookupMissesWarnAndAsk) {
+  const std::string notFound =
+      "Warning: Ztt file name corresponding to Par file version not found.\n\n";
+  const std::string aborted = "Conversion aborted.\n\npar2zte: drive.par ";
+  const std::string noEntry = "lookup file " + lookup_ + " names no template for this version";
   const struct {
     const char* sections;
-    const char* said;
+    std::string said;
   } cases[] = {
       // A named version never matches a text-only entry, nor a text version
       // an entry with release and version.
-      {"[VER]\nDM'5 1 2\n",
-       "Warning: Ztt file name corresponding to Par file version not found."
-       "\n\nConversion aborted.\n\n"},
-      {"[VERSION]\nDM500\n",
-       "Warning: Ztt file name corresponding to Par file version not found."
-       "\n\nConversion aborted.\n\n"},
-      {"[VER]\nA'] 4 13\n",
-       "Warning: Ztt file name corresponding to Par file version not found."
-       "\n\nConversion aborted.\n\n"},
+      {"[VER]\nDM'5 1 2\n", notFound + aborted + "(version DM'5 1.2): " + noEntry},
+      {"[VERSION]\nDM500\n", notFound + aborted + "(version DM500): " + noEntry},
+      {"[VER]\nA'] 4 13\n", notFound + aborted + "(version A'] 4.13): " + noEntry},
       // Found, but the file is not there: nothing said before the question.
-      {"[VER]\nGONE 1 0\n", "Conversion aborted.\n\n"},
-      {"[VER]\nXML 1 0\n", "Warning: Wrong ztt file name\n\nConversion aborted.\n\n"},
+      {"[VER]\nGONE 1 0\n", aborted + "(version GONE 1.0): template " + root_.string() +
+                                "/Catalog/Drives/missing.ztt: no such file"},
+      {"[VER]\nXML 1 0\n", "Warning: Wrong ztt file name\n\n" + aborted +
+                               "(version XML 1.0): lookup file " + lookup_ +
+                               " names Drives/not_a_template.xml, which does not end in .ztt"},
       // No version at all: straight to the question.
-      {"", "Conversion aborted.\n\n"},
+      {"", aborted + "(no version): the parameter file has no version to look up in " + lookup_},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sections);
     out_.str("");
     EXPECT_EQ(Find("@" + lookup_, c.sections), LookupResult::kAbort);
     EXPECT_EQ(element_.NodeValue(), "");
-    EXPECT_EQ(out_.str(), c.said);
+    EXPECT_EQ(out_.str(), c.said + "\n\n");
+    EXPECT_EQ("par2zte: " + prompt_.questions().back().detail,
+              c.said.substr(c.said.find("par2zte: drive.par")));
   }
   EXPECT_EQ(prompt_.asked().size(), std::size(cases));
 }
@@ -143,34 +150,43 @@ TEST_F(FindTemplateTest, LookupMissesWarnAndAsk) {
 TEST_F(FindTemplateTest, LookupFileThatIsNotXmlWarnsAndAsks) {
   const std::string broken = Write("broken.xml", "<devices><Path>a.ztt</devices>");
   EXPECT_EQ(Find("@" + broken, "[VER]\nA'] 4 12\n"), LookupResult::kAbort);
-  EXPECT_EQ(out_.str(), "Warning: Xml file for template value not loaded.\n\n" + broken +
-                            ":1:23: Start-end tags mismatch\n\nConversion aborted.\n\n");
+  EXPECT_EQ(out_.str(), "Warning: Xml file for template value not loaded.\n\npar2zte: " + broken +
+                            ":1:23: Start-end tags mismatch\n\nConversion aborted.\n\n"
+                            "par2zte: drive.par (version A'] 4.12): lookup file " +
+                            broken + " not loaded\n\n");
 
   out_.str("");
   const std::string missing = (root_ / "none.xml").string();
   EXPECT_EQ(Find("@" + missing, "[VER]\nA'] 4 12\n"), LookupResult::kAbort);
-  EXPECT_EQ(out_.str().rfind("Warning: Xml file for template value not loaded.\n\n" + missing, 0),
+  EXPECT_EQ(out_.str().rfind(
+                "Warning: Xml file for template value not loaded.\n\npar2zte: " + missing, 0),
             0u);
   EXPECT_EQ(prompt_.asked(), (std::vector<std::string>{kQuestion, kQuestion}));
 }
 
 TEST_F(FindTemplateTest, TemplatePathGivesItsCatalogReference) {
+  const std::string aborted =
+      "Conversion aborted.\n\npar2zte: drive.par (version A 1.2): template ";
   const struct {
     std::string argument;
     const char* reference;
-    const char* said;
+    std::string said;
   } cases[] = {
       {(root_ / "Catalog/Drives/direct.ztt").string(), "Drives/direct.ztt", ""},
       {(root_ / "Catalog/Drives/../Drives/direct.ztt").string(), "Drives/direct.ztt", ""},
       // Outside the catalog the reference climbs out of it.
       {Write("elsewhere/x.ztt", "<devicetemplate/>"), "../elsewhere/x.ztt", ""},
       {(root_ / "Catalog/Drives/direct.ZTT").string(), "",
-       "Warning: Wrong ztt file name\n\nConversion aborted.\n\n"},
+       "Warning: Wrong ztt file name\n\n" + aborted + root_.string() +
+           "/Catalog/Drives/direct.ZTT: the name does not end in .ztt\n\n"},
       {(root_ / "Catalog/Drives/not_a_template.xml").string(), "",
-       "Warning: Wrong ztt file name\n\nConversion aborted.\n\n"},
-      {(root_ / "Catalog/Drives/none.ztt").string(), "", "Conversion aborted.\n\n"},
+       "Warning: Wrong ztt file name\n\n" + aborted + root_.string() +
+           "/Catalog/Drives/not_a_template.xml: the name does not end in .ztt\n\n"},
+      {(root_ / "Catalog/Drives/none.ztt").string(), "",
+       aborted + root_.string() + "/Catalog/Drives/none.ztt: no such file\n\n"},
       // A folder is no template file.
-      {(root_ / "Catalog").string() + "/dir.ztt", "", "Conversion aborted.\n\n"},
+      {(root_ / "Catalog").string() + "/dir.ztt", "",
+       aborted + root_.string() + "/Catalog/dir.ztt: not a readable file\n\n"},
   };
   std::filesystem::create_directories(root_ / "Catalog/dir.ztt");
   for (const auto& c : cases) {
@@ -199,11 +215,14 @@ TEST_F(FindTemplateTest, AnswersToTheQuestion) {
       {"yes, dialog cancelled", outside::Answer::kYes, std::nullopt, true, LookupResult::kContinue,
        "", "Warning: Ztt file selection aborted.\n\n"},
       {"yes without tools root", outside::Answer::kYes, chosen, false, LookupResult::kAbort, "",
-       "Error: Installation Path not found (update your catalog version)\n"},
+       "Error: Installation Path not found (update your catalog version)\npar2zte: the tools root "
+       "is not known: set the environment variable VADAVURADIZA to the folder the tools are "
+       "installed in (the one holding Catalog/)\n"},
       {"no", outside::Answer::kNo, std::nullopt, true, LookupResult::kContinue, "",
        "Warning: Ztt file selection aborted.\n\n"},
       {"cancel", outside::Answer::kCancel, std::nullopt, true, LookupResult::kAbort, "",
-       "Conversion aborted.\n\n"},
+       "Conversion aborted.\n\npar2zte: drive.par (version A 1.2): template none.ztt: no such "
+       "file\n\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,10 +233,45 @@ TEST_F(FindTemplateTest, AnswersToTheQuestion) {
     prompt_.AddFile(c.file);
     ParDatabase db;
     testkit::LoadParFile(Write("drive.par", "[VER]\nA 1 2\n"), &db);
-    LookupContext context{c.tools_root_set ? root_.string() : "", out_, prompt_};
+    LookupContext context{c.tools_root_set ? root_.string() : "", out_, prompt_, "drive.par"};
     EXPECT_EQ(FindTemplate(element_, "none.ztt", db, context), c.result);
     EXPECT_EQ(element_.NodeValue(), c.reference);
     EXPECT_EQ(out_.str(), c.said);
+  }
+}
+
+// On a terminal the question names the parameter file and its version; a
+// template is typed relative to the catalog folder, as lookup files name
+// it, or as an absolute path.
+TEST_F(FindTemplateTest, TemplateQuestionOnATerminal) {
+  const std::string direct = (root_ / "Catalog/Drives/direct.ztt").string();
+  const struct {
+    std::string typed;
+    const char* reference;
+    const char* said_last;
+  } cases[] = {
+      {"y\nDrives/direct.ztt\n", "Drives/direct.ztt", "Ztt file manually selected.\n\n"},
+      {"y\n" + direct + "\n", "Drives/direct.ztt", "Ztt file manually selected.\n\n"},
+      {"n\n", "", "Warning: Ztt file selection aborted.\n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::istringstream in(c.typed);
+    std::ostringstream out;
+    outside::ConsolePrompts console(in, out);
+    element_.SetNodeValue("");
+    ParDatabase db;
+    testkit::LoadParFile(Write("drive.par", "[VER]\nA 1 2\n"), &db);
+    LookupContext context{root_.string(), out, console, "drive.par"};
+    EXPECT_EQ(FindTemplate(element_, "none.ztt", db, context), LookupResult::kContinue);
+    EXPECT_EQ(element_.NodeValue(), c.reference);
+    const std::string said = out.str();
+    EXPECT_EQ(said.rfind(std::string(kQuestion) +
+                             "\ndrive.par (version A 1.2): template none.ztt: no such file\n",
+                         0),
+              0u)
+        << said;
+    EXPECT_TRUE(said.ends_with(c.said_last)) << said;
   }
 }
 
@@ -227,6 +281,7 @@ TEST_F(FindTemplateTest, FileQuestionStartsInTheToolsRootAndRefusesOthers) {
   ASSERT_EQ(prompt_.file_questions().size(), 1u);
   const outside::OpenFileQuestion& question = prompt_.file_questions()[0];
   EXPECT_EQ(question.initial_folder, root_.string());
+  EXPECT_EQ(question.typed_relative_to, root_.string() + "/Catalog/");
   EXPECT_EQ(question.filters, (std::vector<outside::FileFilter>{{"ztt Files", {"*.ztt"}}}));
   EXPECT_EQ(question.refusal_text, "Select a .ztt file from " + root_.string());
   EXPECT_EQ(question.refusal_caption, "Par2Zte");

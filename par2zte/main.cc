@@ -28,7 +28,11 @@ std::unique_ptr<outside::Prompts> MakePrompts() {
   if (ChoosePromptKind(no_dialogs) == PromptKind::kConsole) {
     without_dialogs = std::make_unique<outside::ConsolePrompts>(std::cin, std::cout);
   } else {
-    without_dialogs = std::make_unique<outside::NonInteractivePrompts>();
+    // Said when a question is answered Cancel, so that nobody wonders why.
+    const bool display = ChoosePromptKind(surroundings) == PromptKind::kDialogs;
+    without_dialogs = std::make_unique<outside::NonInteractivePrompts>(
+        nullptr, display ? "the display cannot be opened and standard input is no terminal"
+                         : "no display and standard input is no terminal");
   }
 #ifdef PAR2ZTE_WITH_DIALOGS
   if (ChoosePromptKind(surroundings) == PromptKind::kDialogs) {

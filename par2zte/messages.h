@@ -38,6 +38,21 @@ inline constexpr const char kTemplateFilterPattern[] = "*.ztt";
 inline constexpr const char kRefusalCaption[] = "Par2Zte";
 inline constexpr const char kRefusal[] = "Select a .ztt file from ";
 
+// Lines that add what and where to the fixed texts start with the program's
+// name, so they stand out wherever the output ends up.
+inline constexpr const char kMessagePrefix[] = "par2zte: ";
+inline constexpr const char kHelp[] =
+    "Writes a device configuration (.orx) from a parameter file and its device template.\n"
+    "  ztt_path   the device template (.ztt)\n"
+    "  @xml_path  a lookup file that names the template for each parameter file version\n"
+    "  file_in    the parameter file (.par)\n"
+    "  file_out   the configuration to write; default: file_in with .orx for its last four\n"
+    "             characters\n"
+    "Template references are relative to $VADAVURADIZA/Catalog; VADAVURADIZA names the\n"
+    "tools root. When no template is found the user is asked (a dialog, or the terminal).\n"
+    "Exit codes: 0 written, 1 wrong command line, 2 parameter file not loadable,\n"
+    "3 conversion failed or aborted.\n";
+
 inline constexpr const char kOutputNotWritable[] = "Error: Output file not writable.";
 inline constexpr const char kOutputNotReady[] = "Error: Document not ready (output).";
 inline constexpr const char kCannotLoadTemplate[] = "ERROR: Can not load ZTT file ";

@@ -44,14 +44,16 @@ class ProgramTest : public testkit::ToolsRootTest {
 
 TEST_F(ProgramTest, WithoutAnyoneToAskTheRunIsCancelledAndTheOutputKept) {
   const std::string output = Write("out/demo.orx", "previous");
+  const char* kNoDisplay = "no display and standard input is no terminal";
   const struct {
     const char* name;
     const char* value;
+    const char* why;  // the question was answered Cancel
   } surroundings[] = {
-      {"", ""},
-      {"QT_QPA_PLATFORM", "offscreen"},
+      {"", "", kNoDisplay},
+      {"QT_QPA_PLATFORM", "offscreen", kNoDisplay},
       // A display that cannot be opened: Qt would abort; the program must not.
-      {"DISPLAY", ":4711"},
+      {"DISPLAY", ":4711", "the display cannot be opened and standard input is no terminal"},
   };
   for (const auto& s : surroundings) {
     SCOPED_TRACE(s.name);
@@ -60,8 +62,11 @@ TEST_F(ProgramTest, WithoutAnyoneToAskTheRunIsCancelledAndTheOutputKept) {
     const auto run =
         RunProgram({PAR2ZTE_BINARY, "none.ztt", par_, output}, env, std::chrono::seconds(30));
     EXPECT_EQ(run.exit_code, 3);
-    EXPECT_NE(run.out.find("PAR2ZTE - Conversion started\n\nConversion aborted.\n\n"
-                           "conversion error.0\n\n"),
+    EXPECT_NE(run.out.find("PAR2ZTE - Conversion started\n\nConversion aborted.\n\npar2zte: " +
+                           par_ + " (version DM 4.12): template none.ztt: no such file\n" +
+                           "par2zte: the question whether to choose another template was "
+                           "answered Cancel: " +
+                           s.why + "\n\nconversion error.0\n\n"),
               std::string::npos)
         << run.out;
     EXPECT_EQ(ReadFile(output), "previous");

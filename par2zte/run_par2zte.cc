@@ -1,8 +1,10 @@
 #include "par2zte/run_par2zte.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
+#include "outside/command_line.h"
 #include "par2zte/configuration_writer.h"
 #include "par2zte/messages.h"
 #include "pardb/par_database.h"
@@ -51,6 +53,10 @@ std::string DefaultOutputPath(const std::string& par_file) {
 int RunPar2zte(const std::vector<std::string>& args, const std::string& tools_root,
                std::ostream& out, outside::Prompts& prompt) {
   out << Banner() << "\n";
+  if (outside::AsksForHelp({args.begin() + std::min<std::size_t>(args.size(), 1), args.end()})) {
+    out << kProgramName << kUsage << "\n\n" << kHelp;
+    return 0;
+  }
   if (args.size() < 3) {
     out << kNotEnoughParameters << "\n\n" << kProgramName << kUsage << "\n\n";
     return 1;
@@ -61,7 +67,7 @@ int RunPar2zte(const std::vector<std::string>& args, const std::string& tools_ro
   ParDatabase db;
   db.Reset();
   if (const int loaded = db.Load(par_file); loaded != 0) {
-    out << kCannotOpenParFile << loaded << "\n\n" << db.LastError() << "\n\n";
+    out << kCannotOpenParFile << loaded << "\n\n" << kMessagePrefix << db.LastError() << "\n\n";
     return 2;
   }
   if (!db.PostLoad()) {
@@ -71,13 +77,14 @@ int RunPar2zte(const std::vector<std::string>& args, const std::string& tools_ro
   out << "\n" << kProgramName << kConversionStarted << "\n\n";
 
   const std::string output = args.size() > 3 ? args[3] : DefaultOutputPath(par_file);
-  LookupContext context{tools_root, out, prompt};
+  LookupContext context{tools_root, out, prompt, par_file};
   if (IsSameFile(output, par_file)) {
     // A parameter file named "x.orx" gives itself as the default output; it
     // must never be replaced by its own configuration.
     ReportOutputNotWritable(out, output + ": is the parameter file being converted");
   } else if (WriteConfiguration(db, output, template_argument, context) == 0) {
-    out << kConversionCompleted << "\n\n";
+    out << kConversionCompleted << "\n\n"
+        << kMessagePrefix << "configuration written to " << output << "\n";
     return 0;
   }
   out << kConversionError << 0 << "\n\n";

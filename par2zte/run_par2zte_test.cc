@@ -47,6 +47,15 @@ class RunPar2zteTest : public testkit::ToolsRootTest {
 
 constexpr char kStarted[] = "\nPAR2ZTE - Conversion started\n\n";
 
+TEST_F(RunPar2zteTest, HelpShowsTheUsageAndSucceeds) {
+  for (const auto& args : {std::vector<std::string>{"--help"}, {"-h"}, {"a.ztt", "-h"}}) {
+    EXPECT_EQ(Run(args), 0);
+    EXPECT_TRUE(said_.starts_with("PAR2ZTE {ztt_path | @xml_path} file_in [file_out]\n\n"))
+        << said_;
+    EXPECT_NE(said_.find("VADAVURADIZA names the\ntools root"), std::string::npos);
+  }
+}
+
 TEST_F(RunPar2zteTest, TooFewArgumentsShowTheUsage) {
   for (const auto& args : {std::vector<std::string>{}, {"a.ztt"}}) {
     EXPECT_EQ(Run(args), 1);
@@ -57,7 +66,9 @@ TEST_F(RunPar2zteTest, TooFewArgumentsShowTheUsage) {
 
 TEST_F(RunPar2zteTest, WritesNextToTheParameterFileOrToTheGivenOutput) {
   EXPECT_EQ(Run({template_, par_}), 0);
-  EXPECT_EQ(said_, std::string(kStarted) + "par2zte - Conversion completed.\n\n");
+  EXPECT_EQ(said_, std::string(kStarted) +
+                       "par2zte - Conversion completed.\n\npar2zte: configuration written to " +
+                       (root_ / "ParFiles/demo.orx").string() + "\n");
   EXPECT_NE(ReadFile(root_ / "ParFiles/demo.orx").find("<template>Drives/demo.ztt</template>"),
             std::string::npos);
 
@@ -100,7 +111,7 @@ TEST_F(RunPar2zteTest, UnloadableParameterFileSaysWhy) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run({template_, c.par}), 2);
-    EXPECT_EQ(said_, "Cannot open par file. Error 1\n\n" + c.reason + "\n\n");
+    EXPECT_EQ(said_, "Cannot open par file. Error 1\n\npar2zte: " + c.reason + "\n\n");
   }
   EXPECT_FALSE(std::filesystem::exists(root_ / "bad.orx"));
 }
@@ -108,7 +119,9 @@ TEST_F(RunPar2zteTest, UnloadableParameterFileSaysWhy) {
 TEST_F(RunPar2zteTest, FailedConversionEndsWithExitCode3) {
   EXPECT_EQ(Run({(root_ / "Catalog/Drives/demo.ZTT").string(), par_}), 3);
   EXPECT_EQ(said_, std::string(kStarted) +
-                       "Warning: Wrong ztt file name\n\nConversion aborted.\n\n"
+                       "Warning: Wrong ztt file name\n\nConversion aborted.\n\npar2zte: " + par_ +
+                       " (version DM 4.12): template " + root_.string() +
+                       "/Catalog/Drives/demo.ZTT: the name does not end in .ztt\n\n"
                        "conversion error.0\n\n");
   EXPECT_FALSE(std::filesystem::exists(root_ / "ParFiles/demo.orx"));
 }

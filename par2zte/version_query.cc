@@ -43,4 +43,15 @@ std::optional<VersionQuery> VersionQueryFor(const ParDatabase& db) {
   return Numbered(db.ToUtf8(name), *version);
 }
 
+std::string VersionDescription(const ParDatabase& db) {
+  const std::optional<VersionQuery> query = VersionQueryFor(db);
+  if (!query) return "";
+  // The query's values in their order: description, then release and version.
+  std::string text;
+  for (std::size_t i = 0; i < query->vars.size(); ++i) {
+    text += (i == 0 ? "" : i == 1 ? " " : ".") + query->vars[i].second;
+  }
+  return text;
+}
+
 }  // namespace par2zte

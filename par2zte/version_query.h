@@ -28,4 +28,8 @@ struct VersionQuery {
 // version.
 std::optional<VersionQuery> VersionQueryFor(const pardb::ParDatabase& db);
 
+// The version as a user reads it: "DM500 V5.00" (a text version), "4242
+// 1.2" (numeric), "DM 4.12" (named); empty when there is none.
+std::string VersionDescription(const pardb::ParDatabase& db);
+
 }  // namespace par2zte

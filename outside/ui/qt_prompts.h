@@ -34,6 +34,10 @@ class QtPrompts : public Prompts {
   // file dialog, which stays open.
   std::optional<std::string> AskOpenFile(const OpenFileQuestion& question) override;
   std::optional<std::string> AskFolder(const FolderQuestion& question) override;
+  // The fallback's reason once the display turned out unusable.
+  std::string Unattended() const override {
+    return display_unusable_ ? fallback_->Unattended() : std::string();
+  }
 
  private:
   // True when dialogs can be shown; creates the application on first use.

@@ -68,7 +68,7 @@ TEST_F(FindTemplateWithDialogsTest, YesAndAPickedFileFillTheTemplateReference) {
   });
   outside::QtPrompts prompts;
   std::ostringstream out;
-  par2zte::LookupContext context{root_.string(), out, prompts};
+  par2zte::LookupContext context{root_.string(), out, prompts, "drive.par"};
   EXPECT_EQ(par2zte::FindTemplate(element, (root_ / "none.ztt").string(), db, context),
             par2zte::LookupResult::kContinue);
   EXPECT_EQ(element.NodeValue(), "Drives/picked.ztt");
