@@ -14,9 +14,9 @@
 #include "devicecatalog/catalog_cache.h"
 #include "devicecatalog/device.h"
 #include "devicecatalog/recording_services.h"
+#include "outside/tools_root.h"
 #include "testing/files.h"
 #include "testing/scratch_dir.h"
-#include "outside/tools_root.h"
 
 namespace devicecatalog {
 namespace {
@@ -256,15 +256,16 @@ TEST_F(CatalogBuild, LogTellsEveryStep) {
   dir_.Write("A/noinfo.ztt", "<devicetemplate><x/></devicetemplate>");
   ASSERT_TRUE(Build({}, CachePath()));
   const std::string& d = dir_.path().string();
-  EXPECT_EQ(services_.log, "\nWARNING: can not reload catalog from cache: " + CachePath() + "\n" +
-                               "\n> Root catalog directory set to " + d + "\n> Processing " + d +
-                               "/main.ztc" + "\n> Processing " + d + "/A/a.ztc" +
-                               "\n ! Warn: missing category description tag in " + d + "/A/a.ztc" +
-                               "\n + Added \"A\" to category \"Main\"" +
-                               "\n ! ERR: failed to load " + d + "/A/bad.ztt" + "\n> Processing " +
-                               d + "/A/dev1.ztt" + "\n + Added \"dev1\" to category \"A\"" +
-                               "\n> Processing " + d + "/A/noinfo.ztt" +
-                               "\n ! ERR: missing <deviceinfo> tag in " + d + "/A/noinfo.ztt");
+  EXPECT_EQ(
+      services_.log,
+      "\nWARNING: can not reload catalog from cache: " + CachePath() + "\n" +
+          "\n> Root catalog directory set to " + d + "\n> Processing " + d + "/main.ztc" +
+          "\n> Processing " + d + "/A/a.ztc" + "\n ! Warn: missing category description tag in " +
+          d + "/A/a.ztc" + "\n + Added \"A\" to category \"Main\"" + "\n ! ERR: failed to load " +
+          d + "/A/bad.ztt" + "\n ! ERR: " + d +
+          "/A/bad.ztt:1:16: in the expanded text: Start-end tags mismatch" + "\n> Processing " + d +
+          "/A/dev1.ztt" + "\n + Added \"dev1\" to category \"A\"" + "\n> Processing " + d +
+          "/A/noinfo.ztt" + "\n ! ERR: missing <deviceinfo> tag in " + d + "/A/noinfo.ztt");
   services_.log.clear();
   ASSERT_TRUE(Build({}, CachePath()));
   EXPECT_EQ(services_.log, "\nCatalog reloaded from cache: " + CachePath() + "\n");
@@ -369,7 +370,8 @@ TEST_F(CatalogBuild, EqualVersionsListTheLastReadFirst) {
   for (const char* file : {"a.ztt", "b.ztt", "c.ztt"}) dir_.Write(file, TemplateFile("dev", "2.0"));
   dir_.Write("d.ztt", TemplateFile("dev", "1.0"));
   ASSERT_TRUE(Build());
-  EXPECT_EQ(Values("//device/deviceinfo", "template"), (Strings{"d.ztt", "c.ztt", "b.ztt", "a.ztt"}));
+  EXPECT_EQ(Values("//device/deviceinfo", "template"),
+            (Strings{"d.ztt", "c.ztt", "b.ztt", "a.ztt"}));
   EXPECT_EQ(Value("//device", "defaultVersion"), "2.0");
 }
 
@@ -476,18 +478,30 @@ TEST_F(CatalogCache, FilesChangedSinceTheBuildRebuildTheCache) {
     std::string reason;  // the end of the log line
     Strings devices;     // after the rebuild
   } cases[] = {
-      {"new template", [&] { tools.Write("Catalog/sub/c.ztt", TemplateFile("c", "1")); },
-       catalog + "/sub is new", {"a", "b", "c"}},
-      {"changed template", [&] { tools.Write("Catalog/b.ztt", TemplateFile("bee", "1")); },
-       catalog + "/b.ztt changed", {"a", "bee"}},
-      {"deleted template", [&] { std::filesystem::remove(catalog + "/b.ztt"); },
-       catalog + "/b.ztt is gone", {"a"}},
+      {"new template",
+       [&] { tools.Write("Catalog/sub/c.ztt", TemplateFile("c", "1")); },
+       catalog + "/sub is new",
+       {"a", "b", "c"}},
+      {"changed template",
+       [&] { tools.Write("Catalog/b.ztt", TemplateFile("bee", "1")); },
+       catalog + "/b.ztt changed",
+       {"a", "bee"}},
+      {"deleted template",
+       [&] { std::filesystem::remove(catalog + "/b.ztt"); },
+       catalog + "/b.ztt is gone",
+       {"a"}},
       {"changed include outside the catalog folder",
-       [&] { tools.Write("common.xml", "<c2/>\n"); }, tools / "common.xml changed", {"a", "b"}},
-      {"include that appeared", [&] { tools.Write("Catalog/optional.xml", "<o/>\n"); },
-       catalog + "/optional.xml is new", {"a", "b"}},
-      {"no fingerprint", [&] { std::filesystem::remove(catalog + "/ZTCatalog.fingerprint"); },
-       "no fingerprint of the files it was built from", {"a", "b"}},
+       [&] { tools.Write("common.xml", "<c2/>\n"); },
+       tools / "common.xml changed",
+       {"a", "b"}},
+      {"include that appeared",
+       [&] { tools.Write("Catalog/optional.xml", "<o/>\n"); },
+       catalog + "/optional.xml is new",
+       {"a", "b"}},
+      {"no fingerprint",
+       [&] { std::filesystem::remove(catalog + "/ZTCatalog.fingerprint"); },
+       "no fingerprint of the files it was built from",
+       {"a", "b"}},
   };
   setenv("VADAVURADIZA", tools.path().c_str(), 1);
   for (const Case& c : cases) {

@@ -46,12 +46,15 @@ TEST(DevicecatalogTool, LoadReportsBuiltReloadedAndFailed) {
   EXPECT_EQ(missing.err, "devicecatalog: catalog directory '" + dir.path().string() +
                              "/Catalog' does not exist\n");
 
-  // A broken template is logged; the rest of the catalog still loads.
-  dir.Write("Drives/broken.ztt", "<devicetemplate><deviceinfo");
+  // A broken template is logged with its reason, which also reaches the
+  // user; the rest of the catalog still loads, and the summary counts it.
+  const std::string broken = dir.Write("Drives/broken.ztt", "<devicetemplate><deviceinfo");
   ProcessResult rebuilt = Tool({"load", "--no-cache", dir.path().string()});
   EXPECT_EQ(rebuilt.exit_code, 0);
-  EXPECT_EQ(rebuilt.out, "catalog built: 2 categories, 2 devices, 3 versions\n" + log);
-  EXPECT_EQ(rebuilt.err, " ! ERR: failed to load " + dir.path().string() + "/Drives/broken.ztt\n");
+  EXPECT_EQ(rebuilt.out,
+            "catalog built: 2 categories, 2 devices, 3 versions; 1 file failed to load\n" + log);
+  EXPECT_EQ(rebuilt.err, " ! ERR: failed to load " + broken + "\n ! ERR: " + broken +
+                             ":1:27: in the expanded text: Error parsing start element tag\n");
 
   ScratchDir empty;
   ProcessResult failed = Tool({"load", empty.path().string()});
@@ -93,7 +96,8 @@ TEST(DevicecatalogTool, QueryWritesCopiesOfTheNodes) {
 // printed as it is, on one line.
 TEST(DevicecatalogTool, QueryPrintsDeepNodesWithoutIndentation) {
   ScratchDir dir;
-  dir.Write("catalog.ztc", "<devicecategory name=\"All\"><description>d</description></devicecategory>");
+  dir.Write("catalog.ztc",
+            "<devicecategory name=\"All\"><description>d</description></devicecategory>");
   std::string deep;
   for (int i = 0; i < 40; ++i) deep += "<x>";
   deep += "deep";
@@ -132,14 +136,22 @@ TEST(DevicecatalogTool, ResetCacheAndUsage) {
   EXPECT_EQ(none.exit_code, 1);
   EXPECT_EQ(none.err, "devicecatalog: no cache file in '" + dir.path().string() + "'\n");
 
+  const std::string kMore = "Run devicecatalog --help for more information.\n";
   struct Case {
     std::vector<std::string> args;
     std::string errStart;
   } const usage[] = {
-      {{}, ""},
+      {{},
+       "devicecatalog: a subcommand is required: load, query, reset-cache or preprocess\n" + kMore},
+      {{"--bogus"}, "devicecatalog: The following argument was not expected: --bogus\n" + kMore},
+      {{"load", "--bogus"},
+       "devicecatalog: The following argument was not expected: --bogus\n" + kMore},
       {{"frobnicate"}, ""},
       {{"query"}, ""},
-      {{"load"}, "devicecatalog: no catalog directory: give DIR or set VADAVURADIZA\n"},
+      {{"load"},
+       "devicecatalog: no catalog directory: give DIR, or the tools root is not known: set the "
+       "environment variable VADAVURADIZA to the folder the tools are installed in (the one "
+       "holding Catalog/)\n"},
       {{"preprocess", "-D", "=1", "x.ztt"}, "devicecatalog: -D needs NAME=VALUE, got '=1'\n"},
   };
   for (const Case& c : usage) {
@@ -148,6 +160,16 @@ TEST(DevicecatalogTool, ResetCacheAndUsage) {
     if (!c.errStart.empty()) {
       EXPECT_EQ(result.err, c.errStart);
     }
+  }
+}
+
+TEST(DevicecatalogTool, HelpNamesTheProgramNotItsBuildPath) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"-h"}, {"load", "--help"}}) {
+    ProcessResult help = Tool(args);
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.out.find("Usage: devicecatalog "), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
   }
 }
 

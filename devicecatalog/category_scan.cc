@@ -14,6 +14,7 @@
 #include "devicecatalog/folder_guard.h"
 #include "outside/read_file.h"
 #include "outside/resources.h"
+#include "outside/result.h"
 
 using outside::ReadWholeFile;
 
@@ -39,7 +40,8 @@ std::string InnerText(pugi::xml_node node) {
 
 // The tools root, or empty when it is not set.
 std::string ToolsRootFolder() {
-  const char* root = std::getenv(outside::GetResourceString(outside::res::kToolsRootVariable).c_str());
+  const char* root =
+      std::getenv(outside::GetResourceString(outside::res::kToolsRootVariable).c_str());
   return root ? root : "";
 }
 
@@ -105,9 +107,16 @@ bool CCategory::LoadCategoryFile() {
   CatalogServices& services = GetCatalogServices();
   std::string data, error;
   pugi::xml_document document;
+  pugi::xml_parse_result parsed;
   if (!ReadWholeFile(m_strPath, &data, &error) ||
-      !document.load_buffer_inplace(data.data(), data.size())) {
+      !(parsed = document.load_buffer_inplace(data.data(), data.size()))) {
     services.Log("\n ! ERR: failed to load %s", m_strPath.c_str());
+    // What to mend and where, on an error line of its own.
+    if (error.empty()) {
+      error = outside::FormatProblem(outside::PlaceOf(m_strPath, data, parsed.offset),
+                                     parsed.description());
+    }
+    services.Log("\n ! ERR: %s", error.c_str());
     return false;
   }
   services.Log("\n> Processing %s", m_strPath.c_str());

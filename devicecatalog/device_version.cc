@@ -98,13 +98,17 @@ bool CDeviceVersion::IsLowerOrEqual(const CDeviceVersion& other) const {
   return true;
 }
 
-bool CDeviceVersion::LoadTemplate(pugi::xml_document& templateDocument,
-                                  pugi::xml_node cloneParent,
+bool CDeviceVersion::LoadTemplate(pugi::xml_document& templateDocument, pugi::xml_node cloneParent,
                                   const std::vector<std::string>& includeFolders,
                                   std::vector<std::string>* includesTried) {
   CatalogServices& services = GetCatalogServices();
-  if (!LoadPreprocessed(m_strPath, templateDocument, nullptr, includeFolders, includesTried)) {
+  if (const LoadResult loaded =
+          LoadPreprocessed(m_strPath, templateDocument, nullptr, includeFolders, includesTried);
+      !loaded) {
+    // The reason on an error line of its own: the line above is what log
+    // readers look for, this one says what to mend and where.
     services.Log("\n ! ERR: failed to load %s", m_strPath.c_str());
+    services.Log("\n ! ERR: %s", loaded.Message().c_str());
     return false;
   }
   services.Log("\n> Processing %s", m_strPath.c_str());

@@ -25,6 +25,7 @@
 #include "devicecatalog/device_catalog_module.h"
 #include "devicecatalog/preprocessor.h"
 #include "host/icatalog_interface.h"
+#include "outside/command_line.h"
 #include "outside/tools_root.h"
 
 namespace devicecatalog {
@@ -57,9 +58,11 @@ std::shared_ptr<ICatalogInterface> CreateCatalog() {
   return std::dynamic_pointer_cast<ICatalogInterface>(object);
 }
 
-// The error lines of the log ("ERR:", "! ERR:", "! SYSTEM ERR:").
-void PrintLogErrors(const LoadReport& report) {
-  if (!report.logWritten) return;
+// Prints the error lines of the log ("ERR:", "! ERR:", "! SYSTEM ERR:");
+// returns how many files failed to load.
+int PrintLogErrors(const LoadReport& report) {
+  int failed = 0;
+  if (!report.logWritten) return failed;
   std::ifstream log(report.logPath);
   std::string line;
   while (std::getline(log, line)) {
@@ -71,20 +74,33 @@ void PrintLogErrors(const LoadReport& report) {
         text.starts_with("! SYSTEM ERR:")) {
       std::cerr << line << "\n";
     }
+    if (text.starts_with("! ERR: failed to load ")) ++failed;
   }
+  return failed;
 }
 
-std::string Counts(const LoadReport& report) {
-  return std::to_string(report.categories) + " categories, " + std::to_string(report.devices) +
-         " devices, " + std::to_string(report.versions) + " versions";
+// "1 device", "2 devices".
+std::string Count(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// Loads `dir`; prints errors of a failed load. False when it failed.
-bool LoadCatalog(ICatalogInterface& catalog, const std::string& dir, bool noCache) {
+std::string Counts(const LoadReport& report, int failed) {
+  std::string counts = Count(report.categories, "category", "categories") + ", " +
+                       Count(report.devices, "device", "devices") + ", " +
+                       Count(report.versions, "version", "versions");
+  if (failed > 0) counts += "; " + Count(failed, "file", "files") + " failed to load";
+  return counts;
+}
+
+// Loads `dir`; prints the errors of the load, and `failed` (when given)
+// receives how many files failed to load. False when the load failed.
+bool LoadCatalog(ICatalogInterface& catalog, const std::string& dir, bool noCache,
+                 int* failed = nullptr) {
   catalog.SetBehaviour(noCache ? CAT_DISABLECACHE | CAT_NOWAITDLG : CAT_NOWAITDLG);
   catalog.Load(dir);
   LoadReport report = catalog.LastLoad();
-  PrintLogErrors(report);
+  const int failedFiles = PrintLogErrors(report);
+  if (failed) *failed = failedFiles;
   bool loaded = report.outcome == LoadReport::Outcome::Built ||
                 report.outcome == LoadReport::Outcome::Reloaded;
   if (!loaded && !report.logWritten) {
@@ -101,12 +117,13 @@ bool LoadCatalog(ICatalogInterface& catalog, const std::string& dir, bool noCach
 int RunLoad(const std::string& dir, bool noCache) {
   auto catalog = CreateCatalog();
   if (!catalog) return Fail(kExitFailed, "cannot create the catalog object");
-  bool loaded = LoadCatalog(*catalog, dir, noCache);
+  int failed = 0;
+  bool loaded = LoadCatalog(*catalog, dir, noCache, &failed);
   LoadReport report = catalog->LastLoad();
   const char* how = report.outcome == LoadReport::Outcome::Reloaded ? "reloaded from cache"
                     : loaded                                        ? "built"
                                                                     : "build failed";
-  std::cout << "catalog " << how << ": " << Counts(report) << "\n";
+  std::cout << "catalog " << how << ": " << Counts(report, failed) << "\n";
   if (report.logWritten) {
     std::cout << "log: " << report.logPath << "\n";
   } else {
@@ -213,7 +230,11 @@ int RunPreprocess(const std::string& file, const std::vector<std::string>& defin
 
 int Main(int argc, char** argv) {
   CLI::App app{"Loads, queries and resets a device catalog; expands templates."};
-  app.require_subcommand(1);
+  const std::string name = outside::ProgramName(argc > 0 ? argv[0] : "devicecatalog");
+  app.name(name);
+  // At most one: a missing one is said below, after an unknown option has
+  // had its chance to be named.
+  app.require_subcommand(0, 1);
   std::string dir;
   bool noCache = false;
 
@@ -244,7 +265,12 @@ int Main(int argc, char** argv) {
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
+    std::cerr << name << ": " << e.what() << "\nRun " << name << " --help for more information.\n";
+    return kExitUsage;
+  }
+  if (app.get_subcommands().empty()) {
+    std::cerr << name << ": a subcommand is required: load, query, reset-cache or preprocess\n"
+              << "Run " << name << " --help for more information.\n";
     return kExitUsage;
   }
 
@@ -257,7 +283,8 @@ int Main(int argc, char** argv) {
   }
   std::string catalogDir;
   if (!CatalogDirectory(dir, &catalogDir)) {
-    return Fail(kExitUsage, "no catalog directory: give DIR or set VADAVURADIZA");
+    return Fail(kExitUsage,
+                "no catalog directory: give DIR, or " + outside::ToolsRootUnsetMessage());
   }
   if (*load) return RunLoad(catalogDir, noCache);
   if (*query) return RunQuery(catalogDir, xpath, noCache);

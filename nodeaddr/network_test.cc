@@ -36,6 +36,31 @@ class NetworkTest : public testnet::NetworkFixture {
   }
 };
 
+// Help and wrong calls need no network: usage on standard output with exit
+// 0 for help, the wrong part named on standard error with exit 2 otherwise.
+TEST(NodeaddrPrograms, HelpAndWrongCalls) {
+  const struct {
+    std::vector<std::string> argv;
+    int exit_code;
+    std::string out_start, err_start;
+  } cases[] = {
+      {{NODEADDR_TOOL, "--help"}, 0, "usage: nodeaddr ", ""},
+      {{NODEADDR_TOOL, "k40", "-h"}, 0, "usage: nodeaddr ", ""},
+      {{NODEADDR_TOOL, "--bogus"}, 2, "", "nodeaddr: unknown option --bogus\n"},
+      {{NODEADDR_SIM, "--help"}, 0, "usage: nodeaddr-sim ", ""},
+      {{NODEADDR_SIM, "k40", "-h"}, 0, "usage: nodeaddr-sim ", ""},
+      {{NODEADDR_SIM, "k40", "--bogus"}, 2, "", "nodeaddr-sim: bad argument --bogus\n"},
+  };
+  for (const auto& c : cases) {
+    outside::ProcessOptions options;
+    options.time_limit = std::chrono::seconds(60);
+    const ProcessResult r = outside::RunProcess(c.argv, options);
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.argv[0] << " " << c.argv[1];
+    EXPECT_TRUE(r.out.starts_with(c.out_start)) << r.out;
+    EXPECT_TRUE(r.err.starts_with(c.err_start)) << r.err;
+  }
+}
+
 TEST_F(NetworkTest, InterfacesAreListedByName) {
   ProcessResult r = Tool({"interfaces"});
   EXPECT_EQ(r.exit_code, 0);

@@ -9,6 +9,7 @@
 
 #include "nodeaddr/simulator.h"
 #include "nodeaddr/udp_socket.h"
+#include "outside/command_line.h"
 #include "outside/number_text.h"
 
 using namespace nodeaddr;
@@ -29,6 +30,10 @@ int Usage(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (outside::AsksForHelp(std::vector<std::string>(argv + std::min(argc, 1), argv + argc))) {
+    std::cout << kUsage;
+    return 0;
+  }
   if (argc < 2 || !FamilyByName(argv[1])) return Usage("no family");
   SimulatorOptions options;
   options.family = *FamilyByName(argv[1]);

@@ -11,6 +11,7 @@
 #include "nodeaddr/messages.h"
 #include "nodeaddr/pwx_session.h"
 #include "nodeaddr/request_channel.h"
+#include "outside/command_line.h"
 #include "outside/number_text.h"
 
 namespace nodeaddr {
@@ -383,6 +384,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             const DialogRunner& dialog) {
+  if (outside::AsksForHelp(args)) {
+    out << kUsage;
+    return kExitDone;
+  }
   try {
     return Run(args, out, err, dialog);
   } catch (const UsageError& e) {

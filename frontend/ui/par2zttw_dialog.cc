@@ -4,6 +4,7 @@
 #include "frontend/run_report.h"
 #include "frontend/settings_file.h"
 #include "frontend/ui/process_group.h"
+#include "outside/tools_root.h"
 #include "outside/ui/qt_prompts.h"
 #include "ui_about_box.h"
 #include "ui_par2zttw_dialog.h"
@@ -126,6 +127,7 @@ void Par2zttWDialog::StartConverter(const FormState& form) {
   const auto program = ConverterProgram(setup_.tools_root);
   if (!program) {
     Append(kUnableToRun);
+    Append("par2zttW: " + outside::ToolsRootUnsetMessage() + "\n");
     return;
   }
   QStringList arguments;

@@ -30,6 +30,7 @@
 #include "frontend/settings_file.h"
 #include "testing/files.h"
 #include "testing/modal_dialogs.h"
+#include "testing/programs.h"
 #include "testing/scratch_dir.h"
 #include "testing/scripted_prompts.h"
 
@@ -88,9 +89,7 @@ class Par2zttWDialogTest : public ::testing::Test {
     settings_file_ = dir_ / "config" / kSettingsFileName;
   }
 
-  void TearDown() override {
-    dialog_.reset();
-  }
+  void TearDown() override { dialog_.reset(); }
 
   // The stand-in converter: records its arguments, working folder and the
   // settings file as it found them, counts its starts, then runs `body`.
@@ -374,9 +373,12 @@ TEST_F(Par2zttWDialogTest, AConverterThatCannotStartIsReportedAndNothingStaysHel
     const char* name;
     std::string tools_root;
     std::function<void()> prepare;
+    std::string why = "";  // after the fixed line
   };
   const Case cases[] = {
-      {"tools root unset", "", [] {}},
+      {"tools root unset", "", [] {},
+       "par2zttW: the tools root is not known: set the environment variable VADAVURADIZA to the "
+       "folder the tools are installed in (the one holding Catalog/)\n"},
       {"converter missing", tools_root_.string(), [] {}},
       {"converter not executable", tools_root_.string(),
        [&] {
@@ -394,7 +396,7 @@ TEST_F(Par2zttWDialogTest, AConverterThatCannotStartIsReportedAndNothingStaysHel
     Fill("/a.par", "/c.xml", false, "");
     QTest::mouseClick(Find<QPushButton>("convertButton"), Qt::LeftButton);
     EXPECT_TRUE(WaitFor([&] { return !dialog_->running(); })) << c.name;
-    EXPECT_EQ(Output(), "FATAL ERROR: unable to run par2ztt\n") << c.name;
+    EXPECT_EQ(Output(), "FATAL ERROR: unable to run par2ztt\n" + c.why) << c.name;
     EXPECT_EQ(Enabled(), kAllButDestination) << c.name;
   }
   // Once the converter is in place, the next Convert runs it.
@@ -442,6 +444,30 @@ TEST_F(Par2zttWDialogTest, ConvertsAnExampleWithTheRealConverter) {
   EXPECT_TRUE(fs::is_regular_file(tools_root_ / "Catalog/Drives/Servo/demo_drive_412.ztt"));
   EXPECT_TRUE(fs::is_regular_file(configurations / "demo_drive_412.orx"));
   testkit::Screenshot(dialog_.get(), "par2zttw_after");
+}
+
+// Help needs no display and opens no dialog; an argument that neither Qt
+// nor the program knows is named.
+TEST(Par2zttWProgram, HelpAndUnknownArguments) {
+  const struct {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string out_start, err_start;
+  } cases[] = {
+      {{"--help"}, 0, "usage: par2zttW ", ""},
+      {{"-h"}, 0, "usage: par2zttW ", ""},
+      {{"-platform", "offscreen", "--bogus"}, 2, "", "par2zttW: unknown argument --bogus\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv{PAR2ZTTW_PATH};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    outside::ProcessOptions options;
+    options.environment = {{"QT_QPA_PLATFORM", std::nullopt}, {"DISPLAY", std::nullopt}};
+    const outside::ProcessResult run = testkit::RunProgram(argv, options);
+    EXPECT_EQ(run.exit_code, c.exit_code) << argv.back();
+    EXPECT_TRUE(run.out.starts_with(c.out_start)) << run.out;
+    EXPECT_NE(run.err.find(c.err_start), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace
