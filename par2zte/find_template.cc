@@ -102,7 +102,7 @@ bool FindByVersion(CKoXmlNode& element, const std::string& lookup_file, const Pa
 // Without the root the catalog folder is "/Catalog/": say so with the miss.
 std::string WithToolsRoot(const std::string& why, const std::string& tools_root) {
   if (!tools_root.empty()) return why;
-  return why + " (" + outside::ToolsRootUnsetMessage() + ")";
+  return why + "; " + outside::ToolsRootUnsetMessage();
 }
 
 LookupResult AskUser(CKoXmlNode& element, const ParDatabase& db, const std::string& why,
