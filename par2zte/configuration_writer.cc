@@ -85,7 +85,7 @@ bool WriteTargets(const ParDatabase& db, CKoXmlNode& configuration) {
 }  // namespace
 
 void ReportOutputNotWritable(std::ostream& out, const std::string& reason) {
-  out << "\n" << kOutputNotWritable << "\n\n" << reason << "\n\n";
+  out << "\n" << kOutputNotWritable << "\n\n" << kMessagePrefix << reason << "\n\n";
 }
 
 int WriteConfiguration(const ParDatabase& db, const std::string& output,

@@ -186,7 +186,7 @@ TEST_F(WriteConfigurationTest, UnwritableOutputStopsBeforeTheLookup) {
     output_ = c.output;
     out_.str("");
     EXPECT_EQ(Run("[VER]\nA 1 2\n", "none.ztt"), -2);
-    EXPECT_EQ(out_.str(), "\nError: Output file not writable.\n\n" + c.reason + "\n\n");
+    EXPECT_EQ(out_.str(), "\nError: Output file not writable.\n\npar2zte: " + c.reason + "\n\n");
   }
   EXPECT_TRUE(prompt_.asked().empty());
 }

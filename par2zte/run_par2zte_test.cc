@@ -133,7 +133,8 @@ TEST_F(RunPar2zteTest, ParameterFileIsNeverItsOwnOutput) {
     const std::string before = ReadFile(args[1]);
     EXPECT_EQ(Run(args), 3);
     const std::string output = args.size() > 2 ? args[2] : orx_named;
-    EXPECT_EQ(said_, std::string(kStarted) + "\nError: Output file not writable.\n\n" + output +
+    EXPECT_EQ(said_, std::string(kStarted) +
+                         "\nError: Output file not writable.\n\npar2zte: " + output +
                          ": is the parameter file being converted\n\nconversion error.0\n\n");
     EXPECT_EQ(ReadFile(args[1]), before);
   }
