@@ -49,7 +49,6 @@ bool CCatalogList::CreateView(QWidget* parent, int id) {
   window->setDragDropMode(QAbstractItemView::DragOnly);
   window->setDefaultDropAction(Qt::CopyAction);
   window->setIconSize(QSize(kImageSize, kImageSize));
-  window->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   window->setModel(&model_);
   window->onRightButton = [this](const QPoint& position) { OnRightButton(position); };
   window->setParent(parent);
@@ -67,7 +66,7 @@ void CCatalogList::InitView(bool allVersions) {
   if (!window_) return;
   m_bAllVersions = allVersions;
   model_.SetHeaders(ColumnTitles(services_));
-  SetColumnWidths(*window_->header(), kColumnWidths, CatalogNodeModel::kColumnCount);
+  SetUpHeader(*window_->header(), kColumnWidths, CatalogNodeModel::kColumnCount);
 }
 
 void CCatalogList::FillView(const automation::NodeList& nodes, const std::string& filter) {

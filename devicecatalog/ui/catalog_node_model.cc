@@ -214,7 +214,8 @@ QVariant CatalogNodeModel::headerData(int section, Qt::Orientation orientation, 
   if (orientation != Qt::Horizontal || section < 0 ||
       section >= static_cast<int>(headers_.size()))
     return {};
-  if (role == Qt::DisplayRole) return headers_[static_cast<size_t>(section)];
+  // The tooltip shows a title that a narrow fixed width cuts.
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return headers_[static_cast<size_t>(section)];
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
   return {};
 }

@@ -84,7 +84,7 @@ void CCatalogTree::InitView(bool allVersions) {
   if (!window_) return;
   m_bAllVersions = allVersions;
   model_.SetHeaders(ColumnTitles(services_));
-  SetColumnWidths(window_->Header(), kColumnWidths, CatalogNodeModel::kColumnCount);
+  SetUpHeader(window_->Header(), kColumnWidths, CatalogNodeModel::kColumnCount);
   window_->UpdateColumns();
   RebuildImages();
 }

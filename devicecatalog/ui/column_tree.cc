@@ -61,7 +61,6 @@ CColumnTreeWnd::CColumnTreeWnd(QWidget* parent) : QWidget(parent), tree_(new CCo
   header.setStretchLastSection(false);
   header.setMinimumSectionSize(0);
   header.setSectionResizeMode(QHeaderView::Interactive);
-  header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   // The view's own answer to a divider double click measures differently
   // (delegate margins, hidden rows); ours is the widest visible text.
   disconnect(&header, &QHeaderView::sectionHandleDoubleClicked, tree_, nullptr);
