@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -46,6 +47,42 @@ void CColumnTreeCtrl::mouseMoveEvent(QMouseEvent* event) {
 void CColumnTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) dragArmed_ = false;
   QTreeView::mouseReleaseEvent(event);
+}
+
+void CColumnTreeCtrl::SetHasLines(bool hasLines) {
+  hasLines_ = hasLines;
+  viewport()->update();
+}
+
+void CColumnTreeCtrl::drawBranches(QPainter* painter, const QRect& rect,
+                                   const QModelIndex& index) const {
+  if (hasLines_) {
+    // The branch area holds one indentation-wide slot per level, the item's
+    // own slot rightmost: a line from the item to its vertical, and a
+    // vertical in each ancestor's slot while that ancestor has a sibling
+    // below it.
+    const int indent = indentation();
+    const int midY = rect.center().y();
+    QPen pen(palette().color(QPalette::Dark));
+    pen.setStyle(Qt::DotLine);
+    painter->save();
+    painter->setPen(pen);
+    QModelIndex item = index.siblingAtColumn(0);
+    for (int x = rect.right() + 1 - indent; x >= rect.left() && item.isValid();
+         x -= indent, item = item.parent()) {
+      const int midX = x + indent / 2;
+      const bool hasNext = item.sibling(item.row() + 1, 0).isValid();
+      if (item == index.siblingAtColumn(0)) {
+        const bool first = item.row() == 0 && !item.parent().isValid();
+        painter->drawLine(midX, midY, x + indent - 1, midY);
+        painter->drawLine(midX, first ? midY : rect.top(), midX, hasNext ? rect.bottom() : midY);
+      } else if (hasNext) {
+        painter->drawLine(midX, rect.top(), midX, rect.bottom());
+      }
+    }
+    painter->restore();
+  }
+  QTreeView::drawBranches(painter, rect, index);
 }
 
 void CColumnTreeCtrl::updateGeometries() {
@@ -103,8 +140,7 @@ void CColumnTreeWnd::ScrollTo(int position) {
 }
 
 void CColumnTreeWnd::SetLineStyles(bool hasLines, bool linesAtRoot) {
-  hasLines_ = hasLines;
-  linesAtRoot_ = linesAtRoot;
+  tree_->SetHasLines(hasLines);
   tree_->setRootIsDecorated(linesAtRoot);
 }
 

@@ -105,6 +105,20 @@ TEST_F(ColumnTreeTest, DividerDoubleClickFitsTheWidestVisibleText) {
   EXPECT_EQ(window_.TotalWidth(), 265 + 50 + window_.ColumnWidth(3));
 }
 
+TEST_F(ColumnTreeTest, LineStylesDrawLinesAndRootButtons) {
+  ShowWithClientWidth(400);
+  window_.Tree().expandAll();
+  auto picture = [&] { return window_.Tree().viewport()->grab().toImage(); };
+  window_.SetLineStyles(false, true);
+  const QImage withoutLines = picture();
+  window_.SetLineStyles(true, true);
+  EXPECT_TRUE(window_.HasLines());
+  EXPECT_TRUE(window_.Tree().rootIsDecorated());
+  EXPECT_NE(picture(), withoutLines);
+  window_.SetLineStyles(false, false);
+  EXPECT_FALSE(window_.Tree().rootIsDecorated());
+}
+
 TEST_F(ColumnTreeTest, ColumnsPastTheSixteenthStayHidden) {
   model_.setColumnCount(20);
   window_.UpdateColumns();
