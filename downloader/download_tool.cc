@@ -190,17 +190,10 @@ struct ToolOptions {
 };
 
 // What the help says about the line rate: the default and what it means for
-// a firmware of a usual size, from the protocol's framing.
+// a firmware of a usual size.
 std::string BaudHelp() {
-  constexpr int kRecordData = 32;
-  constexpr std::uint64_t kExampleBytes = 512 * 1024;
-  return "line rate (default " + std::to_string(kBaudRates[0]) + "; at " +
-         std::to_string(kBaudRates[0]) + " baud 512 KiB of firmware in " +
-         std::to_string(kRecordData) + "-byte records take " +
-         FormatDuration(FirmwareLineSeconds(kExampleBytes, kRecordData, kBaudRates[0])) +
-         " (minutes:seconds) on the line, at " + std::to_string(kBaudRates.back()) + " baud " +
-         FormatDuration(FirmwareLineSeconds(kExampleBytes, kRecordData, kBaudRates.back())) +
-         ")";
+  return "line rate (default " + std::to_string(kBaudRates[0]) + "; " +
+         FirmwareTimeExample(kBaudRates[0]) + ")";
 }
 
 // Returns -1 when the options are fine, else the exit code.

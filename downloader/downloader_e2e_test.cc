@@ -478,7 +478,7 @@ TEST(ConsoleProgramsTest, HelpOnStandardOutput) {
     std::vector<std::string> says;
   } cases[] = {
       {kTool, "--help", {"Usage: kld58-download [OPTIONS]", "--port DEVICE", "default 9600",
-                         "at 9600 baud 512 KiB of firmware in 32-byte records take 11:23",
+                         "512 KiB of firmware in 32-byte records take 11:23 (minutes:seconds) on the line at 9600",
                          "Exit codes: 0 all done"}},
       {kTool, "-h", {"Usage: kld58-download [OPTIONS]"}},
       {kSimulator, "--help", {"Usage: kld58-sim [OPTIONS]", "--silent-in STATE", "Exit codes"}},

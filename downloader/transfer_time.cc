@@ -21,6 +21,15 @@ double FirmwareLineSeconds(std::uint64_t data_bytes, int record_data, int baud_r
   return static_cast<double>(bytes) * kBitsPerByte / baud_rate;
 }
 
+std::string FirmwareTimeExample(int baud_rate) {
+  // A firmware of a usual size, in records as the usual tools write them.
+  constexpr int kRecordData = 32;
+  constexpr std::uint64_t kExampleBytes = 512 * 1024;
+  return "512 KiB of firmware in " + std::to_string(kRecordData) + "-byte records take " +
+         FormatDuration(FirmwareLineSeconds(kExampleBytes, kRecordData, baud_rate)) +
+         " (minutes:seconds) on the line at " + std::to_string(baud_rate) + " baud";
+}
+
 std::string FormatDuration(double seconds) {
   const long long whole = seconds > 0 ? std::llround(seconds) : 0;
   char text[32];

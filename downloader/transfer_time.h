@@ -14,6 +14,10 @@ namespace kld58 {
 // drive's own time to program a record comes on top.
 double FirmwareLineSeconds(std::uint64_t data_bytes, int record_data, int baud_rate);
 
+// For the helps: "512 KiB of firmware in 32-byte records take 11:23
+// (minutes:seconds) on the line at 9600 baud".
+std::string FirmwareTimeExample(int baud_rate);
+
 // "m:ss", or "h:mm:ss" from an hour on, of `seconds` rounded to whole ones.
 std::string FormatDuration(double seconds);
 
