@@ -104,7 +104,12 @@ class ConsoleReporter : public LinkObserver {
         std::fflush(stdout);
       }
     }
-    if (trace_) Trace(sent, bytes, size);
+    if (trace_) {
+      // A trace line would tear the progress line apart; it is redrawn below.
+      std::lock_guard lock(mutex_);
+      ClearLine();
+      Trace(sent, bytes, size);
+    }
   }
 
   // The user confirmed the power prompt.
