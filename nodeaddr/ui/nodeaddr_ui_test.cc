@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,11 +22,13 @@
 #include "nodeaddr/ui/ctl500_dialog.h"
 #include "nodeaddr/ui/mac_list_dialog.h"
 #include "nodeaddr/ui/pwx_dialog.h"
+#include "testing/modal_dialogs.h"
 
 namespace nodeaddr {
 namespace {
 
 using outside::Process;
+using testkit::Screenshot;
 
 const Adapter kFirst{"na0", 0x0A4D0001};   // 10.77.0.1
 const Adapter kSecond{"na1", 0x0A4D0101};  // 10.77.1.1
@@ -58,12 +59,6 @@ class DialogTest : public testnet::NetworkFixture {
     return QTest::qWaitFor(done, ms);
   }
 
-  static void Screenshot(QWidget* dialog, const char* name) {
-    const char* dir = std::getenv("DT_BINARY_DIR");
-    QString path = QDir(dir ? dir : QDir::tempPath()).filePath(name);
-    EXPECT_TRUE(dialog->grab().save(path)) << path.toStdString();
-  }
-
   static QString Status(QWidget* dialog) { return Find<QLabel>(dialog, "statusLabel")->text(); }
   static QString Q(int id, int n = 0) { return QString::fromStdString(Message(id, n)); }
 };
@@ -83,7 +78,7 @@ TEST_F(DialogTest, K40ListsChangesAndEndsWithOk) {
   auto* ip = Find<QLineEdit>(&dialog, "ipEdit");
   EXPECT_EQ(ip->text(), "10.77.0.101");
   EXPECT_TRUE(Find<QCheckBox>(&dialog, "dhcpCheck")->isChecked());
-  Screenshot(&dialog, "nodeaddr_k40.png");
+  Screenshot(&dialog, "nodeaddr_k40");
 
   ip->clear();
   QTest::keyClicks(ip, "10.77.0.300");
@@ -122,7 +117,7 @@ TEST_F(DialogTest, QteOptionsAndTimeout) {
   QTest::mouseClick(dhcp, Qt::LeftButton);
   EXPECT_TRUE(dhcp->isChecked());
   EXPECT_FALSE(bootp->isChecked());
-  Screenshot(&dialog, "nodeaddr_qte.png");
+  Screenshot(&dialog, "nodeaddr_qte");
 
   // Nothing answers on the second adapter.
   Find<QComboBox>(&dialog, "interfaceCombo")->setCurrentIndex(1);
@@ -147,7 +142,7 @@ TEST_F(DialogTest, Ctl500ChangesAndEnterCancels) {
   list->setCurrentRow(1);
   auto* ip = Find<QLineEdit>(&dialog, "ipEdit");
   EXPECT_EQ(ip->text(), "10.77.0.31");
-  Screenshot(&dialog, "nodeaddr_ctl500.png");
+  Screenshot(&dialog, "nodeaddr_ctl500");
   ip->clear();
   QTest::keyClicks(ip, "10.77.0.44");
   QTest::mouseClick(Find<QPushButton>(&dialog, "applyButton"), Qt::LeftButton);
@@ -179,7 +174,7 @@ TEST_F(DialogTest, PwxGetAndOk) {
   EXPECT_EQ(Find<QLineEdit>(&dialog, "macEdit")->text(), "00-11-22-33-44-01");
   EXPECT_EQ(Find<QLineEdit>(&dialog, "firmwareEdit")->text(), "17");
   EXPECT_TRUE(Find<QPushButton>(&dialog, "setButton")->isEnabled());
-  Screenshot(&dialog, "nodeaddr_pwx.png");
+  Screenshot(&dialog, "nodeaddr_pwx");
 
   auto* node = Find<QLineEdit>(&dialog, "nodeEdit");
   node->clear();
