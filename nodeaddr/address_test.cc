@@ -118,7 +118,7 @@ TEST(Messages, TextsAndTitle) {
   EXPECT_EQ(Message(kNodeCfgOk, 12), "Node 12 CFG OK");
   EXPECT_EQ(Message(kTimeoutError),
             "ERROR: timeout Error. Target(s) not found. Check Network interface selection.");
-  EXPECT_EQ(TitleWithVersion("K40-K46-K48 Ethernet Cfg"), "K40-K46-K48 Ethernet Cfg - 1.3.3.0");
+  EXPECT_EQ(VersionSuffix(), " - 1.3.3.0");
   EXPECT_EQ(Message(1), "");
 }
 

@@ -100,4 +100,10 @@ void Ctl500Session::RebuildList() {
 
 Effects Ctl500Session::OnTimeout() { return ListTimedOut(); }
 
+Ctl500View Ctl500Session::View(const std::string& socket_error) const {
+  Ctl500View view{CommonView(socket_error), {}, selected_, change_enabled_};
+  for (const Ctl500Item& item : items_) view.items.push_back(item.text);
+  return view;
+}
+
 }  // namespace nodeaddr

@@ -32,6 +32,15 @@ struct Ctl500Item {
   friend bool operator==(const Ctl500Item&, const Ctl500Item&) = default;
 };
 
+// What the CTL500 dialog shows.
+struct Ctl500View {
+  DialogView common;
+  std::vector<std::string> items;  // the node list, in ascending node order
+  int selected = -1;
+  bool change_enabled = true;
+  friend bool operator==(const Ctl500View&, const Ctl500View&) = default;
+};
+
 class Ctl500Session : public Session {
  public:
   Ctl500Session() : Session(Family::Ctl500) {}
@@ -44,6 +53,8 @@ class Ctl500Session : public Session {
 
   Effects OnDatagram(ByteView datagram) override;
   Effects OnTimeout() override;
+
+  Ctl500View View(const std::string& socket_error) const;
 
   const std::optional<Ctl500Node>& node(int number) const { return nodes_.at(number); }
   const std::vector<Ctl500Item>& items() const { return items_; }

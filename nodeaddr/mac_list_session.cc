@@ -93,4 +93,8 @@ Effects MacListSession::OnDatagram(ByteView datagram) {
 
 Effects MacListSession::OnTimeout() { return ListTimedOut(); }
 
+MacListView MacListSession::View(const std::string& socket_error) const {
+  return {CommonView(socket_error), items_, selected_, dhcp_, bootp_, apply_enabled_};
+}
+
 }  // namespace nodeaddr

@@ -71,6 +71,10 @@ Effects PwxSession::OnDatagram(ByteView datagram) {
   return Answered(kConfigurationRead);
 }
 
+PwxView PwxSession::View(const std::string& socket_error) const {
+  return {CommonView(socket_error), node_number_, mac_, firmware_, buttons_enabled_};
+}
+
 Effects PwxSession::OnTimeout() {
   Show(kDeviceDidNotReply);
   buttons_enabled_ = true;

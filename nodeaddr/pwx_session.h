@@ -10,6 +10,16 @@
 
 namespace nodeaddr {
 
+// What the PWX dialog shows.
+struct PwxView {
+  DialogView common;
+  std::string node_number;
+  std::string mac;  // "00-11-22-33-44-55"
+  std::string firmware_version;
+  bool buttons_enabled = true;  // "Set new IP" and "Get current IP"
+  friend bool operator==(const PwxView&, const PwxView&) = default;
+};
+
 class PwxSession : public Session {
  public:
   PwxSession() : Session(Family::Pwx) {}
@@ -24,6 +34,8 @@ class PwxSession : public Session {
 
   Effects OnDatagram(ByteView datagram) override;
   Effects OnTimeout() override;
+
+  PwxView View(const std::string& socket_error) const;
 
   const std::string& mac() const { return mac_; }  // "00-11-22-33-44-55"
   const std::string& firmware_version() const { return firmware_; }

@@ -23,9 +23,13 @@ std::string Session::BindAddress() const {
   return FormatAddress(adapter() ? adapter()->address : 0);
 }
 
-std::string Session::Title() const {
-  std::string title = InfoOf(family_).title;
-  return adapters_.empty() ? title : TitleWithVersion(title);
+DialogView Session::CommonView(const std::string& socket_error) const {
+  DialogView view;
+  if (!adapters_.empty()) view.title_suffix = VersionSuffix();
+  view.status = status_.empty() ? socket_error : status_;
+  view.interfaces_enabled = combo_enabled_;
+  view.fields = fields_;
+  return view;
 }
 
 bool Session::Ok(Effects* effects) {

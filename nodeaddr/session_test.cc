@@ -46,12 +46,10 @@ TEST_P(MacListSessionTest, OpeningReadsOnTheFirstAdapter) {
   EXPECT_TRUE(IsRequest(e));
   EXPECT_EQ(e.datagram, BuildReadRequest(codec()));
   EXPECT_EQ(session_.BindAddress(), "192.168.0.5");
-  EXPECT_EQ(session_.Title(), TitleWithVersion(InfoOf(GetParam()).title));
 }
 
 TEST_P(MacListSessionTest, NoAdapterOpensQuietlyAndRefreshFails) {
   EXPECT_TRUE(session_.Open({}).datagram.empty());
-  EXPECT_EQ(session_.Title(), InfoOf(GetParam()).title);
   EXPECT_EQ(session_.BindAddress(), "0.0.0.0");
   EXPECT_TRUE(session_.Refresh().datagram.empty());
   EXPECT_EQ(session_.status(), Message(kInvalidNetwork));
@@ -186,6 +184,94 @@ TEST(QteSession, OptionsExcludeEachOtherAndTravelInTheWrite) {
   session.ClickBootp(true);
   EXPECT_TRUE(session.bootp());
   EXPECT_EQ(session.ApplyChanges().datagram[22], 0x2F);
+}
+
+// ---- What the dialogs show ----------------------------------------------
+
+TEST(DialogView, TitleStatusAndSocketErrors) {
+  const std::string kBindError = "cannot bind UDP port 502 on eth0: Address already in use";
+  struct Case {
+    const char* name;
+    std::vector<Adapter> adapters;
+    bool refresh;
+    std::string socket_error;
+    DialogView expected;
+  };
+  const Case cases[] = {
+      {"no adapter: the form's title alone", {}, false, "", {"", "", true, {}}},
+      {"an adapter: the title with the version",
+       kAdapters,
+       false,
+       "",
+       {" - 1.3.3.0", "", true, {}}},
+      {"a refresh waits with the adapters locked",
+       kAdapters,
+       true,
+       "",
+       {" - 1.3.3.0", "", false, {}}},
+      {"a socket error shows while the session is silent",
+       kAdapters,
+       false,
+       kBindError,
+       {" - 1.3.3.0", kBindError, true, {}}},
+      {"the session's own status wins",
+       {},
+       true,
+       kBindError,
+       {"", Message(kInvalidNetwork), true, {}}},
+  };
+  for (const Case& c : cases) {
+    MacListSession session(Family::K40);
+    session.Open(c.adapters);
+    if (c.refresh) session.Refresh();
+    EXPECT_EQ(session.CommonView(c.socket_error), c.expected) << c.name;
+  }
+}
+
+TEST(DialogView, EachFamilyShowsItsOwnControls) {
+  MacListSession qte(Family::Qte);
+  qte.Open(kAdapters);
+  qte.OnDatagram(BuildReadReply(kQteCodec, Record(9, /*dhcp=*/true, /*bootp=*/false)));
+  qte.SelectDevice(0);
+  AddressFields nine{"192.168.0.9", "255.255.255.0", "192.168.0.1"};
+  EXPECT_EQ(qte.View(""), (MacListView{{" - 1.3.3.0", "", true, nine},
+                                       {"00:11:22:33:44:09"},
+                                       0,
+                                       /*dhcp=*/true,
+                                       /*bootp=*/false,
+                                       /*apply_enabled=*/true}));
+
+  Ctl500Session ctl500;
+  ctl500.Open(kAdapters);
+  Ctl500Packet answer{static_cast<std::uint8_t>(Ctl500Command::ReadAnswer),
+                      kMac,
+                      3,
+                      0xC0A8000A,
+                      0xFFFFFF00,
+                      0xC0A80001};
+  ctl500.OnDatagram(BuildCtl500Packet(answer));
+  ctl500.OnDatagram(BuildCtl500Packet(answer));
+  ctl500.SelectItem(0);
+  AddressFields ten{"192.168.0.10", "255.255.255.0", "192.168.0.1"};
+  EXPECT_EQ(ctl500.View(""), (Ctl500View{{" - 1.3.3.0", Message(kMultipleNode, 3), true, ten},
+                                         {"Node 3"},
+                                         0,
+                                         /*change_enabled=*/false}));
+
+  PwxSession pwx;
+  pwx.Open(kAdapters);
+  pwx.SetNodeNumber("5");
+  pwx.Get();
+  EXPECT_EQ(pwx.View(""), (PwxView{{" - 1.3.3.0", "", false, {}}, "5", "", "", false}));
+  pwx.OnDatagram(BuildPwxGetAnswer({{10, 1, 2, 3}, {255, 0, 0, 0}, {10, 0, 0, 1}, kMac, 7}));
+  EXPECT_EQ(
+      pwx.View(""),
+      (PwxView{
+          {" - 1.3.3.0", Message(kConfigurationRead), true, {"10.1.2.3", "255.0.0.0", "10.0.0.1"}},
+          "5",
+          "00-11-22-33-44-55",
+          "7",
+          true}));
 }
 
 // ---- CTL500 -------------------------------------------------------------

@@ -65,10 +65,10 @@ class DialogTest : public testnet::NetworkFixture {
 
 TEST_F(DialogTest, K40ListsChangesAndEndsWithOk) {
   auto sim = Simulator({"k40", "--count", "2", "--reply", "broadcast", "--dhcp"});
-  MacListDialog dialog(Family::K40, {kFirst, kSecond});
+  CNodeAddrDlg_K40 dialog({kFirst, kSecond});
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), "K40-K46-K48 Ethernet Cfg - 1.3.3.0");
-  EXPECT_FALSE(Find<QCheckBox>(&dialog, "bootpCheck")->isVisible());
+  EXPECT_EQ(dialog.findChild<QCheckBox*>("bootpCheck"), nullptr);  // K40 devices have none
   auto* list = Find<QListWidget>(&dialog, "deviceList");
   ASSERT_TRUE(WaitFor([&] { return list->count() == 2; }));
   EXPECT_EQ(list->item(1)->text(), "00:11:22:33:44:02");
@@ -103,8 +103,9 @@ TEST_F(DialogTest, K40ListsChangesAndEndsWithOk) {
 
 TEST_F(DialogTest, QteOptionsAndTimeout) {
   auto sim = Simulator({"qte", "--bootp"});
-  MacListDialog dialog(Family::Qte, {kFirst, kSecond});
+  CNodeAddrDlg_QTE dialog({kFirst, kSecond});
   dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), "Set IP for QTE-EthernetIP - 1.3.3.0");
   auto* list = Find<QListWidget>(&dialog, "deviceList");
   ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
   list->setCurrentRow(0);
@@ -134,8 +135,9 @@ TEST_F(DialogTest, QteOptionsAndTimeout) {
 
 TEST_F(DialogTest, Ctl500ChangesAndEnterCancels) {
   auto sim = Simulator({"ctl500", "--node", "3", "--count", "2", "--ip", "10.77.0.30"});
-  Ctl500Dialog dialog({kFirst});
+  CNodeAddrDlg_ctl500 dialog({kFirst});
   dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), "Set IP for CTL500/ETX200/OKTA_20-40 - 1.3.3.0");
   auto* list = Find<QListWidget>(&dialog, "deviceList");
   ASSERT_TRUE(WaitFor([&] { return list->count() == 2; }));
   EXPECT_EQ(list->item(0)->text(), "Node 3");
@@ -159,7 +161,7 @@ TEST_F(DialogTest, Ctl500ChangesAndEnterCancels) {
 
 TEST_F(DialogTest, PwxGetAndOk) {
   auto sim = Simulator({"pwx", "--node", "7", "--ip", "10.77.0.70"});
-  PwxDialog dialog({kFirst}, "7");
+  CNodeAddrDlg_pwx dialog({kFirst}, "7");
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), "Set IP for Flexon/PWX4 - 1.3.3.0");
   EXPECT_EQ(Find<QLineEdit>(&dialog, "nodeEdit")->text(), "7");
@@ -189,7 +191,7 @@ TEST_F(DialogTest, PwxGetAndOk) {
 }
 
 TEST_F(DialogTest, NoAdapter) {
-  MacListDialog dialog(Family::K40, {});
+  CNodeAddrDlg_K40 dialog({});
   EXPECT_EQ(dialog.windowTitle(), "K40-K46-K48 Ethernet Cfg");
   QTest::mouseClick(Find<QPushButton>(&dialog, "refreshButton"), Qt::LeftButton);
   EXPECT_EQ(Status(&dialog), Q(kInvalidNetwork));
