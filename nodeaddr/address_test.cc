@@ -34,12 +34,12 @@ TEST(ParseAddress, AcceptsFourNumbersUpTo255) {
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.text);
-    std::optional<Ip4> dotted = ParseAddress(c.text, ByteOrder::Dotted);
+    std::optional<Ip4> dotted = ParseAddress(c.text, ByteOrder::kDotted);
     ASSERT_EQ(dotted.has_value(), c.ok);
     if (!c.ok) continue;
     EXPECT_EQ(*dotted, c.dotted);
     Ip4 reversed{c.dotted[3], c.dotted[2], c.dotted[1], c.dotted[0]};
-    EXPECT_EQ(*ParseAddress(c.text, ByteOrder::Reversed), reversed);
+    EXPECT_EQ(*ParseAddress(c.text, ByteOrder::kReversed), reversed);
   }
 }
 

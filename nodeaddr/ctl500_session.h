@@ -18,8 +18,8 @@
 namespace nodeaddr {
 
 struct Ctl500Node {
-  enum class State { Read, Confirmed, Refused };
-  State state = State::Read;
+  enum class State { kRead, kConfirmed, kRefused };
+  State state = State::kRead;
   Ip4 ip{}, netmask{}, gateway{};  // dotted order
   Mac mac{};
   bool duplicate = false;
@@ -43,7 +43,7 @@ struct Ctl500View {
 
 class Ctl500Session : public Session {
  public:
-  Ctl500Session() : Session(Family::Ctl500) {}
+  Ctl500Session() : Session(Family::kCtl500) {}
 
   Effects Refresh();
   // Selection change of the node list: the index of the list item, -1 none.

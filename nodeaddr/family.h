@@ -8,7 +8,7 @@
 
 namespace nodeaddr {
 
-enum class Family { K40, Ctl500, Pwx, Qte };
+enum class Family { kK40, kCtl500, kPwx, kQte };
 
 struct FamilyInfo {
   Family family;

@@ -5,7 +5,7 @@
 namespace nodeaddr {
 
 MacListSession::MacListSession(Family family)
-    : Session(family), codec_(family == Family::Qte ? kQteCodec : kK40Codec) {}
+    : Session(family), codec_(family == Family::kQte ? kQteCodec : kK40Codec) {}
 
 Effects MacListSession::StartUp() {
   bool started = false;

@@ -28,7 +28,7 @@ struct MacListView {
 
 class MacListSession : public Session {
  public:
-  explicit MacListSession(Family family);  // Family::K40 or Family::Qte
+  explicit MacListSession(Family family);  // Family::kK40 or Family::kQte
 
   Effects Refresh();
   // Selection change of the device list; -1 for none.

@@ -263,7 +263,7 @@ class ManualTimer : public ReplyTimer {
 
 TEST_F(NetworkTest, LateAnswersToAnEarlierRequestAreNeverSeen) {
   auto sim = Simulator(*first_, {"k40", "--count", "3", "--delay", "300"});
-  MacListSession session(Family::K40);
+  MacListSession session(Family::kK40);
   ManualTimer timer;
   RequestChannel channel(session, timer);
   channel.Apply(session.Open({{"na0", 0x0A4D0001}}));

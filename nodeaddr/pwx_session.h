@@ -22,7 +22,7 @@ struct PwxView {
 
 class PwxSession : public Session {
  public:
-  PwxSession() : Session(Family::Pwx) {}
+  PwxSession() : Session(Family::kPwx) {}
 
   // The node number edit box (digits only in the dialog).
   void SetNodeNumber(const std::string& text) { node_number_ = text; }
@@ -45,7 +45,7 @@ class PwxSession : public Session {
   Effects StartUp() override { return {}; }
 
  private:
-  enum class Mode { None, Set, Get };
+  enum class Mode { kNone, kSet, kGet };
   // The node number, or 0 after showing why no request can start.
   int CheckRequest();
   Effects Start(Mode mode, Bytes datagram);
@@ -55,7 +55,7 @@ class PwxSession : public Session {
   std::string mac_;
   std::string firmware_;
   bool buttons_enabled_ = true;
-  Mode mode_ = Mode::None;
+  Mode mode_ = Mode::kNone;
 };
 
 }  // namespace nodeaddr

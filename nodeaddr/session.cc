@@ -47,7 +47,7 @@ Effects Session::Request(Bytes datagram) {
   Effects effects;
   effects.close_socket = true;
   effects.datagram = std::move(datagram);
-  effects.timer = Effects::Timer::Start;
+  effects.timer = Effects::Timer::kStart;
   return effects;
 }
 
@@ -87,7 +87,7 @@ std::optional<CheckedAddresses> Session::CheckFields(std::string_view gateway_de
 Effects Session::StopTimer(bool close_socket) {
   Effects effects;
   effects.close_socket = close_socket;
-  effects.timer = Effects::Timer::Stop;
+  effects.timer = Effects::Timer::kStop;
   return effects;
 }
 

@@ -21,10 +21,10 @@ namespace nodeaddr {
 // `datagram`, then act on the reply timer. Closing the socket is what keeps
 // answers to an earlier request away from the session.
 struct Effects {
-  enum class Timer { Keep, Start, Stop };
+  enum class Timer { kKeep, kStart, kStop };
   bool close_socket = false;
   Bytes datagram;  // empty: nothing to send
-  Timer timer = Timer::Keep;
+  Timer timer = Timer::kKeep;
 };
 
 // The three address edit boxes.

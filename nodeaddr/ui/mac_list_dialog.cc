@@ -71,7 +71,7 @@ void MacListDialog::ShowView() {
 
 CNodeAddrDlg_K40::CNodeAddrDlg_K40(const std::vector<Adapter>& adapters,
                                    const NetworkOptions& options, QWidget* parent)
-    : MacListDialog(Family::K40, options, parent) {
+    : MacListDialog(Family::kK40, options, parent) {
   Ui::CNodeAddrDlg_K40 form;
   form.setupUi(this);
   Start(WidgetsOf(form), adapters);
@@ -79,7 +79,7 @@ CNodeAddrDlg_K40::CNodeAddrDlg_K40(const std::vector<Adapter>& adapters,
 
 CNodeAddrDlg_QTE::CNodeAddrDlg_QTE(const std::vector<Adapter>& adapters,
                                    const NetworkOptions& options, QWidget* parent)
-    : MacListDialog(Family::Qte, options, parent) {
+    : MacListDialog(Family::kQte, options, parent) {
   Ui::CNodeAddrDlg_QTE form;
   form.setupUi(this);
   MacListWidgets widgets = WidgetsOf(form);

@@ -29,16 +29,16 @@ std::optional<std::string> ShowNodeAddrDialog(Family family, const std::string& 
   EnsureApplication();
   std::unique_ptr<SessionDialog> dialog;
   switch (family) {
-    case Family::K40:
+    case Family::kK40:
       dialog = std::make_unique<CNodeAddrDlg_K40>(adapters, options, parent);
       break;
-    case Family::Qte:
+    case Family::kQte:
       dialog = std::make_unique<CNodeAddrDlg_QTE>(adapters, options, parent);
       break;
-    case Family::Ctl500:
+    case Family::kCtl500:
       dialog = std::make_unique<CNodeAddrDlg_ctl500>(adapters, options, parent);
       break;
-    case Family::Pwx:
+    case Family::kPwx:
       dialog = std::make_unique<CNodeAddrDlg_pwx>(adapters, node_number, options, parent);
       break;
   }
