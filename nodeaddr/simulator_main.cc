@@ -12,10 +12,10 @@
 #include "outside/command_line.h"
 #include "outside/number_text.h"
 
-using namespace nodeaddr;
-using outside::ParseInt32;
-
+namespace nodeaddr {
 namespace {
+
+using outside::ParseInt32;
 
 constexpr const char* kUsage =
     "usage: nodeaddr-sim k40|ctl500|pwx|qte --interface NAME [--reply unicast|broadcast]\n"
@@ -27,9 +27,7 @@ int Usage(const std::string& message) {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunSimulator(int argc, char** argv) {
   if (outside::AsksForHelp(std::vector<std::string>(argv + std::min(argc, 1), argv + argc))) {
     std::cout << kUsage;
     return 0;
@@ -123,3 +121,8 @@ int main(int argc, char** argv) {
     }
   }
 }
+
+}  // namespace
+}  // namespace nodeaddr
+
+int main(int argc, char** argv) { return nodeaddr::RunSimulator(argc, argv); }

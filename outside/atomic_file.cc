@@ -100,11 +100,11 @@ std::error_code CreateTempFile(const Destination& dest, FileHandle* file, fs::pa
 bool WriteFileAtomically(const fs::path& dest, std::string_view bytes, std::string* error,
                          LinkRule links) {
   return WriteFileAtomically(
-      dest, [bytes](const FilePieceSink& sink) { sink(bytes); }, error, links);
+      dest, [bytes](const FilePieceSink& sink) { return sink(bytes); }, error, links);
 }
 
 bool WriteFileAtomically(const fs::path& dest,
-                         const std::function<void(const FilePieceSink&)>& produce,
+                         const std::function<bool(const FilePieceSink&)>& produce,
                          std::string* error, LinkRule links) {
   Destination target;
   if (!ResolveDestination(dest, links, &target, error)) return false;
@@ -120,12 +120,14 @@ bool WriteFileAtomically(const fs::path& dest,
   if (target.exists) file.CopyPermissionsAndOwner(target.file);
   std::string failure;
   std::error_code writeError;
-  produce([&](std::string_view piece) {
+  const bool made = produce([&](std::string_view piece) {
     if (!writeError) writeError = file.WriteAll(piece);
     return !writeError;
   });
   if (writeError) {
     failure = "cannot write: " + writeError.message();
+  } else if (!made) {
+    failure = "the content could not be made whole";
   } else if (std::error_code ec = file.Flush()) {
     failure = "cannot flush to disk: " + ec.message();
   }
