@@ -136,16 +136,15 @@ TEST(DevicecatalogTool, ResetCacheAndUsage) {
   EXPECT_EQ(none.exit_code, 1);
   EXPECT_EQ(none.err, "devicecatalog: no cache file in '" + dir.path().string() + "'\n");
 
-  const std::string kMore = "Run devicecatalog --help for more information.\n";
+  const std::string kMore = " (see devicecatalog --help)\n";
   struct Case {
     std::vector<std::string> args;
     std::string errStart;
   } const usage[] = {
-      {{},
-       "devicecatalog: a subcommand is required: load, query, reset-cache or preprocess\n" + kMore},
-      {{"--bogus"}, "devicecatalog: The following argument was not expected: --bogus\n" + kMore},
+      {{}, "devicecatalog: A subcommand is required" + kMore},
+      {{"--bogus"}, "devicecatalog: unknown option --bogus" + kMore},
       {{"load", "--bogus"},
-       "devicecatalog: The following argument was not expected: --bogus\n" + kMore},
+       "devicecatalog: The following argument was not expected: --bogus" + kMore},
       {{"frobnicate"}, ""},
       {{"query"}, ""},
       {{"load"},

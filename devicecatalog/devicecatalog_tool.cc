@@ -25,7 +25,7 @@
 #include "devicecatalog/device_catalog_module.h"
 #include "devicecatalog/preprocessor.h"
 #include "host/icatalog_interface.h"
-#include "outside/command_line.h"
+#include "outside/tool_command_line.h"
 #include "outside/tools_root.h"
 
 namespace devicecatalog {
@@ -230,11 +230,7 @@ int RunPreprocess(const std::string& file, const std::vector<std::string>& defin
 
 int Main(int argc, char** argv) {
   CLI::App app{"Loads, queries and resets a device catalog; expands templates."};
-  const std::string name = outside::ProgramName(argc > 0 ? argv[0] : "devicecatalog");
-  app.name(name);
-  // At most one: a missing one is said below, after an unknown option has
-  // had its chance to be named.
-  app.require_subcommand(0, 1);
+  app.require_subcommand(1);
   std::string dir;
   bool noCache = false;
 
@@ -260,18 +256,9 @@ int Main(int argc, char** argv) {
       ->allow_extra_args(false);
   preprocess->add_option("FILE", file, "Template file")->required();
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    std::cerr << name << ": " << e.what() << "\nRun " << name << " --help for more information.\n";
-    return kExitUsage;
-  }
-  if (app.get_subcommands().empty()) {
-    std::cerr << name << ": a subcommand is required: load, query, reset-cache or preprocess\n"
-              << "Run " << name << " --help for more information.\n";
-    return kExitUsage;
+  if (const int exit_code = outside::ParseToolCommandLine(app, argc, argv, kExitUsage);
+      exit_code >= 0) {
+    return exit_code;
   }
 
   if (*preprocess) return RunPreprocess(file, defines);

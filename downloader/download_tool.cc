@@ -14,8 +14,9 @@
 #include "downloader/progress_line.h"
 #include "downloader/serial_port.h"
 #include "downloader/status.h"
-#include "downloader/tool_command_line.h"
 #include "downloader/transfer_time.h"
+#include "outside/command_line.h"
+#include "outside/tool_command_line.h"
 
 namespace kld58 {
 
@@ -207,7 +208,8 @@ int ParseOptions(int argc, char** argv, ToolOptions* options) {
       "Downloads a boot image, a loader and a firmware file (Motorola S-records) into the flash "
       "of a KLD58 drive over a serial line, as the KLD58_Downloader dialog does."};
   DownloaderSettings& s = options->settings;
-  app.add_option("--port", s.port, "serial device: /dev/ttyUSB0, /dev/ttyS0 (COMn means /dev/ttyS(n-1))")
+  app.add_option("--port", s.port,
+                 "serial device: /dev/ttyUSB0, /dev/ttyS0 (COMn means /dev/ttyS(n-1))")
       ->type_name("DEVICE")
       ->required();
   app.add_option("--baud", options->baud, BaudHelp())
@@ -231,7 +233,8 @@ int ParseOptions(int argc, char** argv, ToolOptions* options) {
       "On a terminal each phase shows bytes sent, rate and time left.\n"
       "Exit codes: 0 all done; 1 the download failed, the port failed or the prompt was not\n"
       "answered; 2 wrong options or a file that cannot be opened; 130 Ctrl-C.");
-  if (const int exit_code = ParseToolCommandLine(app, argc, argv, kExitUsage); exit_code >= 0)
+  if (const int exit_code = outside::ParseToolCommandLine(app, argc, argv, kExitUsage);
+      exit_code >= 0)
     return exit_code;
   s.baud_index = BaudIndexForRate(options->baud);
   return -1;
@@ -260,7 +263,7 @@ Answer AskPowerPrompt(bool yes, const InterruptEvent& interrupt) {
 }  // namespace
 
 int RunDownloadTool(int argc, char** argv) {
-  if (argc > 0) ToolName() = ProgramName(argv[0]);
+  if (argc > 0) ToolName() = outside::ProgramName(argv[0]);
   ToolOptions options;
   if (const int exit_code = ParseOptions(argc, argv, &options); exit_code >= 0) return exit_code;
 

@@ -8,11 +8,11 @@
 
 #include "downloader/downloader_settings.h"
 #include "downloader/port_list.h"
-#include "downloader/tool_command_line.h"
 #include "downloader/ui/kld58_downloader_dialog.h"
+#include "outside/command_line.h"
 
 int main(int argc, char** argv) {
-  const std::string program = kld58::ProgramName(argc > 0 ? argv[0] : nullptr);
+  const std::string program = outside::ProgramName(argc > 0 ? argv[0] : "");
   const kld58::LaunchRequest request =
       kld58::ReadLaunchArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   // Before the application object: the help needs no display.

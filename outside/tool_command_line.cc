@@ -1,18 +1,13 @@
-#include "downloader/tool_command_line.h"
+#include "outside/tool_command_line.h"
 
 #include <cstdio>
-#include <string_view>
 
-namespace kld58 {
+#include "outside/command_line.h"
 
-std::string ProgramName(const char* argv0) {
-  const std::string_view path = argv0 != nullptr ? argv0 : "";
-  const std::size_t slash = path.find_last_of("/\\");
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
+namespace outside {
 
 int ParseToolCommandLine(CLI::App& app, int argc, char** argv, int usage_exit) {
-  const std::string name = ProgramName(argc > 0 ? argv[0] : nullptr);
+  const std::string name = ProgramName(argc > 0 ? argv[0] : "");
   app.name(name);
   try {
     app.parse(argc, argv);
@@ -32,4 +27,4 @@ int ParseToolCommandLine(CLI::App& app, int argc, char** argv, int usage_exit) {
   }
 }
 
-}  // namespace kld58
+}  // namespace outside
