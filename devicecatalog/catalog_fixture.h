@@ -16,4 +16,12 @@ std::string TemplateFile(const std::string& name, const std::string& version);
 // 3 versions.
 void WriteSmallCatalog(const testkit::ScratchDir& dir);
 
+// The example catalog (examples/Catalog: main category, Drives with Servo
+// and Inverters, each with its bitmap icon) copied into `dir`, with
+// templates that fill every column the views show: Drives/Servo holds
+// "DM4 Servo" 1.0 and 1.1 and "DM6 Servo" 2.0, Drives/Inverters "VX
+// Inverter" 3.0 and 3.2 and "VX Compact" 1.5; each device's rows show its
+// category's icon. 4 categories, 4 devices, 6 versions.
+void WriteExampleCatalog(const testkit::ScratchDir& dir);
+
 }  // namespace devicecatalog::testing
