@@ -42,6 +42,9 @@ class CCatalogDlg : public QDialog {
   // What the dialog shows, as text: the category tree (two blanks a level,
   // each category marked with a trailing "/"), a line "--", then the view.
   std::string Dump() const;
+  // The same for a caller that reaches the dialog only as a QObject (a host
+  // tool outside the library): QMetaObject::invokeMethod(dialog, "dumpText").
+  Q_INVOKABLE QString dumpText() const { return QString::fromStdString(Dump()); }
 
  protected:
   void showEvent(QShowEvent* event) override;
