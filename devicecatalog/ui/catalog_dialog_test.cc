@@ -370,6 +370,78 @@ TEST_F(CatalogDialogTest, SplitterStopsBeforeAPaneGetsNarrowerThan40Pixels) {
   EXPECT_EQ(view->geometry(), before_view);
 }
 
+// The view members as a host calls them by name: window addresses cross as
+// addresses, the view is created once, Refresh repeats the last fill.
+TEST_F(CatalogDialogTest, ViewMembersByName) {
+  using automation::Address;
+  using automation::CallStatus;
+  using automation::Variant;
+  auto address = [](QWidget* w) { return Address{reinterpret_cast<std::uintptr_t>(w)}; };
+  QWidget host;
+
+  // Nothing to fill before the view exists.
+  EXPECT_EQ(catalog_.Call("UpdateCatalogListCtrl", {"//deviceinfo"}).value, Variant(false));
+  EXPECT_EQ(catalog_.Call("GetCatalogListCtrl", {Address{}}).value, Variant(Address{}));
+  EXPECT_TRUE(catalog_.Call("GetCatalogListCtrl2", {0, Variant(), 7}).value.IsEmpty());
+  // A window address must be an address and a control id a number.
+  const struct {
+    Variant parent, ctrl_id;
+    const char* error;
+  } refused[] = {
+      {Variant(5), Variant(7), "'GetCatalogListCtrl2' argument 1: expected address, got int32"},
+      {Variant("0x1234"), Variant(7),
+       "'GetCatalogListCtrl2' argument 1: expected address, got string"},
+      {Variant(address(&host)), Variant("7"),
+       "'GetCatalogListCtrl2' argument 3: expected int32, got string"},
+  };
+  for (const auto& r : refused) {
+    automation::CallResult result =
+        catalog_.Call("GetCatalogListCtrl2", {r.parent, Variant(), r.ctrl_id});
+    EXPECT_EQ(result.status, CallStatus::TypeMismatch);
+    EXPECT_EQ(result.description, r.error);
+  }
+
+  automation::CallResult window = catalog_.Call("GetCatalogListCtrl2", {address(&host), 0, 7});
+  ASSERT_TRUE(window) << window.description;
+  auto* view = reinterpret_cast<QWidget*>(window.value.Get<Address>()->value);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->parentWidget(), &host);
+  EXPECT_EQ(view->property("controlId").toInt(), 7);
+  // The same window again, also through the first form.
+  EXPECT_EQ(catalog_.GetCatalogListCtrl(&host), view);
+
+  const std::string defaults = std::string(kVx_32) + kVxc + kDm4_11 + kDm6;
+  const std::string all = std::string(kVx_30) + kVx_32 + kVxc + kDm4_10 + kDm4_11 + kDm6;
+  EXPECT_EQ(catalog_.Call("UpdateCatalogListCtrl", {"//deviceinfo"}).value, Variant(true));
+  EXPECT_EQ(catalog_.DumpView(), defaults);
+  EXPECT_EQ(catalog_.GetSelectedItemID(), -1);
+  // A mask change shows with Refresh(false); Refresh(true) keeps the last.
+  catalog_.SetBehaviour(CAT_DLG_ALLVERSIONS | CAT_NOWAITDLG);
+  EXPECT_EQ(catalog_.Call("Refresh", {true}).value, Variant(true));
+  EXPECT_EQ(catalog_.DumpView(), defaults);
+  EXPECT_EQ(catalog_.Call("Refresh", {false}).value, Variant(true));
+  EXPECT_EQ(catalog_.DumpView(), all);
+  EXPECT_EQ(catalog_.Call("UpdateCatalogListCtrl", {"//["}).value, Variant(false));
+  EXPECT_EQ(catalog_.Call("UpdateCatalogListCtrl", {""}).value, Variant(true));
+  EXPECT_EQ(catalog_.DumpView(), "");
+
+  // The tree view bit on the list view that exists: a program error, and
+  // the list stays.
+  catalog_.SetBehaviour(CAT_DLG_TREEVIEW | CAT_NOWAITDLG);
+  prompts_.AddAnswer(outside::Answer::kNo);
+  EXPECT_TRUE(catalog_.UpdateCatalogListCtrl("//deviceinfo"));
+  ASSERT_EQ(prompts_.questions().size(), 1u);
+  EXPECT_NE(prompts_.questions()[0].text.find("the view is a list"), std::string::npos);
+  EXPECT_EQ(catalog_.DumpView(), defaults);
+
+  // A host that destroys its window gets a new one on the next request.
+  delete view;
+  QWidget other_host;
+  QWidget* again = catalog_.GetCatalogListCtrl(&other_host);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->parentWidget(), &other_host);
+}
+
 TEST_F(CatalogDialogTest, LoadShowsTheLoadingWindowUnlessTold) {
   // Captions are translated during a build: the callback sees what is on
   // the screen meanwhile.
