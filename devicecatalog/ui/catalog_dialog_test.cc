@@ -31,15 +31,6 @@ namespace {
 
 using testkit::ScratchDir;
 
-// Rows of the list view's dump: caption, version, max version,
-// description, device id.
-constexpr const char* kDm4_11 = "DM4 Servo\t1.1\t1.9\tServo drive, 4 A\t4001\n";
-constexpr const char* kDm6 = "DM6 Servo\t2.0\t2.9\tServo drive, 6 A\t4002\n";
-constexpr const char* kVx_32 = "VX Inverter\t3.2\t3.9\tInverter for pumps and fans\t5001\n";
-constexpr const char* kVx_30 = "VX Inverter\t3.0\t3.9\tInverter for pumps and fans\t5001\n";
-constexpr const char* kVxc = "VX Compact\t1.5\t1.9\tCompact inverter\t5002\n";
-constexpr const char* kDm4_10 = "DM4 Servo\t1.0\t1.9\tServo drive, 4 A\t4001\n";
-
 class CatalogDialogTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -153,18 +144,21 @@ TEST_F(CatalogDialogTest, ModesShowTheirControls) {
 TEST_F(CatalogDialogTest, QueryModeListsTheQueryAndRefillsOnEveryFilterChange) {
   auto dialog = Dialog(CAT_DLG_QUERYMODE);
   // Default versions, in document order (folders by name), at once.
-  EXPECT_EQ(ViewDump(*dialog), std::string(kVx_32) + kVxc + kDm4_11 + kDm6);
+  EXPECT_EQ(ViewDump(*dialog), std::string(testing::kVx32Row) + testing::kVxcRow +
+                                   testing::kDm411Row + testing::kDm6Row);
 
   auto* filter = Find<QLineEdit>(dialog.get(), "filterEdit");
   const struct {
     const char* typed;
     std::string rows;
   } steps[] = {
-      {"V", std::string(kVx_32) + kVxc + kDm4_11 + kDm6},  // "Servo" holds a "v"
-      {"VX", std::string(kVx_32) + kVxc},
-      {"VX C", kVxc},
+      {"V", std::string(testing::kVx32Row) + testing::kVxcRow + testing::kDm411Row +
+                testing::kDm6Row},  // "Servo" holds a "v"
+      {"VX", std::string(testing::kVx32Row) + testing::kVxcRow},
+      {"VX C", testing::kVxcRow},
       {"VX Cx", ""},
-      {"", std::string(kVx_32) + kVxc + kDm4_11 + kDm6},
+      {"",
+       std::string(testing::kVx32Row) + testing::kVxcRow + testing::kDm411Row + testing::kDm6Row},
   };
   for (const auto& step : steps) {
     filter->setText(step.typed);
@@ -173,9 +167,11 @@ TEST_F(CatalogDialogTest, QueryModeListsTheQueryAndRefillsOnEveryFilterChange) {
 
   auto* all = Find<QCheckBox>(dialog.get(), "allVersionsCheck");
   all->click();
-  EXPECT_EQ(ViewDump(*dialog), std::string(kVx_30) + kVx_32 + kVxc + kDm4_10 + kDm4_11 + kDm6);
+  EXPECT_EQ(ViewDump(*dialog), std::string(testing::kVx30Row) + testing::kVx32Row +
+                                   testing::kVxcRow + testing::kDm410Row + testing::kDm411Row +
+                                   testing::kDm6Row);
   filter->setText("VX I");
-  EXPECT_EQ(ViewDump(*dialog), std::string(kVx_30) + kVx_32);
+  EXPECT_EQ(ViewDump(*dialog), std::string(testing::kVx30Row) + testing::kVx32Row);
   testkit::Screenshot(dialog.get(), "catalog_dialog_query");
 }
 
@@ -191,11 +187,13 @@ TEST_F(CatalogDialogTest, DisplayModeListsTheChosenCategory) {
   ChooseCategory(*dialog, "Drives");  // only sub-categories
   EXPECT_EQ(ViewDump(*dialog), "");
   ChooseCategory(*dialog, "Servo drives");
-  EXPECT_EQ(ViewDump(*dialog), std::string(kDm4_11) + kDm6);
+  EXPECT_EQ(ViewDump(*dialog), std::string(testing::kDm411Row) + testing::kDm6Row);
   Find<QCheckBox>(dialog.get(), "allVersionsCheck")->click();
-  EXPECT_EQ(ViewDump(*dialog), std::string(kDm4_10) + kDm4_11 + kDm6);
+  EXPECT_EQ(ViewDump(*dialog),
+            std::string(testing::kDm410Row) + testing::kDm411Row + testing::kDm6Row);
   ChooseCategory(*dialog, "Inverters");
-  EXPECT_EQ(ViewDump(*dialog), std::string(kVx_30) + kVx_32 + kVxc);
+  EXPECT_EQ(ViewDump(*dialog),
+            std::string(testing::kVx30Row) + testing::kVx32Row + testing::kVxcRow);
   dialog->resize(760, 420);
   testkit::Screenshot(dialog.get(), "catalog_dialog_display");
 
@@ -410,8 +408,10 @@ TEST_F(CatalogDialogTest, ViewMembersByName) {
   // The same window again, also through the first form.
   EXPECT_EQ(catalog_.GetCatalogListCtrl(&host), view);
 
-  const std::string defaults = std::string(kVx_32) + kVxc + kDm4_11 + kDm6;
-  const std::string all = std::string(kVx_30) + kVx_32 + kVxc + kDm4_10 + kDm4_11 + kDm6;
+  const std::string defaults =
+      std::string(testing::kVx32Row) + testing::kVxcRow + testing::kDm411Row + testing::kDm6Row;
+  const std::string all = std::string(testing::kVx30Row) + testing::kVx32Row + testing::kVxcRow +
+                          testing::kDm410Row + testing::kDm411Row + testing::kDm6Row;
   EXPECT_EQ(catalog_.Call("UpdateCatalogListCtrl", {"//deviceinfo"}).value, Variant(true));
   EXPECT_EQ(catalog_.DumpView(), defaults);
   EXPECT_EQ(catalog_.GetSelectedItemID(), -1);

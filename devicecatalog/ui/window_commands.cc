@@ -12,7 +12,9 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "automation/dispatch_table.h"

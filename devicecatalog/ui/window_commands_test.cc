@@ -22,12 +22,6 @@ outside::ProcessResult Tool(const std::vector<std::string>& args) {
   return testkit::RunProgram(argv, options);
 }
 
-constexpr const char* kVx_30 = "VX Inverter\t3.0\t3.9\tInverter for pumps and fans\t5001\n";
-constexpr const char* kVx_32 = "VX Inverter\t3.2\t3.9\tInverter for pumps and fans\t5001\n";
-constexpr const char* kVxc = "VX Compact\t1.5\t1.9\tCompact inverter\t5002\n";
-constexpr const char* kDm4_10 = "DM4 Servo\t1.0\t1.9\tServo drive, 4 A\t4001\n";
-constexpr const char* kDm4_11 = "DM4 Servo\t1.1\t1.9\tServo drive, 4 A\t4001\n";
-constexpr const char* kDm6 = "DM6 Servo\t2.0\t2.9\tServo drive, 6 A\t4002\n";
 constexpr const char* kCategories =
     "Device catalog/\n  Drives/\n    Inverters/\n    Servo drives/\n";
 
@@ -35,8 +29,10 @@ TEST(WindowCommandsTest, DumpShowsWhatTheWindowShows) {
   ScratchDir dir;
   testing::WriteExampleCatalog(dir);
   const std::string d = dir.path().string();
-  const std::string defaults = std::string(kVx_32) + kVxc + kDm4_11 + kDm6;
-  const std::string all = std::string(kVx_30) + kVx_32 + kVxc + kDm4_10 + kDm4_11 + kDm6;
+  const std::string defaults =
+      std::string(testing::kVx32Row) + testing::kVxcRow + testing::kDm411Row + testing::kDm6Row;
+  const std::string all = std::string(testing::kVx30Row) + testing::kVx32Row + testing::kVxcRow +
+                          testing::kDm410Row + testing::kDm411Row + testing::kDm6Row;
   const struct {
     std::vector<std::string> args;
     std::string out;
@@ -44,18 +40,20 @@ TEST(WindowCommandsTest, DumpShowsWhatTheWindowShows) {
       // select: mask 0 is query mode, the view lists every default version.
       {{"select", "--dump", d}, "--\n" + defaults},
       {{"select", "--dump", "--mode", "0xC", d}, "--\n" + all},
-      {{"select", "--dump", d, "//deviceinfo[@deviceid='5001']"}, std::string("--\n") + kVx_32},
+      {{"select", "--dump", d, "//deviceinfo[@deviceid='5001']"},
+       std::string("--\n") + testing::kVx32Row},
       // Display mode: the categories; the view is empty until one is chosen.
       {{"select", "--dump", "--mode", "1", d}, std::string(kCategories) + "--\n"},
       // None of the mode bits: display mode.
       {{"select", "--dump", "--mode", "8", d}, std::string(kCategories) + "--\n"},
       {{"view", "--dump", d, "//deviceinfo"}, defaults},
       {{"view", "--dump", "--all-versions", d, "//deviceinfo"}, all},
-      {{"view", "--dump", d, "//category[@name='Servo']//deviceinfo"}, std::string(kDm4_11) + kDm6},
+      {{"view", "--dump", d, "//category[@name='Servo']//deviceinfo"},
+       std::string(testing::kDm411Row) + testing::kDm6Row},
       // Without location groups the tree lists the devices at the top level,
       // sorted.
       {{"view", "--dump", "--tree", "--small-icons", d, "//deviceinfo"},
-       std::string(kDm4_11) + kDm6 + kVxc + kVx_32},
+       std::string(testing::kDm411Row) + testing::kDm6Row + testing::kVxcRow + testing::kVx32Row},
       {{"view", "--dump", d, "//category"}, ""},
   };
   for (const auto& c : cases) {
