@@ -69,9 +69,11 @@ CCatalogDlg::CCatalogDlg(std::int32_t mask, automation::DocumentPtr document,
   TranslateTexts();
 
   ui_->splitterHandle->installEventFilter(this);
-  if (auto* items = qobject_cast<QAbstractItemView*>(view_window_)
-                        ? qobject_cast<QAbstractItemView*>(view_window_)
-                        : view_window_->findChild<QAbstractItemView*>()) {
+  // The view's rows are in an item view: the window itself (the list) or
+  // one inside it (the tree).
+  QAbstractItemView* items = qobject_cast<QAbstractItemView*>(view_window_);
+  if (!items && view_window_) items = view_window_->findChild<QAbstractItemView*>();
+  if (items) {
     connect(items, &QAbstractItemView::doubleClicked, this, [this] {
       if (modes_.show_buttons) OnSelect();
     });
