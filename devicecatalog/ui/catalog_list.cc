@@ -49,7 +49,6 @@ bool CCatalogList::CreateView(QWidget* parent, int id) {
   window->setDragDropMode(QAbstractItemView::DragOnly);
   window->setDefaultDropAction(Qt::CopyAction);
   window->setIconSize(QSize(kImageSize, kImageSize));
-  window->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   window->setModel(&model_);
   window->onRightButton = [this](const QPoint& position) { OnRightButton(position); };
   window->setParent(parent);
@@ -67,27 +66,18 @@ void CCatalogList::InitView(bool allVersions) {
   if (!window_) return;
   m_bAllVersions = allVersions;
   model_.SetHeaders(ColumnTitles(services_));
-  SetColumnWidths(*window_->header(), kColumnWidths, CatalogNodeModel::kColumnCount);
+  SetUpHeader(*window_->header(), kColumnWidths, CatalogNodeModel::kColumnCount);
 }
 
 void CCatalogList::FillView(const automation::NodeList& nodes, const std::string& filter) {
   if (!window_) return;
-  model_.BeginFill(nodes.document(), nodes.size());
-  const QString wanted = QString::fromStdString(filter);
-  for (const pugi::xpath_node& selected : nodes.nodes()) {
-    pugi::xml_node info = selected.node();
-    if (!info || info.type() != pugi::node_element) break;
-    if (std::string_view(info.name()) != "deviceinfo") continue;
-    if (!m_bAllVersions && !IsDefaultVersionText(AttributeText(info, "isDefaultVersion")))
-      continue;
-    if (!wanted.isEmpty() &&
-        !QString::fromUtf8(info.attribute("caption").value()).contains(wanted, Qt::CaseInsensitive))
-      continue;
-    std::string description = services_.Translate(info.child("description").text().get());
-    int image = images_.GetImageIndex(AttributeText(info, "icon"), services_.TransparentColor());
-    model_.AddDevice(CatalogNodeModel::kRoot, info, std::move(description), image);
-  }
-  model_.EndFill();
+  model_.Fill(nodes.document(), nodes.size(), [&] {
+    ForEachShownDeviceInfo(nodes, m_bAllVersions, filter, [this](pugi::xml_node info) {
+      std::string description = services_.Translate(info.child("description").text().get());
+      int image = images_.GetImageIndex(AttributeText(info, "icon"), services_.TransparentColor());
+      model_.AddDevice(CatalogNodeModel::kRoot, info, std::move(description), image);
+    });
+  });
 }
 
 const ListItemData* CCatalogList::SelectedItemData() const {

@@ -26,6 +26,22 @@ bool IsDefaultVersionText(const std::string& text) {
          text == "1";
 }
 
+void ForEachShownDeviceInfo(const automation::NodeList& nodes, bool allVersions,
+                            const std::string& filter,
+                            const std::function<void(pugi::xml_node)>& visit) {
+  const QString wanted = QString::fromStdString(filter);
+  for (const pugi::xpath_node& selected : nodes.nodes()) {
+    pugi::xml_node info = selected.node();
+    if (!info || info.type() != pugi::node_element) break;
+    if (std::string_view(info.name()) != "deviceinfo") continue;
+    if (!allVersions && !IsDefaultVersionText(AttributeText(info, "isDefaultVersion"))) continue;
+    if (!wanted.isEmpty() &&
+        !Utf8(info.attribute("caption").value()).contains(wanted, Qt::CaseInsensitive))
+      continue;
+    visit(info);
+  }
+}
+
 CatalogNodeModel::CatalogNodeModel(QObject* parent) : QAbstractItemModel(parent) { Reset(); }
 
 CatalogNodeModel::~CatalogNodeModel() = default;
@@ -42,15 +58,20 @@ void CatalogNodeModel::Reset() {
   document_.reset();
 }
 
-void CatalogNodeModel::BeginFill(automation::DocumentPtr document, std::size_t expectedRows) {
+void CatalogNodeModel::Fill(automation::DocumentPtr document, std::size_t expectedRows,
+                            const std::function<void()>& addRows) {
   beginResetModel();
   filling_ = true;
   Reset();
   items_.reserve(expectedRows + 1);
   document_ = std::move(document);
-}
-
-void CatalogNodeModel::EndFill() {
+  try {
+    addRows();
+  } catch (...) {
+    filling_ = false;
+    endResetModel();
+    throw;
+  }
   filling_ = false;
   endResetModel();
 }
@@ -214,7 +235,8 @@ QVariant CatalogNodeModel::headerData(int section, Qt::Orientation orientation, 
   if (orientation != Qt::Horizontal || section < 0 ||
       section >= static_cast<int>(headers_.size()))
     return {};
-  if (role == Qt::DisplayRole) return headers_[static_cast<size_t>(section)];
+  // The tooltip shows a title that a narrow fixed width cuts.
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return headers_[static_cast<size_t>(section)];
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
   return {};
 }

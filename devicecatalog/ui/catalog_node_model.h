@@ -6,6 +6,7 @@
 // model keeps a share of the document so the nodes stay valid.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
@@ -53,10 +54,12 @@ class CatalogNodeModel : public QAbstractItemModel {
   // otherwise every device row can (the list).
   void SetDragNeedsDeviceId(bool needs) { dragNeedsDeviceId_ = needs; }
 
-  // A fill: Clear keeps `document` alive for the rows added until the next
-  // Clear; EndFill shows them. Between the two the views see nothing.
-  void BeginFill(automation::DocumentPtr document, std::size_t expectedRows = 0);
-  void EndFill();
+  // Replaces every row by those `addRows` adds (AddDevice, AddGroup,
+  // SortTopLevel), keeping a share of `document` while they point into it.
+  // Views see the new rows when it returns, also when it throws (with the
+  // rows added so far).
+  void Fill(automation::DocumentPtr document, std::size_t expectedRows,
+            const std::function<void()>& addRows);
   // Drops every row (and the share of the document) at once.
   void Clear();
 
@@ -118,12 +121,21 @@ class CatalogNodeModel : public QAbstractItemModel {
   std::vector<QString> headers_;
   const CatalogImages* images_ = nullptr;
   bool dragNeedsDeviceId_ = false;
-  bool filling_ = false;
+  bool filling_ = false;  // rows are being added: views see none
 };
 
 // The attribute's text, empty when it is missing.
 std::string AttributeText(pugi::xml_node node, const char* name);
 // Whether isDefaultVersion reads as true: "true", "yes" or "1" in any case.
 bool IsDefaultVersionText(const std::string& text);
+
+// Calls `visit` for each node of `nodes` a view shows, in order: deviceinfo
+// elements only, default versions only unless `allVersions`, and only those
+// whose caption contains `filter` (ignoring case) when it is non-empty. The
+// walk ends at the first node that is not an element (an attribute or text
+// selected by the query).
+void ForEachShownDeviceInfo(const automation::NodeList& nodes, bool allVersions,
+                            const std::string& filter,
+                            const std::function<void(pugi::xml_node)>& visit);
 
 }  // namespace devicecatalog

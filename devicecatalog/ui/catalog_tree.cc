@@ -84,7 +84,7 @@ void CCatalogTree::InitView(bool allVersions) {
   if (!window_) return;
   m_bAllVersions = allVersions;
   model_.SetHeaders(ColumnTitles(services_));
-  SetColumnWidths(window_->Header(), kColumnWidths, CatalogNodeModel::kColumnCount);
+  SetUpHeader(window_->Header(), kColumnWidths, CatalogNodeModel::kColumnCount);
   window_->UpdateColumns();
   RebuildImages();
 }
@@ -101,27 +101,19 @@ void CCatalogTree::RebuildImages() {
 
 void CCatalogTree::FillView(const automation::NodeList& nodes, const std::string& filter) {
   if (!window_) return;
-  model_.BeginFill(nodes.document(), nodes.size());
-  if (m_bSmallIcons != imagesSmall_) RebuildImages();
-  const std::string root = services_.CatalogRoot();
-  const QString wanted = QString::fromStdString(filter);
-  for (const pugi::xpath_node& selected : nodes.nodes()) {
-    pugi::xml_node info = selected.node();
-    if (!info || info.type() != pugi::node_element) break;
-    if (std::string_view(info.name()) != "deviceinfo") continue;
-    if (!m_bAllVersions && !IsDefaultVersionText(AttributeText(info, "isDefaultVersion")))
-      continue;
-    if (!wanted.isEmpty() &&
-        !QString::fromUtf8(info.attribute("caption").value()).contains(wanted, Qt::CaseInsensitive))
-      continue;
-    std::string description = services_.Translate(info.child("description").text().get());
-    std::string folder = TemplateFolder(root, AttributeText(info, "template"));
-    int parent = GroupParent(AttributeText(info, "location"), info.child("groups"), folder);
-    int image = images_.GetImageIndex(AttributeText(info, "icon"), services_.TransparentColor());
-    model_.AddDevice(parent, info, std::move(description), image == -1 ? deviceImage_ : image);
-  }
-  model_.SortTopLevel();
-  model_.EndFill();
+  model_.Fill(nodes.document(), nodes.size(), [&] {
+    // The images are rebuilt while no row refers to them.
+    if (m_bSmallIcons != imagesSmall_) RebuildImages();
+    const std::string root = services_.CatalogRoot();
+    ForEachShownDeviceInfo(nodes, m_bAllVersions, filter, [&](pugi::xml_node info) {
+      std::string description = services_.Translate(info.child("description").text().get());
+      std::string folder = TemplateFolder(root, AttributeText(info, "template"));
+      int parent = GroupParent(AttributeText(info, "location"), info.child("groups"), folder);
+      int image = images_.GetImageIndex(AttributeText(info, "icon"), services_.TransparentColor());
+      model_.AddDevice(parent, info, std::move(description), image == -1 ? deviceImage_ : image);
+    });
+    model_.SortTopLevel();
+  });
 }
 
 int CCatalogTree::GroupParent(const std::string& location, pugi::xml_node groups,

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -48,6 +49,42 @@ void CColumnTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
   QTreeView::mouseReleaseEvent(event);
 }
 
+void CColumnTreeCtrl::SetHasLines(bool hasLines) {
+  hasLines_ = hasLines;
+  viewport()->update();
+}
+
+void CColumnTreeCtrl::drawBranches(QPainter* painter, const QRect& rect,
+                                   const QModelIndex& index) const {
+  if (hasLines_) {
+    // The branch area holds one indentation-wide slot per level, the item's
+    // own slot rightmost: a line from the item to its vertical, and a
+    // vertical in each ancestor's slot while that ancestor has a sibling
+    // below it.
+    const int indent = indentation();
+    const int midY = rect.center().y();
+    QPen pen(palette().color(QPalette::Dark));
+    pen.setStyle(Qt::DotLine);
+    painter->save();
+    painter->setPen(pen);
+    QModelIndex item = index.siblingAtColumn(0);
+    for (int x = rect.right() + 1 - indent; x >= rect.left() && item.isValid();
+         x -= indent, item = item.parent()) {
+      const int midX = x + indent / 2;
+      const bool hasNext = item.sibling(item.row() + 1, 0).isValid();
+      if (item == index.siblingAtColumn(0)) {
+        const bool first = item.row() == 0 && !item.parent().isValid();
+        painter->drawLine(midX, midY, x + indent - 1, midY);
+        painter->drawLine(midX, first ? midY : rect.top(), midX, hasNext ? rect.bottom() : midY);
+      } else if (hasNext) {
+        painter->drawLine(midX, rect.top(), midX, rect.bottom());
+      }
+    }
+    painter->restore();
+  }
+  QTreeView::drawBranches(painter, rect, index);
+}
+
 void CColumnTreeCtrl::updateGeometries() {
   QTreeView::updateGeometries();
   horizontalScrollBar()->setSingleStep(CColumnTreeWnd::kScrollLine);
@@ -61,7 +98,6 @@ CColumnTreeWnd::CColumnTreeWnd(QWidget* parent) : QWidget(parent), tree_(new CCo
   header.setStretchLastSection(false);
   header.setMinimumSectionSize(0);
   header.setSectionResizeMode(QHeaderView::Interactive);
-  header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   // The view's own answer to a divider double click measures differently
   // (delegate margins, hidden rows); ours is the widest visible text.
   disconnect(&header, &QHeaderView::sectionHandleDoubleClicked, tree_, nullptr);
@@ -104,8 +140,7 @@ void CColumnTreeWnd::ScrollTo(int position) {
 }
 
 void CColumnTreeWnd::SetLineStyles(bool hasLines, bool linesAtRoot) {
-  hasLines_ = hasLines;
-  linesAtRoot_ = linesAtRoot;
+  tree_->SetHasLines(hasLines);
   tree_->setRootIsDecorated(linesAtRoot);
 }
 

@@ -21,6 +21,10 @@ class CColumnTreeCtrl : public QTreeView {
  public:
   explicit CColumnTreeCtrl(QWidget* parent = nullptr);
 
+  // Dotted lines from each item to its parent and between siblings.
+  void SetHasLines(bool hasLines);
+  bool HasLines() const { return hasLines_; }
+
  signals:
   // The left button went down on an item and the mouse moved with it held:
   // sent on every such move until the button is released.
@@ -35,8 +39,10 @@ class CColumnTreeCtrl : public QTreeView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   // Qt sets the horizontal step on every layout; lines stay kScrollLine wide.
   void updateGeometries() override;
+  void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
  private:
+  bool hasLines_ = false;
   bool dragArmed_ = false;
   QPersistentModelIndex dragItem_;
 };
@@ -73,8 +79,8 @@ class CColumnTreeWnd : public QWidget {
 
   // Lines between items; expand buttons on top-level items as well.
   void SetLineStyles(bool hasLines, bool linesAtRoot);
-  bool HasLines() const { return hasLines_; }
-  bool LinesAtRoot() const { return linesAtRoot_; }
+  bool HasLines() const { return tree_->HasLines(); }
+  bool LinesAtRoot() const { return tree_->rootIsDecorated(); }
 
   // The widest text of `column` among the visible items (top level and
   // below expanded items); for column 0 including the indentation of the
@@ -87,8 +93,6 @@ class CColumnTreeWnd : public QWidget {
   int WidestText(const QModelIndex& parent, int column, int depth) const;
 
   CColumnTreeCtrl* tree_;
-  bool hasLines_ = false;
-  bool linesAtRoot_ = false;
 };
 
 }  // namespace devicecatalog

@@ -10,9 +10,11 @@ std::vector<QString> ColumnTitles(CatalogViewServices& services) {
           translated("Description"), QStringLiteral("DeviceID")};
 }
 
-void SetColumnWidths(QHeaderView& header, const int* widths, int count) {
+void SetUpHeader(QHeaderView& header, const int* widths, int count) {
   header.setStretchLastSection(false);
   header.setMinimumSectionSize(0);
+  header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  header.setTextElideMode(Qt::ElideRight);
   for (int column = 0; column < count && column < header.count(); ++column)
     header.resizeSection(column, widths[column]);
 }

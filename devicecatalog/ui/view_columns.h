@@ -14,7 +14,8 @@ namespace devicecatalog {
 std::vector<QString> ColumnTitles(CatalogViewServices& services);
 
 // Sets the header's section widths to `widths` (pixels; 0 leaves a column
-// closed until the user drags it open).
-void SetColumnWidths(QHeaderView& header, const int* widths, int count);
+// closed until the user drags it open), with titles left-aligned and cut
+// with "..." where a fixed width is too narrow for them.
+void SetUpHeader(QHeaderView& header, const int* widths, int count);
 
 }  // namespace devicecatalog
