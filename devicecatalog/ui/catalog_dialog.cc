@@ -114,25 +114,25 @@ void CCatalogDlg::resizeEvent(QResizeEvent* event) {
 
 bool CCatalogDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched != ui_->splitterHandle) return QDialog::eventFilter(watched, event);
-  auto* mouse = static_cast<QMouseEvent*>(event);
-  switch (event->type()) {
-    case QEvent::MouseButtonPress:
-      dragging_ = mouse->button() == Qt::LeftButton;
-      return dragging_;
-    case QEvent::MouseMove:
-      if (!dragging_) return false;
-      if (layout_->DragSplitter(
-              ui_->splitterHandle->mapTo(this, mouse->position().toPoint()).x())) {
-        ShowGeometry();
-      }
-      return true;
-    case QEvent::MouseButtonRelease:
-      if (mouse->button() != Qt::LeftButton) return false;
-      dragging_ = false;
-      return true;
-    default:
-      return false;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease) {
+    return false;
   }
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  if (type == QEvent::MouseButtonPress) {
+    dragging_ = mouse->button() == Qt::LeftButton;
+    return dragging_;
+  }
+  if (type == QEvent::MouseButtonRelease) {
+    if (mouse->button() != Qt::LeftButton) return false;
+    dragging_ = false;
+    return true;
+  }
+  if (!dragging_) return false;
+  const int x = ui_->splitterHandle->mapTo(this, mouse->position().toPoint()).x();
+  if (layout_->DragSplitter(x)) ShowGeometry();
+  return true;
 }
 
 void CCatalogDlg::ShowGeometry() {
