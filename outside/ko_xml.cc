@@ -7,6 +7,8 @@
 #include "outside/read_file.h"
 #include "outside/result.h"
 #include "outside/xml_attribute.h"
+#include "outside/xml_decode.h"
+#include "outside/xml_safe.h"
 
 namespace outside {
 
@@ -303,9 +305,14 @@ KoXmlRetc CKoXml::Load(const std::filesystem::path& file) {
 KoXmlRetc CKoXml::LoadString(std::string_view xml, std::string_view source) {
   if (!m_bReady) return kKoXmlNotReady;
   const std::string where(source);
+  // Files in another encoding are parsed as the UTF-8 text they mean.
+  DecodedXml decoded = DecodeXml(xml, where);
+  if (!decoded) return Fail(kKoXmlNotLoaded, decoded.Message());
+  if (decoded.converted) xml = decoded.text;
   pugi::xml_document parsed;
   const pugi::xml_parse_result result = parsed.load_buffer(
-      xml.data(), xml.size(), pugi::parse_default | pugi::parse_comments | pugi::parse_pi);
+      xml.data(), xml.size(), pugi::parse_default | pugi::parse_comments | pugi::parse_pi,
+      pugi::encoding_utf8);
   if (!result) {
     return Fail(kKoXmlNotLoaded,
                 FormatProblem(PlaceOf(where, xml, result.offset), result.description()));
@@ -340,6 +347,9 @@ void CKoXml::Write(const FilePieceSink& sink) const {
   // the document element carry preprocessor directives, which count only on
   // a line of their own. (pugixml itself indents to any depth; the limit is
   // ours.)
+  // Names from the file system or a parameter file may hold any bytes; the
+  // file must stay well-formed UTF-8 all the same.
+  MakeXmlSafe(m_doc);
   const char* indent = Depth(m_doc) <= kMaxIndentedDepth ? "  " : "";
   SinkWriter writer(sink);
   m_doc.save(writer, indent, pugi::format_indent | pugi::format_no_declaration,
