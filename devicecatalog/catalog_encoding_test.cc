@@ -10,6 +10,7 @@
 #include "devicecatalog/catalog.h"
 #include "devicecatalog/recording_services.h"
 #include "outside/tools_root.h"
+#include "testing/files.h"
 #include "testing/scratch_dir.h"
 #include "testing/well_formed.h"
 
@@ -17,17 +18,6 @@ namespace devicecatalog {
 namespace {
 
 using testkit::ScratchDir;
-
-// UTF-16 LE with byte-order mark, for texts of ASCII and windows-1252
-// characters given as UTF-16 code units.
-std::string Utf16Le(std::u16string_view text) {
-  std::string bytes = "\xFF\xFE";
-  for (char16_t unit : text) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
-}
 
 class CatalogEncoding : public ::testing::Test {
  protected:
@@ -74,8 +64,9 @@ TEST_F(CatalogEncoding, EveryEncodingGivesTheSameEntry) {
        "version=\"3\"/></devicetemplate>\n",
        wide},
       {"utf-16",
-       Utf16Le(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<devicetemplate><deviceinfo "
-               u"name=\"Größe\" caption=\"Größe € „\" version=\"4\"/></devicetemplate>\n"),
+       testkit::Utf16Bytes(
+           u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<devicetemplate><deviceinfo "
+           u"name=\"Größe\" caption=\"Größe € „\" version=\"4\"/></devicetemplate>\n"),
        wide},
   };
   dir_.Write("main.ztc",

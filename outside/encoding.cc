@@ -113,6 +113,10 @@ bool Utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string* out, size_
 
 size_t FindInvalidUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {  // the common case
+      ++i;
+      continue;
+    }
     const size_t len = ValidSequenceLength(text, i);
     if (len == 0) return i;
     i += len;

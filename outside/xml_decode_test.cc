@@ -13,17 +13,7 @@ namespace outside {
 namespace {
 
 using testkit::ScratchDir;
-
-// UTF-16 bytes of `text` with its byte-order mark.
-std::string Utf16(std::u16string_view text, bool bigEndian) {
-  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  for (char16_t unit : text) {
-    const char high = static_cast<char>(unit >> 8);
-    const char low = static_cast<char>(unit & 0xFF);
-    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-  }
-  return bytes;
-}
+using testkit::Utf16Bytes;
 
 // The same document in each encoding we read gives the same texts, through
 // the XML layer every reader of lookup, configuration and auxiliary files
@@ -52,9 +42,9 @@ TEST(DecodeXml, EveryEncodingGivesTheSameText) {
            " \x80 \x84x\x93\"/>",
        utf8Wide},
       {"UTF-16 LE",
-       Utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<a t=\"Größe € „x“\"/>", false),
+       Utf16Bytes(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<a t=\"Größe € „x“\"/>", false),
        utf8Wide},
-      {"UTF-16 BE", Utf16(u"<a t=\"Größe € „x“\"/>", true), utf8Wide},
+      {"UTF-16 BE", Utf16Bytes(u"<a t=\"Größe € „x“\"/>", true), utf8Wide},
       // Bytes that are not UTF-8 in a file read as UTF-8 are no reason to
       // refuse it (it loaded before), but they must not pass on raw.
       {"undeclared latin-1", "<a t=\"" + latin1 + "\"/>", "Gr\uFFFD\uFFFDe"},
@@ -97,8 +87,8 @@ TEST(DecodeXml, EncodingsWeCannotReadAreRefusedWithTheFileName) {
        "f.xml:1: declares encoding \"windows-1252\" but starts as UTF-8"},
       {"\xFF\xFE\0\0<\0\0\0"s, "f.xml:1: encoding UTF-32 is not supported"},
       // A lone surrogate on the second line.
-      {Utf16(u"<a>\n", false) + "\x00\xD8x\x00"s, "f.xml:2: invalid UTF-16 at byte 10"},
-      {Utf16(u"<a/>", true) + "\x00"s, "f.xml:1: invalid UTF-16 at byte 10"},
+      {Utf16Bytes(u"<a>\n", false) + "\x00\xD8x\x00"s, "f.xml:2: invalid UTF-16 at byte 10"},
+      {Utf16Bytes(u"<a/>", true) + "\x00"s, "f.xml:1: invalid UTF-16 at byte 10"},
   };
   for (const Case& c : cases) {
     const DecodedXml decoded = DecodeXml(c.bytes, "f.xml");

@@ -17,22 +17,21 @@ void Repair(pugi::xml_node node) {
   }
 }
 
+// pugixml walks the tree without recursion: documents may nest deeply.
+class Repairer : public pugi::xml_tree_walker {
+ public:
+  bool for_each(pugi::xml_node& node) override {
+    Repair(node);
+    return true;
+  }
+};
+
 }  // namespace
 
 void MakeXmlSafe(pugi::xml_node top) {
   Repair(top);
-  // Without recursion: documents may nest deeply.
-  pugi::xml_node node = top.first_child();
-  while (node) {
-    Repair(node);
-    if (node.first_child()) {
-      node = node.first_child();
-      continue;
-    }
-    while (node != top && !node.next_sibling()) node = node.parent();
-    if (node == top) break;
-    node = node.next_sibling();
-  }
+  Repairer repairer;
+  top.traverse(repairer);
 }
 
 }  // namespace outside
