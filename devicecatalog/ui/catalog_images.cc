@@ -1,0 +1,79 @@
+#include "devicecatalog/ui/catalog_images.h"
+
+#include <QBitmap>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+
+#include "outside/path.h"
+
+namespace devicecatalog {
+
+namespace {
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// The image in `path` read as `format` only, so a file of another kind with
+// a misleading extension counts as no image.
+QImage ReadImage(const std::string& path, const char* format) {
+  QImageReader reader(QString::fromStdString(path), format);
+  reader.setDecideFormatFromContent(false);
+  return reader.read();
+}
+
+}  // namespace
+
+void CatalogImages::Reset(int size) {
+  size_ = size;
+  icons_.clear();
+  cache_.clear();
+}
+
+int CatalogImages::Add(const QIcon& icon) {
+  icons_.push_back(icon);
+  return Count() - 1;
+}
+
+QIcon CatalogImages::Icon(int index) const {
+  if (index < 0 || index >= Count()) return {};
+  return icons_[static_cast<size_t>(index)];
+}
+
+int CatalogImages::GetImageIndex(const std::string& path, std::uint32_t transparentColor) {
+  if (path.empty()) return -1;
+  std::string key = Upper(path);
+  if (auto hit = cache_.find(key); hit != cache_.end()) return hit->second;
+  if (key.size() < 4) return -1;
+  std::string ext = key.substr(key.size() - 4);
+  // Catalog files write Windows paths; read them the way every other path
+  // from our files is read.
+  std::string file = outside::CPath(path).PathName();
+  QImage image;
+  if (ext == ".BMP") {
+    image = ReadImage(file, "bmp");
+    if (image.isNull()) return -1;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    QRgb transparent = 0xFF000000u | (transparentColor & 0xFFFFFFu);
+    for (int y = 0; y < image.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        if (line[x] == transparent) line[x] = 0;
+    }
+  } else if (ext == ".ICO") {
+    image = ReadImage(file, "ico");
+    if (image.isNull()) return -1;
+  } else {
+    return -1;
+  }
+  QPixmap pixmap = QPixmap::fromImage(
+      image.scaled(size_, size_, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  int index = Add(QIcon(pixmap));
+  cache_.emplace(std::move(key), index);
+  return index;
+}
+
+}  // namespace devicecatalog
