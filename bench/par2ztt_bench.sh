@@ -8,12 +8,15 @@
 #   C  xmllint --noout of the template B wrote
 # Each figure is the median of RUNS rounds after one warm-up round, as wall
 # seconds and as cpu seconds (user + system). Goals: B/A at most 12 and B/C
-# at most 1.5.
+# at most 1.5. With OTHER set to another par2ztt binary (an older build),
+# it runs on both files in the same rounds (D on 10,000, E on 100,000
+# parameters), for a before and after comparison under the same load.
 #
 #   bench/par2ztt_bench.sh [BUILD_DIR] [SHAPE]
 #     BUILD_DIR  Release build folder (default build/release)
 #     SHAPE      ordered (default) or spread
 #     RUNS=5     rounds counted
+#     OTHER=     another par2ztt to time beside this one
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -49,6 +52,12 @@ commands=(
   "xmllint --noout $template"
 )
 labels=("par2ztt, 10,000 parameters" "par2ztt, 100,000 parameters" "xmllint --noout, 100,000")
+if [ -n "${OTHER:-}" ]; then
+  mkdir -p "$work/other"
+  commands+=("$OTHER $work/drive_10000.par $work/other/ /nodeletecache"
+    "$OTHER $work/drive_100000.par $work/other/ /nodeletecache")
+  labels+=("other par2ztt, 10,000" "other par2ztt, 100,000")
+fi
 
 # One line "wall user system" per run of command $1 into times_$1.
 TIMEFORMAT='%3R %3U %3S'
@@ -56,12 +65,18 @@ run() {
   # shellcheck disable=SC2086  # the command lines hold no blanks but between words
   { time ${commands[$1]} >/dev/null 2>&1; } 2>>"$work/times_$1"
 }
-for i in 0 1 2; do
+for i in "${!commands[@]}"; do
   run "$i"
   : >"$work/times_$i"  # the warm-up round is not counted
 done
+if [ -n "${OTHER:-}" ]; then
+  for n in 10000 100000; do
+    cmp "$work/out/drive_$n.ztt" "$work/other/drive_$n.ztt" ||
+      { echo "the other par2ztt wrote a different template" >&2; exit 1; }
+  done
+fi
 for _ in $(seq "$runs"); do
-  for i in 0 1 2; do run "$i"; done
+  for i in "${!commands[@]}"; do run "$i"; done
 done
 
 # Median of column $2 (1 wall, 2 cpu) of command $1's runs.
@@ -74,7 +89,7 @@ verdict() { awk -v r="$1" -v g="$2" 'BEGIN {print (r <= g ? "goal met" : "GOAL M
 
 echo "runs per figure: $runs (median), taken in turn"
 printf '%-34s %9s %9s\n' "" "wall s" "cpu s"
-for i in 0 1 2; do
+for i in "${!commands[@]}"; do
   printf '%-34s %9s %9s\n' "${labels[$i]}" "$(median "$i" 1)" "$(median "$i" 2)"
 done
 for column in 1 2; do
@@ -83,4 +98,8 @@ for column in 1 2; do
   versus=$(ratio "$(median 1 "$column")" "$(median 2 "$column")")
   printf '%-34s %9s   %s\n' "$name: 100,000 / 10,000" "$scale" "$(verdict "$scale" 12)"
   printf '%-34s %9s   %s\n' "$name: 100,000 / xmllint" "$versus" "$(verdict "$versus" 1.5)"
+  if [ -n "${OTHER:-}" ]; then
+    printf '%-34s %9s\n' "$name: other 100,000 / 10,000" \
+      "$(ratio "$(median 4 "$column")" "$(median 3 "$column")")"
+  fi
 done

@@ -59,7 +59,8 @@ SetupResult DownloadSession::Prepare(const DownloaderSettings& settings) {
   // Nothing may reach the drive before every file is known to be good: the
   // download erases the flash long before it reaches the firmware's end.
   FileProblem problem;
-  if (!CheckDownloadFiles(files, &problem))
+  TransferSizes sizes;
+  if (!CheckDownloadFiles(files, &problem, &sizes))
     return Failed(SetupResult::Status::BadFile, "File Error", StatusText(problem.status),
                   problem.where);
   SerialPort port;
@@ -70,6 +71,7 @@ SetupResult DownloadSession::Prepare(const DownloaderSettings& settings) {
   link_.Arm(std::move(port), std::move(files), settings.adapter_index,
             BaudRateForIndex(settings.baud_index));
   result.ok = true;
+  result.sizes = sizes;
   return result;
 }
 

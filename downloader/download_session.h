@@ -7,6 +7,7 @@
 #include <string>
 
 #include "downloader/downloader_settings.h"
+#include "downloader/protocol.h"
 #include "downloader/serial_link.h"
 #include "outside/result.h"
 
@@ -21,6 +22,7 @@ struct SetupResult : outside::Result {
   Status status = Status::Ok;
   std::string caption;   // message box caption: "File Error", "Serial Port Error", ...
   std::string headline;  // the text to show: "Error opening boot file", ...
+  TransferSizes sizes;   // on success: what each phase will send
 };
 
 // The question to ask once the link is armed, and the reminder after a

@@ -5,9 +5,14 @@
 //                  [--adapter 0|1] --boot FILE --loader FILE --firmware FILE
 //                  [--yes] [--trace] [--stats]
 //
+// Standard output carries the power prompt and the status lines, "All done"
+// last; a failure goes to standard error as its status text (or headline),
+// followed by "kld58-download: " and what and where when there is more to
+// say. On a terminal each phase is one line that shows its progress.
+//
 // Every file is read and checked completely before the port is opened: a bad
-// one ends the tool with its file error status line ("Error in Application
-// file.") and "file:line: reason" on standard error, and nothing is sent.
+// one ends the tool with its file error status ("Error in Application
+// file.") and "kld58-download: file:line: reason", and nothing is sent.
 //
 // Exit codes: 0 after "All done"; 1 after any other final status (a bad file
 // found before sending included), a port that cannot be opened or

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "downloader/srecord_writer.h"
 #include "outside/process_runner.h"
@@ -28,6 +29,22 @@ using namespace std::chrono_literals;
 
 const std::string kTool = KLD58_DOWNLOAD_PATH;
 const std::string kSimulator = KLD58_SIM_PATH;
+
+// The lines of `text`, without their line ends (a terminal's "\r\n"
+// included).
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
 
 std::vector<std::uint8_t> Pattern(std::size_t size, int seed) {
   std::vector<std::uint8_t> data(size);
@@ -106,6 +123,78 @@ TEST_F(DownloadToolTest, CompleteDownloadInBothAdapterModes) {
   }
 }
 
+// What a terminal shows of `output`: each line as the last rewrite left it.
+std::vector<std::string> StandingLines(const std::string& output) {
+  std::vector<std::string> lines;
+  for (const std::string& line : Lines(output)) {
+    const std::size_t rewrite = line.rfind("\r\033[K");
+    lines.push_back(rewrite == std::string::npos ? line : line.substr(rewrite + 4));
+  }
+  return lines;
+}
+
+// `argv` as one command for the shell of script(1), which runs it on a
+// pseudo-terminal of its own.
+std::string ShellCommand(const std::vector<std::string>& argv) {
+  std::string command;
+  for (const std::string& arg : argv) {
+    command += command.empty() ? "'" : " '";
+    for (char c : arg) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    command += "'";
+  }
+  return command;
+}
+
+// Bytes a phase puts on the line for `data` bytes in records of `record`.
+std::string PhaseTotal(std::size_t data, std::size_t record) {
+  const std::size_t total = data + (data + record - 1) / record * 7;
+  return std::to_string(total) + "/" + std::to_string(total) + " bytes  100 %";
+}
+
+// On a terminal every phase stays on screen with its figures, the sending
+// phases at 100 %, and the erase counts down while the drive takes its time;
+// in a pipe the same status lines come without any of that.
+TEST_F(DownloadToolTest, ProgressOnlyOnATerminal) {
+  const struct {
+    const char* name;
+    bool terminal;
+  } cases[] = {{"terminal", true}, {"pipe", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string device = StartSimulator({"--once", "--late-answer", "erase:2500"});
+    ASSERT_FALSE(device.empty());
+    const std::vector<std::string> args = ToolArgs(device, {"--yes"});
+    std::unique_ptr<outside::Process> tool;
+    if (c.terminal)
+      tool = std::make_unique<outside::Process>(
+          std::vector<std::string>{"/usr/bin/script", "-qefc", ShellCommand(args), "/dev/null"},
+          kTyped);
+    else
+      tool = std::make_unique<outside::Process>(args, kTyped);
+    EXPECT_EQ(tool->Wait(60s).exit_code, 0) << tool->out() << tool->err();
+    const std::string out = tool->out();
+    if (!c.terminal) {
+      EXPECT_EQ(tool->out_lines(), kCompleteRun);
+      EXPECT_EQ(out.find_first_of("\r\033"), std::string::npos);
+      continue;
+    }
+    const std::vector<std::string> lines = StandingLines(out);
+    ASSERT_EQ(lines.size(), kCompleteRun.size()) << out;
+    const std::map<std::string, std::string> figures = {
+        {"Sending Boot file...", "960/960 bytes  100 %"},
+        {"Sending Loader file...", PhaseTotal(600, 32)},
+        {"Sending Application file...", PhaseTotal(3000, 32)},
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].rfind(kCompleteRun[i], 0), 0u) << lines[i];
+      if (const auto f = figures.find(kCompleteRun[i]); f != figures.end()) {
+        EXPECT_EQ(lines[i].rfind(f->first + "  " + f->second, 0), 0u) << lines[i];
+      }
+    }
+    EXPECT_NE(out.find("Erasing FLASH...  waiting for the drive, 0:4"), std::string::npos) << out;
+  }
+}
+
 TEST_F(DownloadToolTest, PromptWaitsForEnter) {
   const std::string device = StartSimulator({"--once"});
   outside::Process tool(ToolArgs(device), kTyped);
@@ -121,7 +210,10 @@ TEST_F(DownloadToolTest, EndOfInputAtThePromptSendsNothing) {
   outside::Process tool(ToolArgs(device), kTyped);
   tool.CloseInput();
   EXPECT_EQ(tool.Wait(10s).exit_code, 1);
-  EXPECT_EQ(tool.out_lines(), std::vector<std::string>{kCompleteRun[0]});
+  EXPECT_EQ(tool.out_lines(), (std::vector<std::string>{
+                                  kCompleteRun[0],
+                                  "Press Enter when the drive is on again, or Ctrl-C to stop."}));
+  EXPECT_EQ(tool.err(), "kld58-download: no answer to the power prompt; nothing sent\n");
 }
 
 struct FailureCase {
@@ -131,8 +223,10 @@ struct FailureCase {
   const char* last_line;
 };
 
-// Each failure of the download ends with its status text as the last line
-// and exit code 1; the drive's misbehaviour comes from the simulator.
+// Each failure of the download ends with exit code 1 and its status text on
+// standard error, with what and where after it when there is more to say;
+// standard output keeps the status lines of the phases that went before. The
+// drive's misbehaviour comes from the simulator.
 TEST_F(DownloadToolTest, FailuresEndWithTheirStatus) {
   const std::string bad_checksum = Write("bad.sre", "S1060100123456FF\n");
   const std::string s7_record = Write("s7.sre", FormatSRecord('7', 0, {}) + "\n");
@@ -177,8 +271,13 @@ TEST_F(DownloadToolTest, FailuresEndWithTheirStatus) {
     extra.insert(extra.end(), c.tool.begin(), c.tool.end());
     outside::Process tool(ToolArgs(device, extra), kTyped);
     EXPECT_EQ(tool.Wait(30s).exit_code, 1) << tool.out() << tool.err();
-    ASSERT_FALSE(tool.out_lines().empty());
-    EXPECT_EQ(tool.out_lines().back(), c.last_line) << tool.err();
+    const std::vector<std::string> errors = Lines(tool.err());
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0], c.last_line) << tool.err();
+    for (std::size_t i = 1; i < errors.size(); ++i)
+      EXPECT_EQ(errors[i].rfind("kld58-download: ", 0), 0u) << errors[i];
+    const std::vector<std::string> out = tool.out_lines();
+    EXPECT_EQ(std::count(out.begin(), out.end(), c.last_line), 0);
     simulator_.reset();
   }
 }
@@ -232,8 +331,8 @@ TEST_F(DownloadToolTest, BadFilesSendNothing) {
     EXPECT_EQ(tool.Wait(30s).exit_code, 1) << tool.err();
     // Not even the power prompt: the user is not asked to switch the drive
     // into its boot code for a download that cannot succeed.
-    EXPECT_EQ(tool.out_lines(), std::vector<std::string>{c.status});
-    EXPECT_EQ(tool.err(), bad + ":" + c.where + "\n");
+    EXPECT_EQ(tool.out(), "");
+    EXPECT_EQ(tool.err(), std::string(c.status) + "\nkld58-download: " + bad + ":" + c.where + "\n");
 
     outside::Process good(ToolArgs(device, {"--yes"}), kTyped);
     EXPECT_EQ(good.Wait(60s).exit_code, 0) << good.err();
@@ -270,7 +369,7 @@ TEST_F(DownloadToolTest, CtrlCAbortsTheLinkFirst) {
   ASSERT_TRUE(tool.WaitForLine("Erasing FLASH...", 20s)) << tool.out() << tool.err();
   tool.Interrupt();
   EXPECT_EQ(tool.Wait(10s).exit_code, 130);
-  EXPECT_EQ(tool.out_lines().back(), "Aborted by user");
+  EXPECT_EQ(tool.err(), "Aborted by user\n");
 
   // The port was closed: a new download can start on it at once.
   simulator_.reset();
@@ -285,7 +384,7 @@ TEST_F(DownloadToolTest, CtrlCAtThePromptEndsWithoutSending) {
   ASSERT_TRUE(tool.WaitForLine(kCompleteRun[0], 10s));
   tool.Interrupt();
   EXPECT_EQ(tool.Wait(10s).exit_code, 130);
-  EXPECT_EQ(tool.out_lines().back(), "Aborted by user");
+  EXPECT_EQ(tool.err(), "Aborted by user\n");
 }
 
 TEST_F(DownloadToolTest, PortErrors) {
@@ -295,15 +394,19 @@ TEST_F(DownloadToolTest, PortErrors) {
   ASSERT_TRUE(holder.WaitForLine(kCompleteRun[0], 10s));
   outside::Process busy(ToolArgs(device, {"--yes"}), kTyped);
   EXPECT_EQ(busy.Wait(10s).exit_code, 1);
-  EXPECT_EQ(busy.out_lines(), std::vector<std::string>{"Error opening serial line"});
-  EXPECT_EQ(busy.err(), device + ": port is in use by another program\n");
+  // The failure and its reason together, on one stream.
+  EXPECT_EQ(busy.out(), "");
+  EXPECT_EQ(busy.err(), "Error opening serial line\nkld58-download: " + device +
+                            ": port is in use by another program\n");
   holder.CloseInput();
   EXPECT_EQ(holder.Wait(10s).exit_code, 1);
 
   outside::Process missing(ToolArgs("/dev/kld58-no-such-port", {"--yes"}), kTyped);
   EXPECT_EQ(missing.Wait(10s).exit_code, 1);
-  EXPECT_EQ(missing.out(), "Error opening serial line\n");
-  EXPECT_EQ(missing.err(), "/dev/kld58-no-such-port: No such file or directory\n");
+  EXPECT_EQ(missing.out(), "");
+  EXPECT_EQ(missing.err(),
+            "Error opening serial line\n"
+            "kld58-download: /dev/kld58-no-such-port: No such file or directory\n");
 }
 
 TEST_F(DownloadToolTest, NewDownloadRightAfterAFailureOnTheSameDrive) {
@@ -312,7 +415,7 @@ TEST_F(DownloadToolTest, NewDownloadRightAfterAFailureOnTheSameDrive) {
   const std::string bad = Write("bad.sre", "S1060100123456FF\n");
   outside::Process failing(ToolArgs(device, {"--yes", "--firmware", bad}), kTyped);
   EXPECT_EQ(failing.Wait(30s).exit_code, 1);
-  EXPECT_EQ(failing.out_lines().back(), "Error in Application file.");
+  EXPECT_EQ(Lines(failing.err()).front(), "Error in Application file.");
   EXPECT_NE(failing.err().find("bad.sre:1:"), std::string::npos) << failing.err();
   outside::Process next(ToolArgs(device, {"--yes"}), kTyped);
   EXPECT_EQ(next.Wait(60s).exit_code, 0) << next.err();
@@ -335,21 +438,64 @@ TEST_F(DownloadToolTest, SampleRecordPacketsOnTheWire) {
 TEST_F(DownloadToolTest, UsageAndFileErrorsExitWithTwo) {
   const struct {
     std::vector<std::string> args;
-    std::string out;
+    std::string err;
   } cases[] = {
-      {{kTool, "--boot", "b", "--loader", "l", "--firmware", "f"}, ""},
-      {ToolArgs("/dev/null", {"--baud", "1234"}), ""},
-      {ToolArgs("/dev/null", {"--adapter", "2"}), ""},
-      {ToolArgs("/dev/null", {"--boot", "/nonexistent/boot.sre"}), "Error opening boot file\n"},
-      {ToolArgs("/dev/null", {"--loader", "/nonexistent/l.sre"}), "Error opening prog file\n"},
-      {ToolArgs("/dev/null", {"--firmware", ""}), "Error opening KLD58 Firmware file\n"},
+      {{kTool, "--boot", "b", "--loader", "l", "--firmware", "f"},
+       "kld58-download: --port is required (see kld58-download --help)\n"},
+      // The wrong option is named, not the options its mistake left out.
+      {{kTool, "--bogus"}, "kld58-download: unknown option --bogus (see kld58-download --help)\n"},
+      {ToolArgs("/dev/null", {"--prot", "x"}),
+       "kld58-download: unknown option --prot (see kld58-download --help)\n"},
+      {ToolArgs("/dev/null", {"extra"}),
+       "kld58-download: unexpected argument extra (see kld58-download --help)\n"},
+      {ToolArgs("/dev/null", {"--baud", "1234"}),
+       "kld58-download: --baud: 1234 not in {9600,19200,38400,57600,115200} (see kld58-download "
+       "--help)\n"},
+      {ToolArgs("/dev/null", {"--adapter", "2"}),
+       "kld58-download: --adapter: 2 not in {0,1} (see kld58-download --help)\n"},
+      {ToolArgs("/dev/null", {"--boot", "/nonexistent/boot.sre"}),
+       "Error opening boot file\n"
+       "kld58-download: /nonexistent/boot.sre: No such file or directory\n"},
+      {ToolArgs("/dev/null", {"--loader", "/nonexistent/l.sre"}),
+       "Error opening prog file\nkld58-download: /nonexistent/l.sre: No such file or directory\n"},
+      {ToolArgs("/dev/null", {"--firmware", ""}),
+       "Error opening KLD58 Firmware file\nkld58-download: no file name given\n"},
   };
   for (const auto& c : cases) {
     outside::Process tool(c.args, kTyped);
     EXPECT_EQ(tool.Wait(10s).exit_code, 2) << tool.err();
-    EXPECT_EQ(tool.out(), c.out);
-    EXPECT_FALSE(tool.err().empty());
+    EXPECT_EQ(tool.out(), "");
+    EXPECT_EQ(tool.err(), c.err);
   }
+}
+
+// The help of both console programs: on standard output, exit code 0, under
+// the program's own name rather than the path it was started by.
+TEST(ConsoleProgramsTest, HelpOnStandardOutput) {
+  const struct {
+    std::string program;
+    const char* option;
+    std::vector<std::string> says;
+  } cases[] = {
+      {kTool, "--help", {"Usage: kld58-download [OPTIONS]", "--port DEVICE", "default 9600",
+                         "512 KiB of firmware in 32-byte records take 11:23 (minutes:seconds) on the line at 9600",
+                         "Exit codes: 0 all done"}},
+      {kTool, "-h", {"Usage: kld58-download [OPTIONS]"}},
+      {kSimulator, "--help", {"Usage: kld58-sim [OPTIONS]", "--silent-in STATE", "Exit codes"}},
+      {kSimulator, "-h", {"Usage: kld58-sim [OPTIONS]"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.option);
+    const outside::ProcessResult result = outside::RunProcess({c.program, c.option});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, "");
+    for (const std::string& text : c.says) EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    EXPECT_EQ(result.out.find(fs::path(c.program).parent_path().string()), std::string::npos);
+  }
+  const outside::ProcessResult wrong = outside::RunProcess({kSimulator, "--bogus"});
+  EXPECT_EQ(wrong.exit_code, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_EQ(wrong.err, "kld58-sim: unknown option --bogus (see kld58-sim --help)\n");
 }
 
 }  // namespace

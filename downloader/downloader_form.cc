@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "downloader/serial_port.h"
 #include "downloader/status.h"
 
 namespace kld58 {
@@ -36,22 +37,32 @@ std::string ItemList(const std::vector<std::string>& items) {
   return list;
 }
 
-outside::Message Plain(const std::string& caption, const std::string& text,
-                       const std::string& detail = {}) {
-  return {outside::MessageIcon::kNone, caption, text, detail};
+bool EndsInDigit(const std::string& text) {
+  return !text.empty() && text.back() >= '0' && text.back() <= '9';
 }
+
+// The list item for `device`: itself, or the first item it begins with
+// unless a digit ends it; -1 when there is none.
+int PortItem(const std::vector<std::string>& items, const std::string& device) {
+  const int exact = ExactItem(items, device);
+  if (exact >= 0 || EndsInDigit(device)) return exact;
+  return FirstItemStartingWith(items, device);
+}
+
+// The files the drive's tools write: one set of extensions for all three.
+const std::vector<std::string> kSRecordPatterns = {"*.sre", "*.s19",  "*.s28",
+                                                   "*.s37", "*.srec", "*.mot"};
 
 }  // namespace
 
 DownloaderForm::DownloaderForm(const std::vector<std::string>& device_ports)
-    : port_items_{"COM1", "COM2", "COM3", "COM4"} {
-  port_items_.insert(port_items_.end(), device_ports.begin(), device_ports.end());
-}
+    : port_items_(device_ports) {}
 
 DownloaderFields DownloaderForm::FieldsFor(const DownloaderSettings& settings) const {
   DownloaderFields fields;
-  const int port = FirstItemStartingWith(port_items_, settings.port);
-  fields.port = port >= 0 ? port_items_[port] : settings.port;
+  const std::string device = DevicePathForPortName(settings.port);
+  const int port = PortItem(port_items_, device);
+  fields.port = port >= 0 ? port_items_[port] : device;
   fields.baud = ItemAt(baud_items(), settings.baud_index);
   fields.adapter = ItemAt(adapter_items(), settings.adapter_index);
   fields.boot_file = settings.boot_file;
@@ -64,14 +75,15 @@ bool DownloaderForm::Read(const DownloaderFields& fields, DownloaderSettings* se
                           outside::Message* refusal) const {
   const int baud = ExactItem(baud_items(), fields.baud);
   if (baud < 0) {
-    *refusal = Plain(
-        kCaption, "Baudrate \"" + fields.baud + "\" is not one of " + ItemList(baud_items()) + ".");
+    *refusal = {outside::MessageIcon::kWarning, kCaption,
+                "Baudrate \"" + fields.baud + "\" is not one of " + ItemList(baud_items()) + "."};
     return false;
   }
   const int adapter = ExactItem(adapter_items(), fields.adapter);
   if (adapter < 0) {
-    *refusal = Plain(kCaption, "Adapter \"" + fields.adapter + "\" is not one of " +
-                                   ItemList(adapter_items()) + ".");
+    *refusal = {outside::MessageIcon::kWarning, kCaption,
+                "Adapter \"" + fields.adapter + "\" is not one of " + ItemList(adapter_items()) +
+                    "."};
     return false;
   }
   settings->port = Trim(fields.port);
@@ -88,22 +100,24 @@ outside::Message DownloaderForm::PowerOnQuestion() {
 }
 
 outside::Message DownloaderForm::SetupFailure(const SetupResult& setup) {
-  return Plain(setup.caption, setup.headline, setup.Message());
+  return {outside::MessageIcon::kError, setup.caption, setup.headline, setup.Message()};
 }
 
 outside::Message DownloaderForm::StartRefused(int error) {
-  return Plain("Serial Port Error", "Error " + std::to_string(error) + " sending data to KLD58");
+  return {outside::MessageIcon::kError, "Serial Port Error",
+          "Error " + std::to_string(error) + " sending data to KLD58"};
 }
 
-outside::Message DownloaderForm::CloseReminder(const std::string& program_name) {
-  return Plain(program_name, kPowerOffReminder);
+// Captioned like every other box of the dialog, so the user sees one name.
+outside::Message DownloaderForm::CloseReminder() {
+  return {outside::MessageIcon::kInformation, kCaption, kPowerOffReminder};
 }
 
 outside::OpenFileQuestion DownloaderForm::FileQuestion(DownloaderFile file) {
   static const char* const kNames[] = {"KLD58 Boot Files", "KLD58 Loader Files",
                                        "KLD58 Firmware Files"};
   outside::OpenFileQuestion question;
-  question.filters = {{kNames[static_cast<int>(file)], {"*.sre"}}, {"All Files", {"*"}}};
+  question.filters = {{kNames[static_cast<int>(file)], kSRecordPatterns}, {"All Files", {"*"}}};
   return question;
 }
 
@@ -112,21 +126,41 @@ void DownloaderForm::SetStatus(const std::string& text) {
   ++view_.status_updates;
 }
 
-void DownloaderForm::Synchronizing() { SetStatus(kSynchronizingText); }
-
-void DownloaderForm::Started() {
+void DownloaderForm::Synchronizing() {
+  SetStatus(kSynchronizingText);
+  phase_ = kSynchronizingText;
   view_.status_detail.clear();
-  view_.button = kAbort;
+  view_.progress = 0;
+  view_.close_enabled = false;
+}
+
+void DownloaderForm::Started() { view_.button = kAbort; }
+
+// What to show below a failure's status: the link's detail, or for a time-out
+// the phase the drive did not answer in, which the status alone does not say.
+std::string DownloaderForm::FailureReason(int code, const std::string& detail) const {
+  if (!detail.empty() || code != StatusTimeout || phase_.empty()) return detail;
+  return "The drive did not answer in time during \"" + phase_ + "\".";
 }
 
 bool DownloaderForm::Status(int code, const std::string& detail) {
   if (code == StatusDone) download_done_ = true;
   if (code == StatusErase) download_done_ = false;
   if (code == StatusResync) view_.progress = 0;
-  if (const char* text = StatusText(code)) SetStatus(text);
-  if (!detail.empty()) view_.status_detail = detail;
-  if (!EndsDownload(code)) return false;
+  const char* text = StatusText(code);
+  if (text) SetStatus(text);
+  if (!EndsDownload(code)) {
+    if (text) phase_ = text;
+    if (!detail.empty()) view_.status_detail = detail;
+    return false;
+  }
+  // The bar tells how far a download got while it runs; at its end it shows
+  // done or, after a failure, that nothing is under way any more.
+  view_.progress = code == StatusDone ? 100 : 0;
+  view_.status_detail = FailureReason(code, detail);
+  phase_.clear();
   view_.button = kDoDownload;
+  view_.close_enabled = true;
   return true;
 }
 

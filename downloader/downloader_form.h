@@ -32,9 +32,14 @@ struct DownloaderView {
   // Counts every time the status line is set, also to the text it had:
   // each report is news to whoever watches the line.
   int status_updates = 0;
-  std::string status_detail;  // which file or device and why, beside the status
-  int progress = 0;           // 0..100
+  // Why a download failed (which file or line and what, or which phase the
+  // drive did not answer in), shown below the status; empty otherwise.
+  std::string status_detail;
+  int progress = 0;  // 0..100
   std::string button = "Do Download";
+  // Closing the dialog would end a download half-way and leave the drive's
+  // flash erased: while one runs, Abort is the way out.
+  bool close_enabled = true;
   bool operator==(const DownloaderView&) const = default;
 };
 
@@ -43,16 +48,18 @@ enum class DownloaderFile { kBoot, kLoader, kFirmware };
 
 class DownloaderForm {
  public:
-  // `device_ports` are offered after "COM1" ... "COM4".
+  // The port list offers `device_ports`, the machine's serial devices.
   explicit DownloaderForm(const std::vector<std::string>& device_ports);
 
   const std::vector<std::string>& port_items() const { return port_items_; }
   const std::vector<std::string>& baud_items() const { return BaudTexts(); }
   const std::vector<std::string>& adapter_items() const { return AdapterTexts(); }
 
-  // The controls' texts for `settings`: the port is the first list item
-  // that begins with it, else the port as typed; a baud or adapter index
-  // outside its list leaves the text empty.
+  // The controls' texts for `settings`. The port is shown as the device it
+  // names ("COM3" is /dev/ttyS2 on Linux): the list item that is that
+  // device, else the first item that begins with it (not when it ends in a
+  // digit: /dev/ttyS1 is no prefix of /dev/ttyS10), else the device as
+  // typed. A baud or adapter index outside its list leaves the text empty.
   DownloaderFields FieldsFor(const DownloaderSettings& settings) const;
 
   // The settings the controls hold. A baud or adapter text (blanks around it
@@ -65,10 +72,10 @@ class DownloaderForm {
   static outside::Message PowerOnQuestion();
   static outside::Message SetupFailure(const SetupResult& setup);
   static outside::Message StartRefused(int error);
-  // The reminder to show when the dialog closes, captioned `program_name`;
-  // only after a download that ended with "All done".
+  // The reminder to show when the dialog closes; only after a download that
+  // ended with "All done".
   bool NeedsCloseReminder() const { return download_done_; }
-  static outside::Message CloseReminder(const std::string& program_name);
+  static outside::Message CloseReminder();
   static outside::OpenFileQuestion FileQuestion(DownloaderFile file);
 
   // A download as it goes, and what the dialog shows of it.
@@ -85,9 +92,11 @@ class DownloaderForm {
 
  private:
   void SetStatus(const std::string& text);
+  std::string FailureReason(int code, const std::string& detail) const;
 
   std::vector<std::string> port_items_;
   DownloaderView view_;
+  std::string phase_;  // the status text of the phase that runs
   bool download_done_ = false;
 };
 

@@ -11,24 +11,32 @@ namespace kld58 {
 namespace {
 
 TEST(DownloaderFormTest, FieldsForSettings) {
-  const DownloaderForm form({"/dev/ttyUSB0"});
+  const std::vector<std::string> ports = {"/dev/ttyS0", "/dev/ttyS2", "/dev/ttyS10",
+                                          "/dev/ttyUSB0"};
+  const DownloaderForm form(ports);
+  const auto fields = [](const char* port, const char* baud = "9600",
+                         const char* adapter = "PCI SERVICE") {
+    return DownloaderFields{port, baud, adapter, "Boots_ne.sre", "Apu_ne.sre", ""};
+  };
   const struct {
     const char* port;
     int baud_index;
     int adapter_index;
     DownloaderFields fields;
   } cases[] = {
-      {"COM1", 0, 0, {"COM1", "9600", "PCI SERVICE", "Boots_ne.sre", "Apu_ne.sre", ""}},
-      {"COM3", 4, 1, {"COM3", "115200", "PCI 485/PCI COM", "Boots_ne.sre", "Apu_ne.sre", ""}},
-      // The first item that begins with the port, else the port as typed.
-      {"COM", 0, 0, {"COM1", "9600", "PCI SERVICE", "Boots_ne.sre", "Apu_ne.sre", ""}},
-      {"/dev/ttyUSB",
-       0,
-       0,
-       {"/dev/ttyUSB0", "9600", "PCI SERVICE", "Boots_ne.sre", "Apu_ne.sre", ""}},
-      {"/dev/pts/7", 0, 0, {"/dev/pts/7", "9600", "PCI SERVICE", "Boots_ne.sre", "Apu_ne.sre", ""}},
+      // A launching tool's COMn is the device it names on this system.
+      {"COM1", 0, 0, fields("/dev/ttyS0")},
+      {"COM3", 4, 1, fields("/dev/ttyS2", "115200", "PCI 485/PCI COM")},
+      {"COM11", 0, 0, fields("/dev/ttyS10")},
+      // Not in the list: typed, and never taken for a longer number.
+      {"COM2", 0, 0, fields("/dev/ttyS1")},
+      {"/dev/ttyS1", 0, 0, fields("/dev/ttyS1")},
+      // The first item that begins with a port without a number.
+      {"/dev/ttyUSB", 0, 0, fields("/dev/ttyUSB0")},
+      {"COM", 0, 0, fields("COM")},
+      {"/dev/pts/7", 0, 0, fields("/dev/pts/7")},
       // An index outside its list shows no item.
-      {"COM2", 5, -1, {"COM2", "", "", "Boots_ne.sre", "Apu_ne.sre", ""}},
+      {"COM1", 5, -1, fields("/dev/ttyS0", "", "")},
   };
   for (const auto& c : cases) {
     DownloaderSettings settings;
@@ -37,8 +45,8 @@ TEST(DownloaderFormTest, FieldsForSettings) {
     settings.adapter_index = c.adapter_index;
     EXPECT_EQ(form.FieldsFor(settings), c.fields) << c.port << " " << c.baud_index;
   }
-  EXPECT_EQ(form.port_items(),
-            (std::vector<std::string>{"COM1", "COM2", "COM3", "COM4", "/dev/ttyUSB0"}));
+  // The list is the machine's devices.
+  EXPECT_EQ(form.port_items(), ports);
 }
 
 TEST(DownloaderFormTest, ReadsListItemsAndRefusesOtherTexts) {
@@ -68,6 +76,7 @@ TEST(DownloaderFormTest, ReadsListItemsAndRefusesOtherTexts) {
     EXPECT_EQ(refusal.text, c.refusal);
     if (!ok) {
       EXPECT_EQ(refusal.caption, "KLD58 Downloader");
+      EXPECT_EQ(refusal.icon, outside::MessageIcon::kWarning);
       continue;
     }
     EXPECT_EQ(settings.port, "/dev/ttyS1");
@@ -113,49 +122,80 @@ TEST(DownloaderFormTest, ViewFollowsTheReports) {
     DownloaderView view;
     bool done;
   } cases[] = {
-      {"opened", {}, {"StandBy", 0, "", 0, "Do Download"}, false},
+      {"opened", {}, {"StandBy", 0, "", 0, "Do Download", true}, false},
+      // From the confirmed prompt to the end, Abort is the way out.
       {"confirmed",
        {{R::kSynchronizing}},
-       {"Synchronizing with the drive...", 1, "", 0, "Do Download"},
+       {"Synchronizing with the drive...", 1, "", 0, "Do Download", false},
        false},
       {"started",
        {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusBoot}, {R::kProgress, 40}},
-       {"Sending Boot file...", 2, "", 40, "Abort"},
+       {"Sending Boot file...", 2, "", 40, "Abort", false},
        false},
       {"resync starts the bar afresh",
-       {{R::kStarted}, {R::kProgress, 100}, {R::kStatus, StatusResync}},
-       {"Syncronizing again...", 1, "", 0, "Abort"},
+       {{R::kSynchronizing}, {R::kStarted}, {R::kProgress, 100}, {R::kStatus, StatusResync}},
+       {"Syncronizing again...", 2, "", 0, "Abort", false},
        false},
       {"firmware bytes",
-       {{R::kStarted}, {R::kStatus, StatusApplication}, {R::kBytes, 32}, {R::kBytes, 32}},
-       {"Sending Firmware file - 32 bytes", 3, "", 0, "Abort"},
+       {{R::kSynchronizing},
+        {R::kStarted},
+        {R::kStatus, StatusApplication},
+        {R::kBytes, 32},
+        {R::kBytes, 32}},
+       {"Sending Firmware file - 32 bytes", 4, "", 0, "Abort", false},
        false},
+      // The application's percentages stop short of 100; the end fills the bar.
       {"all done",
-       {{R::kStarted}, {R::kStatus, StatusCheck}, {R::kProgress, 100}, {R::kStatus, StatusDone}},
-       {"All done", 2, "", 100, "Do Download"},
+       {{R::kSynchronizing},
+        {R::kStarted},
+        {R::kStatus, StatusCheck},
+        {R::kProgress, 97},
+        {R::kStatus, StatusDone}},
+       {"All done", 3, "", 100, "Do Download", true},
        true},
       {"erase clears done",
-       {{R::kStatus, StatusDone}, {R::kStarted}, {R::kStatus, StatusErase}},
-       {"Erasing FLASH...", 2, "", 0, "Abort"},
+       {{R::kStatus, StatusDone}, {R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusErase}},
+       {"Erasing FLASH...", 3, "", 0, "Abort", false},
        false},
+      // A failure empties the bar and says why in the window.
       {"failure after erase keeps its detail",
        {{R::kStatus, StatusDone},
+        {R::kSynchronizing},
         {R::kStarted},
         {R::kStatus, StatusErase},
+        {R::kStatus, StatusApplication},
+        {R::kProgress, 40},
         {R::kStatus, StatusApplicationFileError, "bad.sre:1: checksum"}},
-       {"Error in Application file.", 3, "bad.sre:1: checksum", 0, "Do Download"},
+       {"Error in Application file.", 5, "bad.sre:1: checksum", 0, "Do Download", true},
+       false},
+      {"line failure",
+       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusLoader}, {R::kProgress, 50},
+        {R::kStatus, StatusSerialError, "line hung up"}},
+       {"Serial line error", 3, "line hung up", 0, "Do Download", true},
+       false},
+      {"time-out names the phase the drive did not answer in",
+       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusErase}, {R::kStatus, StatusTimeout}},
+       {"Timeout error.", 3, "The drive did not answer in time during \"Erasing FLASH...\".", 0,
+        "Do Download", true},
+       false},
+      {"time-out before the first answer",
+       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusTimeout}},
+       {"Timeout error.", 2,
+        "The drive did not answer in time during \"Synchronizing with the drive...\".", 0,
+        "Do Download", true},
        false},
       {"the next start clears the detail",
-       {{R::kStatus, StatusTimeout, "no reply"}, {R::kStarted}},
-       {"Timeout error.", 1, "", 0, "Abort"},
+       {{R::kSynchronizing}, {R::kStatus, StatusSerialError, "no reply"}, {R::kSynchronizing}},
+       {"Synchronizing with the drive...", 3, "", 0, "Do Download", false},
        false},
       {"unknown codes keep the text; a negative one still ends",
-       {{R::kStarted}, {R::kStatus, StatusLoader}, {R::kStatus, 1}, {R::kStatus, -4}},
-       {"Sending Loader file...", 1, "", 0, "Do Download"},
+       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusLoader}, {R::kStatus, 1},
+        {R::kStatus, -4}},
+       {"Sending Loader file...", 2, "", 0, "Do Download", true},
        false},
       {"aborted",
-       {{R::kStarted}, {R::kStatus, StatusAborted}},
-       {"Aborted by user", 1, "", 0, "Do Download"},
+       {{R::kSynchronizing}, {R::kStarted}, {R::kProgress, 30}, {R::kStatus, StatusAborted}},
+       {"Aborted by user", 2, "", 0, "Do Download", true},
        false},
   };
   for (const auto& c : cases) {
@@ -184,10 +224,10 @@ TEST(DownloaderFormTest, QuestionsAndMessages) {
   } cases[] = {
       {DownloaderForm::PowerOnQuestion(), outside::MessageIcon::kQuestion, "KLD58 Downloader",
        "Power OFF the drive, Close S0 jumper on R-KLD58 board, then power ON the drive"},
-      {DownloaderForm::CloseReminder("KLD58_Downloader"), outside::MessageIcon::kNone,
-       "KLD58_Downloader",
+      // One caption for every box of the dialog.
+      {DownloaderForm::CloseReminder(), outside::MessageIcon::kInformation, "KLD58 Downloader",
        "Power OFF the drive, Open S0 jumper on R-KLD58 board, then power ON the drive"},
-      {DownloaderForm::StartRefused(5), outside::MessageIcon::kNone, "Serial Port Error",
+      {DownloaderForm::StartRefused(5), outside::MessageIcon::kError, "Serial Port Error",
        "Error 5 sending data to KLD58"},
   };
   for (const auto& c : cases) {
@@ -201,6 +241,7 @@ TEST(DownloaderFormTest, QuestionsAndMessages) {
   setup.headline = "Error opening boot file";
   setup.Fail({"boot.sre"}, "No such file or directory");
   const outside::Message failure = DownloaderForm::SetupFailure(setup);
+  EXPECT_EQ(failure.icon, outside::MessageIcon::kError);
   EXPECT_EQ(failure.caption + "|" + failure.text + "|" + failure.detail,
             "File Error|Error opening boot file|boot.sre: No such file or directory");
 }
@@ -215,7 +256,9 @@ TEST(DownloaderFormTest, FileQuestionsOfferTheirFilesThenAll) {
   for (const auto& c : cases) {
     const outside::OpenFileQuestion question = DownloaderForm::FileQuestion(c.file);
     EXPECT_EQ(question.filters,
-              (std::vector<outside::FileFilter>{{c.filter, {"*.sre"}}, {"All Files", {"*"}}}));
+              (std::vector<outside::FileFilter>{
+                  {c.filter, {"*.sre", "*.s19", "*.s28", "*.s37", "*.srec", "*.mot"}},
+                  {"All Files", {"*"}}}));
     EXPECT_TRUE(question.required_folder.empty());
     EXPECT_TRUE(question.initial_folder.empty()) << "the current folder";
   }

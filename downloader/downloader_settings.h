@@ -32,4 +32,17 @@ int FirstItemStartingWith(const std::vector<std::string>& items, const std::stri
 void ApplyLaunchKeys(const std::string& command_line, DownloaderSettings& settings,
                      std::vector<std::string>* warnings);
 
+// What the arguments after the program ask besides the launch keys: the
+// help ("--help" or "-h"), and options the program does not have (a
+// launching tool's keys never start with "-", so such an argument is a
+// mistake worth naming; the dialog still opens, as launchers expect).
+struct LaunchRequest {
+  bool help = false;
+  std::vector<std::string> unknown_options;
+};
+LaunchRequest ReadLaunchArguments(const std::vector<std::string>& arguments);
+
+// The help of the dialog program, under the name it was started by.
+std::string LaunchHelp(const std::string& program);
+
 }  // namespace kld58

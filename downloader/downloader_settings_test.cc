@@ -64,5 +64,26 @@ TEST(LaunchKeysTest, WarningSaysWhichValueWasRefused) {
   EXPECT_EQ(warnings[1], "ADP=7 matches no adapter; keeping PCI SERVICE");
 }
 
+TEST(LaunchKeysTest, HelpAndOptionsBesideTheKeys) {
+  const struct {
+    std::vector<std::string> arguments;
+    bool help;
+    std::vector<std::string> unknown;
+  } cases[] = {
+      {{}, false, {}},
+      {{"ZTEx=C:\\Tools", "COM:3", "BR=19200", "ADP=1"}, false, {}},
+      {{"--help"}, true, {}},
+      {{"ZTEx=", "-h"}, true, {}},
+      // An option is named; a launcher's stray word or a lone dash is not one.
+      {{"--bogus", "stray", "-"}, false, {"--bogus"}},
+      {{"-x", "--help"}, true, {"-x"}},
+  };
+  for (const auto& c : cases) {
+    const LaunchRequest request = ReadLaunchArguments(c.arguments);
+    EXPECT_EQ(request.help, c.help) << c.arguments.size();
+    EXPECT_EQ(request.unknown_options, c.unknown);
+  }
+}
+
 }  // namespace
 }  // namespace kld58

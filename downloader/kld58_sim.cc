@@ -24,28 +24,41 @@
 #include "downloader/drive_simulator.h"
 #include "downloader/sim_options.h"
 #include "downloader/srecord_reader.h"
+#include "downloader/tool_command_line.h"
 
 int main(int argc, char** argv) {
   using namespace kld58;
-  CLI::App app{"A KLD58 drive on a serial line, for tests and demonstrations."};
+  CLI::App app{
+      "A KLD58 drive on a serial line, for tests and demonstrations. Without --device it makes "
+      "a pseudo-terminal and prints the device to open on the first line of standard output."};
   std::string device, expect_boot;
   int baud = 0;
   bool once = false;
   std::vector<std::string> silent, wrong, late, drop;
-  app.add_option("--device", device, "Use this serial device instead of a new pseudo-terminal");
-  app.add_option("--baud", baud, "Take the wire time of this rate for every byte (10 bits)")
+  app.add_option("--device", device, "Use this serial device instead of a new pseudo-terminal")
+      ->type_name("PATH");
+  app.add_option("--baud", baud,
+                 "Take the wire time of this rate for every byte (10 bits); default: as fast as "
+                 "the pseudo-terminal goes")
+      ->type_name("RATE")
       ->check(CLI::PositiveNumber);
   app.add_flag("--once", once, "End after one download");
-  app.add_option("--expect-boot", expect_boot, "Boot S-record file the boot image must match");
-  app.add_option("--silent-in", silent, "Never answer in STATE");
-  app.add_option("--wrong-answer", wrong, "Answer wrongly in STATE");
-  app.add_option("--late-answer", late, "Answer late in STATE[:ms] (default 8000 ms)");
-  app.add_option("--drop-in", drop, "Hang up on the n-th command of STATE[:n] (default 1)");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? 0 : 2;
-  }
+  app.add_option("--expect-boot", expect_boot, "Boot S-record file the boot image must match")
+      ->type_name("FILE");
+  app.add_option("--silent-in", silent, "Never answer in STATE")->type_name("STATE");
+  app.add_option("--wrong-answer", wrong, "Answer wrongly in STATE")->type_name("STATE");
+  app.add_option("--late-answer", late, "Answer late in STATE[:ms] (default 8000 ms)")
+      ->type_name("STATE[:ms]");
+  app.add_option("--drop-in", drop, "Hang up on the n-th command of STATE[:n] (default 1)")
+      ->type_name("STATE[:n]");
+  app.footer(
+      "STATE: sync, boot-data, boot-end, loader-record, loader-start, clear-offsets, erase,\n"
+      "application-record, verify. Each fault option may be given more than once.\n"
+      "Exit codes: 0 the last download passed every check; 1 it did not; 2 wrong options or a\n"
+      "line that cannot be set up.");
+  const std::string name = ProgramName(argc > 0 ? argv[0] : nullptr);
+  if (const int exit_code = ParseToolCommandLine(app, argc, argv, 2); exit_code >= 0)
+    return exit_code;
 
   DriveOptions options;
   const std::pair<DriveFault::Kind, const std::vector<std::string>*> groups[] = {
@@ -58,7 +71,7 @@ int main(int argc, char** argv) {
       DriveFault fault;
       std::string error;
       if (!ParseDriveFault(kind, text, &fault, &error)) {
-        std::fprintf(stderr, "kld58-sim: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
         return 2;
       }
       options.faults.push_back(fault);
@@ -69,12 +82,12 @@ int main(int argc, char** argv) {
     std::string error;
     BootImage image;
     if (!LoadDownloadFile(expect_boot, &file, &error)) {
-      std::fprintf(stderr, "kld58-sim: %s\n", error.c_str());
+      std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
       return 2;
     }
     SRecordReader reader(file);
     if (!LoadBootImage(reader, &image, &error)) {
-      std::fprintf(stderr, "kld58-sim: %s\n", error.c_str());
+      std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
       return 2;
     }
     options.expected_boot = image;
@@ -87,7 +100,7 @@ int main(int argc, char** argv) {
   const bool opened = device.empty() ? line.OpenPseudoTerminal(baud, true, &error)
                                      : line.OpenDevice(device, baud, &error);
   if (!opened) {
-    std::fprintf(stderr, "kld58-sim: %s\n", error.c_str());
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
     return 2;
   }
   std::printf("%s\n", line.path().c_str());

@@ -59,9 +59,12 @@ std::string NoDataRecords(const SRecordReader& reader) {
 }
 
 // Reads every record of `reader`; false with `error` set on a malformed one.
-// `records` counts the data records read.
-bool ReadThrough(SRecordReader& reader, std::string* error, int* records) {
+// `records` counts the data records read, `packet_bytes` the bytes of their
+// packets.
+bool ReadThrough(SRecordReader& reader, std::string* error, int* records,
+                 std::uint64_t* packet_bytes) {
   *records = 0;
+  *packet_bytes = 0;
   for (;;) {
     const int count = reader.ReadRecord();
     if (count == 0) return true;
@@ -70,6 +73,7 @@ bool ReadThrough(SRecordReader& reader, std::string* error, int* records) {
       return false;
     }
     ++*records;
+    *packet_bytes += static_cast<std::uint64_t>(count) + kPacketOverhead;
   }
 }
 
@@ -316,7 +320,8 @@ struct DownloadProtocol::Session {
   }
 };
 
-bool CheckDownloadFiles(const DownloadFiles& files, FileProblem* problem) {
+bool CheckDownloadFiles(const DownloadFiles& files, FileProblem* problem,
+                        TransferSizes* sizes) {
   std::string error;
   SRecordReader boot(files.boot);
   BootImage image;
@@ -324,14 +329,16 @@ bool CheckDownloadFiles(const DownloadFiles& files, FileProblem* problem) {
     *problem = {StatusBootFileError, error};
     return false;
   }
+  TransferSizes counted;
+  counted.boot = kBootImageSize;  // one byte per write, whatever the file holds
   int records = 0;
   SRecordReader loader(files.loader);
-  if (!ReadThrough(loader, &error, &records)) {
+  if (!ReadThrough(loader, &error, &records, &counted.loader)) {
     *problem = {StatusLoaderFileError, error};
     return false;
   }
   SRecordReader firmware(files.firmware);
-  if (!ReadThrough(firmware, &error, &records)) {
+  if (!ReadThrough(firmware, &error, &records, &counted.application)) {
     *problem = {StatusApplicationFileError, error};
     return false;
   }
@@ -339,6 +346,7 @@ bool CheckDownloadFiles(const DownloadFiles& files, FileProblem* problem) {
     *problem = {StatusApplicationFileError, NoDataRecords(firmware)};
     return false;
   }
+  if (sizes) *sizes = counted;
   return true;
 }
 

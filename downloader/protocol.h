@@ -112,12 +112,23 @@ struct FileProblem {
   std::string where;
 };
 
+// Bytes each sending phase puts on the line, record framing included: what a
+// progress display counts against, and what the line rate divides.
+struct TransferSizes {
+  std::uint64_t boot = 0;
+  std::uint64_t loader = 0;
+  std::uint64_t application = 0;
+  bool operator==(const TransferSizes&) const = default;
+};
+
 // Reads all three files through exactly as the download will, so that a bad
 // one is refused before the first byte goes to the port: found mid-transfer
 // it would leave the drive with its flash erased and no firmware. A firmware
 // file without a data record is bad too. False with `problem` filled for the
-// first bad file, in the order boot, loader, firmware.
-bool CheckDownloadFiles(const DownloadFiles& files, FileProblem* problem);
+// first bad file, in the order boot, loader, firmware; true with `sizes`
+// (when given) filled.
+bool CheckDownloadFiles(const DownloadFiles& files, FileProblem* problem,
+                        TransferSizes* sizes = nullptr);
 
 // Countdown lengths, in seconds, and the pauses of the timed pacing mode.
 inline constexpr int kArmedCountdown = 6;

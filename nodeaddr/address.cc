@@ -98,7 +98,7 @@ std::string FormatAddress(std::span<const std::uint8_t, 4> b) {
 
 std::string FormatAddress(std::uint32_t value) {
   Ip4 bytes;
-  PutValue(bytes.data(), value, ByteOrder::Dotted);
+  PutValue(bytes.data(), value, ByteOrder::kDotted);
   return FormatAddress(bytes);
 }
 
@@ -135,7 +135,7 @@ Bytes Datagram(const Bytes& head, std::size_t size) {
 
 void PutValue(std::uint8_t* out, std::uint32_t value, ByteOrder order) {
   for (int i = 0; i < 4; ++i) {
-    int shift = order == ByteOrder::Dotted ? 24 - 8 * i : 8 * i;
+    int shift = order == ByteOrder::kDotted ? 24 - 8 * i : 8 * i;
     out[i] = static_cast<std::uint8_t>(value >> shift);
   }
 }
@@ -143,7 +143,7 @@ void PutValue(std::uint8_t* out, std::uint32_t value, ByteOrder order) {
 std::uint32_t GetValue(const std::uint8_t* in, ByteOrder order) {
   std::uint32_t value = 0;
   for (int i = 0; i < 4; ++i) {
-    int shift = order == ByteOrder::Dotted ? 24 - 8 * i : 8 * i;
+    int shift = order == ByteOrder::kDotted ? 24 - 8 * i : 8 * i;
     value |= static_cast<std::uint32_t>(in[i]) << shift;
   }
   return value;

@@ -19,7 +19,7 @@ using ByteView = std::span<const std::uint8_t>;
 
 // Dotted: the first number in byte 0. Reversed: the first number in byte 3,
 // so the bytes read as a little-endian integer give the address's value.
-enum class ByteOrder { Dotted, Reversed };
+enum class ByteOrder { kDotted, kReversed };
 
 // Four whole decimal numbers 0..255 separated by "."; empty fields are
 // skipped ("1..2.3.4" reads as 1.2.3.4). Only digits are taken, so a sign or

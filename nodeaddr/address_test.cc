@@ -34,12 +34,12 @@ TEST(ParseAddress, AcceptsFourNumbersUpTo255) {
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.text);
-    std::optional<Ip4> dotted = ParseAddress(c.text, ByteOrder::Dotted);
+    std::optional<Ip4> dotted = ParseAddress(c.text, ByteOrder::kDotted);
     ASSERT_EQ(dotted.has_value(), c.ok);
     if (!c.ok) continue;
     EXPECT_EQ(*dotted, c.dotted);
     Ip4 reversed{c.dotted[3], c.dotted[2], c.dotted[1], c.dotted[0]};
-    EXPECT_EQ(*ParseAddress(c.text, ByteOrder::Reversed), reversed);
+    EXPECT_EQ(*ParseAddress(c.text, ByteOrder::kReversed), reversed);
   }
 }
 
@@ -118,7 +118,7 @@ TEST(Messages, TextsAndTitle) {
   EXPECT_EQ(Message(kNodeCfgOk, 12), "Node 12 CFG OK");
   EXPECT_EQ(Message(kTimeoutError),
             "ERROR: timeout Error. Target(s) not found. Check Network interface selection.");
-  EXPECT_EQ(TitleWithVersion("K40-K46-K48 Ethernet Cfg"), "K40-K46-K48 Ethernet Cfg - 1.3.3.0");
+  EXPECT_EQ(VersionSuffix(), " - 1.3.3.0");
   EXPECT_EQ(Message(1), "");
 }
 

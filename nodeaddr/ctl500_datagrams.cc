@@ -23,15 +23,15 @@ bool HasSignature(ByteView d) {
 
 }  // namespace
 
-Bytes BuildCtl500ReadRequest() { return Header(Ctl500Command::Read); }
+Bytes BuildCtl500ReadRequest() { return Header(Ctl500Command::kRead); }
 
 Bytes BuildCtl500Packet(const Ctl500Packet& packet) {
   Bytes out = Datagram(Header(static_cast<Ctl500Command>(packet.command)), kCtl500PacketSize);
   std::copy(packet.mac.begin(), packet.mac.end(), out.begin() + 8);
   out[14] = packet.node;
-  PutValue(out.data() + 16, packet.ip, ByteOrder::Reversed);
-  PutValue(out.data() + 20, packet.netmask, ByteOrder::Reversed);
-  PutValue(out.data() + 24, packet.gateway, ByteOrder::Reversed);
+  PutValue(out.data() + 16, packet.ip, ByteOrder::kReversed);
+  PutValue(out.data() + 20, packet.netmask, ByteOrder::kReversed);
+  PutValue(out.data() + 24, packet.gateway, ByteOrder::kReversed);
   return out;
 }
 
@@ -41,15 +41,15 @@ std::optional<Ctl500Packet> ParseCtl500Packet(ByteView d) {
   packet.command = d[6];
   std::copy_n(d.data() + 8, 6, packet.mac.begin());
   packet.node = d[14];
-  packet.ip = GetValue(d.data() + 16, ByteOrder::Reversed);
-  packet.netmask = GetValue(d.data() + 20, ByteOrder::Reversed);
-  packet.gateway = GetValue(d.data() + 24, ByteOrder::Reversed);
+  packet.ip = GetValue(d.data() + 16, ByteOrder::kReversed);
+  packet.netmask = GetValue(d.data() + 20, ByteOrder::kReversed);
+  packet.gateway = GetValue(d.data() + 24, ByteOrder::kReversed);
   return packet;
 }
 
 bool IsCtl500ReadRequest(ByteView d) {
   return d.size() == kHeaderSize && HasSignature(d) &&
-         d[6] == static_cast<std::uint8_t>(Ctl500Command::Read);
+         d[6] == static_cast<std::uint8_t>(Ctl500Command::kRead);
 }
 
 }  // namespace nodeaddr

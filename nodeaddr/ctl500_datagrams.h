@@ -15,11 +15,11 @@
 namespace nodeaddr {
 
 enum class Ctl500Command : std::uint8_t {
-  Read = 0x01,
-  ReadAnswer = 0x02,
-  Change = 0x03,
-  ChangeConfirmed = 0x04,
-  ChangeRefused = 0x05,
+  kRead = 0x01,
+  kReadAnswer = 0x02,
+  kChange = 0x03,
+  kChangeConfirmed = 0x04,
+  kChangeRefused = 0x05,
 };
 
 struct Ctl500Packet {

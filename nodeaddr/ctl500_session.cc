@@ -46,7 +46,7 @@ Effects Ctl500Session::ApplyChanges() {
     return {};
   }
   Ctl500Packet change;
-  change.command = static_cast<std::uint8_t>(Ctl500Command::Change);
+  change.command = static_cast<std::uint8_t>(Ctl500Command::kChange);
   change.node = static_cast<std::uint8_t>(items_[selected_].node);
   change.mac = nodes_[change.node]->mac;
   std::optional<CheckedAddresses> checked = CheckFields(/*gateway_default=*/fields().ip);
@@ -71,17 +71,17 @@ Effects Ctl500Session::OnDatagram(ByteView datagram) {
     slot.emplace();
   }
   auto command = static_cast<Ctl500Command>(packet->command);
-  slot->state = command == Ctl500Command::ChangeConfirmed ? Ctl500Node::State::Confirmed
-                : command == Ctl500Command::ChangeRefused ? Ctl500Node::State::Refused
-                                                          : Ctl500Node::State::Read;
-  if (command == Ctl500Command::ReadAnswer || command == Ctl500Command::ChangeConfirmed) {
+  slot->state = command == Ctl500Command::kChangeConfirmed ? Ctl500Node::State::kConfirmed
+                : command == Ctl500Command::kChangeRefused ? Ctl500Node::State::kRefused
+                                                           : Ctl500Node::State::kRead;
+  if (command == Ctl500Command::kReadAnswer || command == Ctl500Command::kChangeConfirmed) {
     slot->mac = packet->mac;
-    PutValue(slot->ip.data(), packet->ip, ByteOrder::Dotted);
-    PutValue(slot->netmask.data(), packet->netmask, ByteOrder::Dotted);
-    PutValue(slot->gateway.data(), packet->gateway, ByteOrder::Dotted);
+    PutValue(slot->ip.data(), packet->ip, ByteOrder::kDotted);
+    PutValue(slot->netmask.data(), packet->netmask, ByteOrder::kDotted);
+    PutValue(slot->gateway.data(), packet->gateway, ByteOrder::kDotted);
   }
   RebuildList();
-  if (listed_before && slot->state != Ctl500Node::State::Confirmed) {
+  if (listed_before && slot->state != Ctl500Node::State::kConfirmed) {
     Show(kMultipleNode, packet->node);
   }
   return StopTimer();
@@ -91,13 +91,19 @@ void Ctl500Session::RebuildList() {
   ClearView();
   for (int n = 0; n < static_cast<int>(nodes_.size()); ++n) {
     if (!nodes_[n]) continue;
-    int id = nodes_[n]->state == Ctl500Node::State::Confirmed ? kNodeCfgOk
-             : nodes_[n]->state == Ctl500Node::State::Refused ? kNodeError
-                                                              : kNodeItem;
+    int id = nodes_[n]->state == Ctl500Node::State::kConfirmed ? kNodeCfgOk
+             : nodes_[n]->state == Ctl500Node::State::kRefused ? kNodeError
+                                                               : kNodeItem;
     items_.push_back({Message(id, n), n});
   }
 }
 
 Effects Ctl500Session::OnTimeout() { return ListTimedOut(); }
+
+Ctl500View Ctl500Session::View(const std::string& socket_error) const {
+  Ctl500View view{CommonView(socket_error), {}, selected_, change_enabled_};
+  for (const Ctl500Item& item : items_) view.items.push_back(item.text);
+  return view;
+}
 
 }  // namespace nodeaddr

@@ -18,8 +18,8 @@
 namespace nodeaddr {
 
 struct Ctl500Node {
-  enum class State { Read, Confirmed, Refused };
-  State state = State::Read;
+  enum class State { kRead, kConfirmed, kRefused };
+  State state = State::kRead;
   Ip4 ip{}, netmask{}, gateway{};  // dotted order
   Mac mac{};
   bool duplicate = false;
@@ -32,9 +32,18 @@ struct Ctl500Item {
   friend bool operator==(const Ctl500Item&, const Ctl500Item&) = default;
 };
 
+// What the CTL500 dialog shows.
+struct Ctl500View {
+  DialogView common;
+  std::vector<std::string> items;  // the node list, in ascending node order
+  int selected = -1;
+  bool change_enabled = true;
+  friend bool operator==(const Ctl500View&, const Ctl500View&) = default;
+};
+
 class Ctl500Session : public Session {
  public:
-  Ctl500Session() : Session(Family::Ctl500) {}
+  Ctl500Session() : Session(Family::kCtl500) {}
 
   Effects Refresh();
   // Selection change of the node list: the index of the list item, -1 none.
@@ -44,6 +53,8 @@ class Ctl500Session : public Session {
 
   Effects OnDatagram(ByteView datagram) override;
   Effects OnTimeout() override;
+
+  Ctl500View View(const std::string& socket_error) const;
 
   const std::optional<Ctl500Node>& node(int number) const { return nodes_.at(number); }
   const std::vector<Ctl500Item>& items() const { return items_; }

@@ -7,10 +7,10 @@ namespace nodeaddr {
 namespace {
 
 constexpr FamilyInfo kFamilies[] = {
-    {Family::K40, "k40", "K40-K46-K48 Ethernet Cfg", 0, 502},
-    {Family::Ctl500, "ctl500", "Set IP for CTL500/ETX200/OKTA_20-40", 6767, 6767},
-    {Family::Pwx, "pwx", "Set IP for Flexon/PWX4", 502, 502},
-    {Family::Qte, "qte", "Set IP for QTE-EthernetIP", 0, 502},
+    {Family::kK40, "k40", 0, 502},
+    {Family::kCtl500, "ctl500", 6767, 6767},
+    {Family::kPwx, "pwx", 502, 502},
+    {Family::kQte, "qte", 0, 502},
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The four device families: their names on the command line, dialog titles
-// and UDP ports.
+// The four device families: their names on the command line and their UDP
+// ports. (Each dialog's title is in its form file.)
 
 #include <cstdint>
 #include <optional>
@@ -8,12 +8,11 @@
 
 namespace nodeaddr {
 
-enum class Family { K40, Ctl500, Pwx, Qte };
+enum class Family { kK40, kCtl500, kPwx, kQte };
 
 struct FamilyInfo {
   Family family;
   const char* name;           // "k40", "ctl500", "pwx", "qte"
-  const char* title;          // the dialog's title before the version suffix
   std::uint16_t local_port;   // 0: any
   std::uint16_t device_port;  // where the broadcasts go
 };

@@ -41,9 +41,9 @@ std::optional<MacRecord> ParseReadReply(const MacListCodec& codec, ByteView d) {
 Bytes BuildWriteRequest(const MacListCodec& codec, const MacWrite& write) {
   Bytes out = Datagram(Tag(codec.write_tag), kMacListReplySize);
   std::copy(write.mac.begin(), write.mac.end(), out.begin() + 4);
-  PutValue(out.data() + 10, write.ip, ByteOrder::Reversed);
-  PutValue(out.data() + 14, write.netmask, ByteOrder::Reversed);
-  PutValue(out.data() + 18, write.gateway, ByteOrder::Reversed);
+  PutValue(out.data() + 10, write.ip, ByteOrder::kReversed);
+  PutValue(out.data() + 14, write.netmask, ByteOrder::kReversed);
+  PutValue(out.data() + 18, write.gateway, ByteOrder::kReversed);
   std::uint8_t flags = kWriteFlagsBase;
   if (write.dhcp) flags |= kDhcpFlag;
   if (codec.has_bootp && write.bootp) flags |= kBootpFlag;
@@ -76,9 +76,9 @@ std::optional<MacWrite> ParseWriteRequest(const MacListCodec& codec, ByteView d)
   }
   MacWrite write;
   std::copy_n(d.data() + 4, 6, write.mac.begin());
-  write.ip = GetValue(d.data() + 10, ByteOrder::Reversed);
-  write.netmask = GetValue(d.data() + 14, ByteOrder::Reversed);
-  write.gateway = GetValue(d.data() + 18, ByteOrder::Reversed);
+  write.ip = GetValue(d.data() + 10, ByteOrder::kReversed);
+  write.netmask = GetValue(d.data() + 14, ByteOrder::kReversed);
+  write.gateway = GetValue(d.data() + 18, ByteOrder::kReversed);
   write.dhcp = (d[22] & kDhcpFlag) != 0;
   write.bootp = (d[22] & kBootpFlag) != 0;
   return write;

@@ -5,7 +5,7 @@
 namespace nodeaddr {
 
 MacListSession::MacListSession(Family family)
-    : Session(family), codec_(family == Family::Qte ? kQteCodec : kK40Codec) {}
+    : Session(family), codec_(family == Family::kQte ? kQteCodec : kK40Codec) {}
 
 Effects MacListSession::StartUp() {
   bool started = false;
@@ -92,5 +92,9 @@ Effects MacListSession::OnDatagram(ByteView datagram) {
 }
 
 Effects MacListSession::OnTimeout() { return ListTimedOut(); }
+
+MacListView MacListSession::View(const std::string& socket_error) const {
+  return {CommonView(socket_error), items_, selected_, dhcp_, bootp_, apply_enabled_};
+}
 
 }  // namespace nodeaddr

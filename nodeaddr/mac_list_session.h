@@ -15,9 +15,20 @@ namespace nodeaddr {
 // many are dropped (a real network segment holds far fewer devices).
 inline constexpr std::size_t kMaxListedDevices = 1000;
 
+// What the K40 and QTE dialogs show.
+struct MacListView {
+  DialogView common;
+  std::vector<std::string> items;  // the device list: each record's MAC, "00:11:22:33:44:55"
+  int selected = -1;
+  bool dhcp = false;
+  bool bootp = false;
+  bool apply_enabled = true;
+  friend bool operator==(const MacListView&, const MacListView&) = default;
+};
+
 class MacListSession : public Session {
  public:
-  explicit MacListSession(Family family);  // Family::K40 or Family::Qte
+  explicit MacListSession(Family family);  // Family::kK40 or Family::kQte
 
   Effects Refresh();
   // Selection change of the device list; -1 for none.
@@ -31,6 +42,8 @@ class MacListSession : public Session {
 
   Effects OnDatagram(ByteView datagram) override;
   Effects OnTimeout() override;
+
+  MacListView View(const std::string& socket_error) const;
 
   const std::vector<MacRecord>& records() const { return records_; }
   // The list box's texts: each record's MAC as "00:11:22:33:44:55".

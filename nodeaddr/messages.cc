@@ -43,6 +43,6 @@ std::string Message(int id, int number) {
   return {};
 }
 
-std::string TitleWithVersion(const std::string& title) { return title + " - " + Message(kVersion); }
+std::string VersionSuffix() { return " - " + Message(kVersion); }
 
 }  // namespace nodeaddr

@@ -28,7 +28,7 @@ inline constexpr int kInvalidNetwork = 28017;
 // An unknown id gives an empty text.
 std::string Message(int id, int number = 0);
 
-// "<title> - 1.3.3.0": every dialog's title once it has an adapter.
-std::string TitleWithVersion(const std::string& title);
+// " - 1.3.3.0": what every dialog's title gets once it has an adapter.
+std::string VersionSuffix();
 
 }  // namespace nodeaddr

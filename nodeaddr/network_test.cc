@@ -4,35 +4,30 @@
 
 #include <chrono>
 #include <memory>
-#include <sstream>
-#include <thread>
+#include <string>
+#include <vector>
 
+#include "nodeaddr/mac_list_datagrams.h"
 #include "nodeaddr/mac_list_session.h"
 #include "nodeaddr/messages.h"
 #include "nodeaddr/network_fixture.h"
 #include "nodeaddr/request_channel.h"
+#include "testing/programs.h"
 
 namespace nodeaddr {
 namespace {
 
 using outside::Process;
 using outside::ProcessResult;
+using testkit::Lines;
+using testkit::RunProgram;
 using testnet::DeviceNetwork;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 class NetworkTest : public testnet::NetworkFixture {
  protected:
   static ProcessResult Tool(std::vector<std::string> args) {
     args.insert(args.begin(), NODEADDR_TOOL);
-    outside::ProcessOptions options;
-    options.time_limit = std::chrono::seconds(60);
-    return outside::RunProcess(args, options);
+    return RunProgram(args);
   }
 };
 
@@ -201,12 +196,13 @@ TEST_F(NetworkTest, WithoutPrivileges) {
   std::vector<std::string> pwx = nobody, k40 = nobody;
   pwx.insert(pwx.end(), {"pwx", "get", "5"});
   k40.insert(k40.end(), {"k40", "list"});
-  ProcessResult denied = outside::RunProcess(pwx);
+  ProcessResult denied = RunProgram(pwx);
   EXPECT_EQ(denied.exit_code, 1);
   EXPECT_NE(denied.err.find("needs CAP_NET_BIND_SERVICE or running as root"), std::string::npos)
       << denied.err;
-  // Without the right to bind to a device, the adapter is named per datagram.
-  ProcessResult listed = outside::RunProcess(k40);
+  // Newer kernels let anybody tie a socket to a device; older ones do not,
+  // and the socket then names the adapter per datagram (tested below).
+  ProcessResult listed = RunProgram(k40);
   EXPECT_EQ(listed.exit_code, 0) << listed.err;
   EXPECT_EQ(Lines(listed.out).size(), 1u);
 }
@@ -217,9 +213,44 @@ TEST_F(NetworkTest, AdapterDisappearingDuringARequest) {
   auto sim = Simulator(third, {"k40", "--delay", "600"});
   Process tool({NODEADDR_TOOL, "--interface", "na2", "--timeout", "1500", "k40", "list"});
   ASSERT_TRUE(sim->WaitForLine("request", std::chrono::seconds(10))) << tool.err();
-  ASSERT_EQ(outside::RunProcess({testnet::kIpProgram, "link", "del", "na2"}).exit_code, 0);
+  ASSERT_EQ(RunProgram({testnet::kIpProgram, "link", "del", "na2"}).exit_code, 0);
   EXPECT_EQ(tool.Wait(std::chrono::seconds(10)).exit_code, 1);
   EXPECT_EQ(tool.err(), Message(kTimeoutError) + "\n");
+}
+
+// Where the system refuses to tie a socket to its device, every datagram
+// names the adapter instead: the broadcast still leaves only on the chosen
+// adapter, and what arrives on another one is dropped.
+TEST_F(NetworkTest, PerDatagramAdapterSendsAndHearsOnlyThere) {
+  constexpr std::uint16_t kPort = 6000;
+  auto other = Simulator(*first_, {"k40", "--mac", "02:00:00:00:00:0a"});
+  auto chosen = Simulator(*second_, {"k40", "--mac", "02:00:00:00:00:0b"});
+  std::string error;
+  std::unique_ptr<UdpSocket> socket =
+      UdpSocket::Open({"na1", 0x0A4D0101}, kPort, &error, AdapterBinding::kPerDatagram);
+  ASSERT_TRUE(socket) << error;
+  ASSERT_FALSE(socket->bound_to_device());
+
+  // Something behind the other adapter broadcasts to the socket's port; the
+  // datagram waits in the socket before any answer can come.
+  ProcessResult foreign =
+      RunProgram(first_->Inside({NODEADDR_TOOL, "--interface", "dev0", "--port",
+                                 std::to_string(kPort), "--timeout", "100", "k40", "list"}));
+  EXPECT_EQ(foreign.exit_code, 1) << foreign.err;
+
+  ASSERT_TRUE(socket->Send(BuildReadRequest(kK40Codec), 0xFFFFFFFF, 502, &error)) << error;
+  std::vector<std::string> heard;
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  while (std::chrono::steady_clock::now() < end) {
+    if (!socket->Wait(20)) continue;
+    while (std::optional<Bytes> datagram = socket->Receive()) {
+      std::optional<MacRecord> record = ParseReadReply(kK40Codec, *datagram);
+      heard.push_back(record ? FormatMac(record->mac, ':') : "foreign datagram");
+    }
+  }
+  EXPECT_EQ(heard, std::vector<std::string>{"02:00:00:00:00:0B"});
+  EXPECT_EQ(chosen->out_lines(), (std::vector<std::string>{"ready", "request"}));
+  EXPECT_EQ(other->out_lines(), std::vector<std::string>{"ready"});
 }
 
 // A fake reply timer for driving a channel by hand.
@@ -232,7 +263,7 @@ class ManualTimer : public ReplyTimer {
 
 TEST_F(NetworkTest, LateAnswersToAnEarlierRequestAreNeverSeen) {
   auto sim = Simulator(*first_, {"k40", "--count", "3", "--delay", "300"});
-  MacListSession session(Family::K40);
+  MacListSession session(Family::kK40);
   ManualTimer timer;
   RequestChannel channel(session, timer);
   channel.Apply(session.Open({{"na0", 0x0A4D0001}}));

@@ -18,12 +18,12 @@ const automation::DispatchTable<CNodeAddrIntf>& CNodeAddrIntf::Table() {
 }
 
 std::optional<std::string> CNodeAddrIntf::NodeAddr_pwx(std::int32_t nodeNumber) {
-  return Show(Family::Pwx, std::to_string(nodeNumber));
+  return Show(Family::kPwx, std::to_string(nodeNumber));
 }
 
 std::optional<std::string> CNodeAddrIntf::Show(Family family, const std::string& node_number) {
-  if (!m_show_dialog_) return std::nullopt;
-  return m_show_dialog_(family, node_number);
+  if (!show_dialog_) return std::nullopt;
+  return show_dialog_(family, node_number);
 }
 
 automation::Variant CNodeAddrIntf::Text(const std::optional<std::string>& text) {

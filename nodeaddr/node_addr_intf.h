@@ -21,19 +21,19 @@ using ShowDialogFunction =
 
 class CNodeAddrIntf : public automation::TableDispatch<CNodeAddrIntf, INodeAddrIntf> {
  public:
-  explicit CNodeAddrIntf(ShowDialogFunction show_dialog) : m_show_dialog_(std::move(show_dialog)) {}
+  explicit CNodeAddrIntf(ShowDialogFunction show_dialog) : show_dialog_(std::move(show_dialog)) {}
 
   static const automation::DispatchTable<CNodeAddrIntf>& Table();
 
-  std::optional<std::string> NodeAddr_ctl500() override { return Show(Family::Ctl500); }
+  std::optional<std::string> NodeAddr_ctl500() override { return Show(Family::kCtl500); }
   std::optional<std::string> NodeAddr_pwx(std::int32_t nodeNumber) override;
   std::int32_t Init(automation::DispatchPtr) override { return 1; }
-  void NodeAddr_ctl500_menu(std::uint32_t) override { Show(Family::Ctl500); }
-  void NodeAddr_pwx_menu(std::uint32_t) override { Show(Family::Pwx); }
-  void NodeAddr_QTE_menu(std::uint32_t) override { Show(Family::Qte); }
-  std::optional<std::string> NodeAddr_QTE() override { return Show(Family::Qte); }
-  std::optional<std::string> NodeAddr_K40() override { return Show(Family::K40); }
-  void NodeAddr_K40_menu(std::uint32_t) override { Show(Family::K40); }
+  void NodeAddr_ctl500_menu(std::uint32_t) override { Show(Family::kCtl500); }
+  void NodeAddr_pwx_menu(std::uint32_t) override { Show(Family::kPwx); }
+  void NodeAddr_QTE_menu(std::uint32_t) override { Show(Family::kQte); }
+  std::optional<std::string> NodeAddr_QTE() override { return Show(Family::kQte); }
+  std::optional<std::string> NodeAddr_K40() override { return Show(Family::kK40); }
+  void NodeAddr_K40_menu(std::uint32_t) override { Show(Family::kK40); }
 
  private:
   std::optional<std::string> Show(Family family, const std::string& node_number = {});
@@ -50,7 +50,7 @@ class CNodeAddrIntf : public automation::TableDispatch<CNodeAddrIntf, INodeAddrI
   void QteMenuByName(std::int32_t) { NodeAddr_QTE_menu(0); }
   void K40MenuByName(std::int32_t) { NodeAddr_K40_menu(0); }
 
-  ShowDialogFunction m_show_dialog_;
+  ShowDialogFunction show_dialog_;
 };
 
 }  // namespace nodeaddr

@@ -41,14 +41,14 @@ TEST_F(NodeAddrIntfTest, MethodsByNameShowTheirDialog) {
     automation::Variant result;
   };
   const Case cases[] = {
-      {"NodeAddr_K40", {}, Family::K40, "", "10.0.0.7"},
-      {"NodeAddr_QTE", {}, Family::Qte, "", "10.0.0.7"},
-      {"NodeAddr_ctl500", {}, Family::Ctl500, "", "10.0.0.7"},
-      {"NodeAddr_pwx", {std::int32_t{42}}, Family::Pwx, "42", "10.0.0.7"},
-      {"NodeAddr_K40_menu", {std::int32_t{3}}, Family::K40, "", {}},  // never an address
-      {"NodeAddr_QTE_menu", {std::int32_t{0}}, Family::Qte, "", {}},
-      {"NodeAddr_ctl500_menu", {std::int32_t{0}}, Family::Ctl500, "", {}},
-      {"NodeAddr_pwx_menu", {std::int32_t{0}}, Family::Pwx, "", {}},
+      {"NodeAddr_K40", {}, Family::kK40, "", "10.0.0.7"},
+      {"NodeAddr_QTE", {}, Family::kQte, "", "10.0.0.7"},
+      {"NodeAddr_ctl500", {}, Family::kCtl500, "", "10.0.0.7"},
+      {"NodeAddr_pwx", {std::int32_t{42}}, Family::kPwx, "42", "10.0.0.7"},
+      {"NodeAddr_K40_menu", {std::int32_t{3}}, Family::kK40, "", {}},  // never an address
+      {"NodeAddr_QTE_menu", {std::int32_t{0}}, Family::kQte, "", {}},
+      {"NodeAddr_ctl500_menu", {std::int32_t{0}}, Family::kCtl500, "", {}},
+      {"NodeAddr_pwx_menu", {std::int32_t{0}}, Family::kPwx, "", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

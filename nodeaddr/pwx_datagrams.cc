@@ -27,9 +27,9 @@ Bytes BuildPwxSetRequest(const PwxRequest& request) {
   head.push_back(kRequestMarker);
   head.push_back(request.node);
   Bytes out = Datagram(head, 24);
-  PutValue(out.data() + 12, request.ip, ByteOrder::Dotted);
-  PutValue(out.data() + 16, request.netmask, ByteOrder::Dotted);
-  PutValue(out.data() + 20, request.gateway, ByteOrder::Dotted);
+  PutValue(out.data() + 12, request.ip, ByteOrder::kDotted);
+  PutValue(out.data() + 16, request.netmask, ByteOrder::kDotted);
+  PutValue(out.data() + 20, request.gateway, ByteOrder::kDotted);
   return out;
 }
 
@@ -59,9 +59,9 @@ std::optional<PwxRequest> ParsePwxRequest(ByteView d) {
   if (d.size() == 24 && StartsWithTag(d, kSetToken, kTokenSize) && d[10] == kRequestMarker) {
     request.set = true;
     request.node = d[11];
-    request.ip = GetValue(d.data() + 12, ByteOrder::Dotted);
-    request.netmask = GetValue(d.data() + 16, ByteOrder::Dotted);
-    request.gateway = GetValue(d.data() + 20, ByteOrder::Dotted);
+    request.ip = GetValue(d.data() + 12, ByteOrder::kDotted);
+    request.netmask = GetValue(d.data() + 16, ByteOrder::kDotted);
+    request.gateway = GetValue(d.data() + 20, ByteOrder::kDotted);
     return request;
   }
   return std::nullopt;

@@ -38,7 +38,7 @@ Effects PwxSession::Get() {
   int node = CheckRequest();
   if (node == 0) return {};
   EnableCombo(false);
-  return Start(Mode::Get, BuildPwxGetRequest(static_cast<std::uint8_t>(node)));
+  return Start(Mode::kGet, BuildPwxGetRequest(static_cast<std::uint8_t>(node)));
 }
 
 Effects PwxSession::Set() {
@@ -49,7 +49,7 @@ Effects PwxSession::Set() {
   if (!checked) return {};
   PwxRequest request{true, static_cast<std::uint8_t>(node), checked->ip, checked->netmask,
                      checked->gateway};
-  return Start(Mode::Set, BuildPwxSetRequest(request));
+  return Start(Mode::kSet, BuildPwxSetRequest(request));
 }
 
 Effects PwxSession::Answered(int message_id) {
@@ -60,8 +60,8 @@ Effects PwxSession::Answered(int message_id) {
 }
 
 Effects PwxSession::OnDatagram(ByteView datagram) {
-  if (mode_ == Mode::Set && IsPwxSetAnswer(datagram)) return Answered(kConfigurationChanged);
-  if (mode_ != Mode::Get) return {};
+  if (mode_ == Mode::kSet && IsPwxSetAnswer(datagram)) return Answered(kConfigurationChanged);
+  if (mode_ != Mode::kGet) return {};
   std::optional<PwxConfig> config = ParsePwxGetAnswer(datagram);
   if (!config) return {};
   mutable_fields() = {FormatAddress(config->ip), FormatAddress(config->netmask),
@@ -69,6 +69,10 @@ Effects PwxSession::OnDatagram(ByteView datagram) {
   mac_ = FormatMac(config->mac, '-');
   firmware_ = std::to_string(config->firmware);
   return Answered(kConfigurationRead);
+}
+
+PwxView PwxSession::View(const std::string& socket_error) const {
+  return {CommonView(socket_error), node_number_, mac_, firmware_, buttons_enabled_};
 }
 
 Effects PwxSession::OnTimeout() {

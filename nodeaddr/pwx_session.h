@@ -10,9 +10,19 @@
 
 namespace nodeaddr {
 
+// What the PWX dialog shows.
+struct PwxView {
+  DialogView common;
+  std::string node_number;
+  std::string mac;  // "00-11-22-33-44-55"
+  std::string firmware_version;
+  bool buttons_enabled = true;  // "Set new IP" and "Get current IP"
+  friend bool operator==(const PwxView&, const PwxView&) = default;
+};
+
 class PwxSession : public Session {
  public:
-  PwxSession() : Session(Family::Pwx) {}
+  PwxSession() : Session(Family::kPwx) {}
 
   // The node number edit box (digits only in the dialog).
   void SetNodeNumber(const std::string& text) { node_number_ = text; }
@@ -25,6 +35,8 @@ class PwxSession : public Session {
   Effects OnDatagram(ByteView datagram) override;
   Effects OnTimeout() override;
 
+  PwxView View(const std::string& socket_error) const;
+
   const std::string& mac() const { return mac_; }  // "00-11-22-33-44-55"
   const std::string& firmware_version() const { return firmware_; }
   bool buttons_enabled() const { return buttons_enabled_; }
@@ -33,7 +45,7 @@ class PwxSession : public Session {
   Effects StartUp() override { return {}; }
 
  private:
-  enum class Mode { None, Set, Get };
+  enum class Mode { kNone, kSet, kGet };
   // The node number, or 0 after showing why no request can start.
   int CheckRequest();
   Effects Start(Mode mode, Bytes datagram);
@@ -43,7 +55,7 @@ class PwxSession : public Session {
   std::string mac_;
   std::string firmware_;
   bool buttons_enabled_ = true;
-  Mode mode_ = Mode::None;
+  Mode mode_ = Mode::kNone;
 };
 
 }  // namespace nodeaddr

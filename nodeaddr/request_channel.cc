@@ -27,8 +27,8 @@ void RequestChannel::Apply(const Effects& effects) {
                                                                               : info.device_port);
     if (socket_) socket_->Send(effects.datagram, options_.broadcast_address, port, &last_error_);
   }
-  if (effects.timer == Effects::Timer::Start) timer_.Start(options_.timeout_ms);
-  if (effects.timer == Effects::Timer::Stop) timer_.Stop();
+  if (effects.timer == Effects::Timer::kStart) timer_.Start(options_.timeout_ms);
+  if (effects.timer == Effects::Timer::kStop) timer_.Stop();
   if (changed && socket_changed) socket_changed();
 }
 

@@ -23,9 +23,13 @@ std::string Session::BindAddress() const {
   return FormatAddress(adapter() ? adapter()->address : 0);
 }
 
-std::string Session::Title() const {
-  std::string title = InfoOf(family_).title;
-  return adapters_.empty() ? title : TitleWithVersion(title);
+DialogView Session::CommonView(const std::string& socket_error) const {
+  DialogView view;
+  if (!adapters_.empty()) view.title_suffix = VersionSuffix();
+  view.status = status_.empty() ? socket_error : status_;
+  view.interfaces_enabled = combo_enabled_;
+  view.fields = fields_;
+  return view;
 }
 
 bool Session::Ok(Effects* effects) {
@@ -43,7 +47,7 @@ Effects Session::Request(Bytes datagram) {
   Effects effects;
   effects.close_socket = true;
   effects.datagram = std::move(datagram);
-  effects.timer = Effects::Timer::Start;
+  effects.timer = Effects::Timer::kStart;
   return effects;
 }
 
@@ -83,7 +87,7 @@ std::optional<CheckedAddresses> Session::CheckFields(std::string_view gateway_de
 Effects Session::StopTimer(bool close_socket) {
   Effects effects;
   effects.close_socket = close_socket;
-  effects.timer = Effects::Timer::Stop;
+  effects.timer = Effects::Timer::kStop;
   return effects;
 }
 

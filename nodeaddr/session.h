@@ -21,16 +21,25 @@ namespace nodeaddr {
 // `datagram`, then act on the reply timer. Closing the socket is what keeps
 // answers to an earlier request away from the session.
 struct Effects {
-  enum class Timer { Keep, Start, Stop };
+  enum class Timer { kKeep, kStart, kStop };
   bool close_socket = false;
   Bytes datagram;  // empty: nothing to send
-  Timer timer = Timer::Keep;
+  Timer timer = Timer::kKeep;
 };
 
 // The three address edit boxes.
 struct AddressFields {
   std::string ip, netmask, gateway;
   friend bool operator==(const AddressFields&, const AddressFields&) = default;
+};
+
+// What every dialog shows besides its family's own controls.
+struct DialogView {
+  std::string title_suffix;  // after the form's title: " - 1.3.3.0" once there is an adapter
+  std::string status;
+  bool interfaces_enabled = true;
+  AddressFields fields;
+  friend bool operator==(const DialogView&, const DialogView&) = default;
 };
 
 class Session {
@@ -52,8 +61,6 @@ class Session {
   const Adapter* adapter() const;
   // Dotted address of the chosen adapter, "0.0.0.0" until one is chosen.
   std::string BindAddress() const;
-  // The title, with " - 1.3.3.0" once there is an adapter.
-  std::string Title() const;
 
   // "Read the controls": the texts the user typed.
   void SetFields(const AddressFields& fields) { fields_ = fields; }
@@ -66,6 +73,11 @@ class Session {
   // The OK command: stops the timer; true when the dialog may end with OK,
   // which needs an IP text (else "No Node selected").
   bool Ok(Effects* effects);
+
+  // What the dialog shows. `socket_error` is why the last request's socket
+  // could not be made or send; the status line says it while the session
+  // has nothing to say, and the request then runs into its time-out.
+  DialogView CommonView(const std::string& socket_error) const;
 
  protected:
   virtual Effects StartUp() = 0;

@@ -10,8 +10,7 @@
 #include "nodeaddr/mac_list_session.h"
 #include "nodeaddr/pwx_session.h"
 
-using namespace nodeaddr;
-
+namespace nodeaddr {
 namespace {
 
 const std::vector<Adapter> kAdapters{{"eth0", 0x0A000001}, {"eth1", 0}};
@@ -60,17 +59,15 @@ void Drive(Session& session, const std::uint8_t* data, std::size_t size) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
+// A session of the family the first byte picks, driven by the rest.
+void DriveAnyFamily(const std::uint8_t* data, std::size_t size) {
   std::unique_ptr<Session> session;
   switch (data[0] % 4) {
     case 0:
-      session = std::make_unique<MacListSession>(Family::K40);
+      session = std::make_unique<MacListSession>(Family::kK40);
       break;
     case 1:
-      session = std::make_unique<MacListSession>(Family::Qte);
+      session = std::make_unique<MacListSession>(Family::kQte);
       break;
     case 2:
       session = std::make_unique<Ctl500Session>();
@@ -79,5 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       session = std::make_unique<PwxSession>();
   }
   Drive(*session, data + 1, size - 1);
+}
+
+}  // namespace
+}  // namespace nodeaddr
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > 0) nodeaddr::DriveAnyFamily(data, size);
   return 0;
 }

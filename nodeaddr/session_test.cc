@@ -25,7 +25,7 @@ MacRecord Record(std::uint8_t last, bool dhcp = false, bool bootp = false) {
 }
 
 bool IsRequest(const Effects& e) {
-  return e.close_socket && !e.datagram.empty() && e.timer == Timer::Start;
+  return e.close_socket && !e.datagram.empty() && e.timer == Timer::kStart;
 }
 
 // ---- K40 and QTE --------------------------------------------------------
@@ -33,7 +33,7 @@ bool IsRequest(const Effects& e) {
 class MacListSessionTest : public ::testing::TestWithParam<Family> {
  protected:
   MacListSessionTest() : session_(GetParam()) {}
-  const MacListCodec& codec() const { return GetParam() == Family::Qte ? kQteCodec : kK40Codec; }
+  const MacListCodec& codec() const { return GetParam() == Family::kQte ? kQteCodec : kK40Codec; }
   void OpenWithReplies(std::initializer_list<MacRecord> records) {
     ASSERT_TRUE(IsRequest(session_.Open(kAdapters)));
     for (const MacRecord& r : records) session_.OnDatagram(BuildReadReply(codec(), r));
@@ -46,12 +46,10 @@ TEST_P(MacListSessionTest, OpeningReadsOnTheFirstAdapter) {
   EXPECT_TRUE(IsRequest(e));
   EXPECT_EQ(e.datagram, BuildReadRequest(codec()));
   EXPECT_EQ(session_.BindAddress(), "192.168.0.5");
-  EXPECT_EQ(session_.Title(), TitleWithVersion(InfoOf(GetParam()).title));
 }
 
 TEST_P(MacListSessionTest, NoAdapterOpensQuietlyAndRefreshFails) {
   EXPECT_TRUE(session_.Open({}).datagram.empty());
-  EXPECT_EQ(session_.Title(), InfoOf(GetParam()).title);
   EXPECT_EQ(session_.BindAddress(), "0.0.0.0");
   EXPECT_TRUE(session_.Refresh().datagram.empty());
   EXPECT_EQ(session_.status(), Message(kInvalidNetwork));
@@ -89,7 +87,7 @@ TEST_P(MacListSessionTest, ForeignDatagramsStopTheTimerButAddNothing) {
   shorter.pop_back();
   for (const Bytes& d : {foreign, shorter, Bytes{}}) {
     Effects e = session_.OnDatagram(d);
-    EXPECT_EQ(e.timer, Timer::Stop);
+    EXPECT_EQ(e.timer, Timer::kStop);
     EXPECT_FALSE(e.close_socket);
     EXPECT_TRUE(session_.combo_enabled());
   }
@@ -100,7 +98,7 @@ TEST_P(MacListSessionTest, TimeoutClosesTheSocket) {
   session_.Open(kAdapters);
   Effects e = session_.OnTimeout();
   EXPECT_TRUE(e.close_socket);
-  EXPECT_EQ(e.timer, Timer::Stop);
+  EXPECT_EQ(e.timer, Timer::kStop);
   EXPECT_EQ(session_.status(), Message(kTimeoutError));
 }
 
@@ -145,17 +143,18 @@ TEST_P(MacListSessionTest, OkNeedsAnIp) {
   session_.Open(kAdapters);
   Effects e;
   EXPECT_FALSE(session_.Ok(&e));
-  EXPECT_EQ(e.timer, Timer::Stop);
+  EXPECT_EQ(e.timer, Timer::kStop);
   EXPECT_EQ(session_.status(), Message(kNoNodeSelected));
   session_.SetFields({"1.2.3.4", "", ""});
   EXPECT_TRUE(session_.Ok(&e));
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, MacListSessionTest, ::testing::Values(Family::K40, Family::Qte),
+INSTANTIATE_TEST_SUITE_P(Families, MacListSessionTest,
+                         ::testing::Values(Family::kK40, Family::kQte),
                          [](const auto& info) { return std::string(InfoOf(info.param).name); });
 
 TEST(K40Session, TheExampleWrite) {
-  MacListSession session(Family::K40);
+  MacListSession session(Family::kK40);
   session.Open(kAdapters);
   MacRecord device = Record(0);
   device.mac = kMac;
@@ -168,7 +167,7 @@ TEST(K40Session, TheExampleWrite) {
 }
 
 TEST(QteSession, OptionsExcludeEachOtherAndTravelInTheWrite) {
-  MacListSession session(Family::Qte);
+  MacListSession session(Family::kQte);
   session.Open(kAdapters);
   session.OnDatagram(BuildReadReply(kQteCodec, Record(9, true, true)));  // flags 00 00 00 18
   session.SelectDevice(0);
@@ -186,6 +185,94 @@ TEST(QteSession, OptionsExcludeEachOtherAndTravelInTheWrite) {
   session.ClickBootp(true);
   EXPECT_TRUE(session.bootp());
   EXPECT_EQ(session.ApplyChanges().datagram[22], 0x2F);
+}
+
+// ---- What the dialogs show ----------------------------------------------
+
+TEST(DialogView, TitleStatusAndSocketErrors) {
+  const std::string kBindError = "cannot bind UDP port 502 on eth0: Address already in use";
+  struct Case {
+    const char* name;
+    std::vector<Adapter> adapters;
+    bool refresh;
+    std::string socket_error;
+    DialogView expected;
+  };
+  const Case cases[] = {
+      {"no adapter: the form's title alone", {}, false, "", {"", "", true, {}}},
+      {"an adapter: the title with the version",
+       kAdapters,
+       false,
+       "",
+       {" - 1.3.3.0", "", true, {}}},
+      {"a refresh waits with the adapters locked",
+       kAdapters,
+       true,
+       "",
+       {" - 1.3.3.0", "", false, {}}},
+      {"a socket error shows while the session is silent",
+       kAdapters,
+       false,
+       kBindError,
+       {" - 1.3.3.0", kBindError, true, {}}},
+      {"the session's own status wins",
+       {},
+       true,
+       kBindError,
+       {"", Message(kInvalidNetwork), true, {}}},
+  };
+  for (const Case& c : cases) {
+    MacListSession session(Family::kK40);
+    session.Open(c.adapters);
+    if (c.refresh) session.Refresh();
+    EXPECT_EQ(session.CommonView(c.socket_error), c.expected) << c.name;
+  }
+}
+
+TEST(DialogView, EachFamilyShowsItsOwnControls) {
+  MacListSession qte(Family::kQte);
+  qte.Open(kAdapters);
+  qte.OnDatagram(BuildReadReply(kQteCodec, Record(9, /*dhcp=*/true, /*bootp=*/false)));
+  qte.SelectDevice(0);
+  AddressFields nine{"192.168.0.9", "255.255.255.0", "192.168.0.1"};
+  EXPECT_EQ(qte.View(""), (MacListView{{" - 1.3.3.0", "", true, nine},
+                                       {"00:11:22:33:44:09"},
+                                       0,
+                                       /*dhcp=*/true,
+                                       /*bootp=*/false,
+                                       /*apply_enabled=*/true}));
+
+  Ctl500Session ctl500;
+  ctl500.Open(kAdapters);
+  Ctl500Packet answer{static_cast<std::uint8_t>(Ctl500Command::kReadAnswer),
+                      kMac,
+                      3,
+                      0xC0A8000A,
+                      0xFFFFFF00,
+                      0xC0A80001};
+  ctl500.OnDatagram(BuildCtl500Packet(answer));
+  ctl500.OnDatagram(BuildCtl500Packet(answer));
+  ctl500.SelectItem(0);
+  AddressFields ten{"192.168.0.10", "255.255.255.0", "192.168.0.1"};
+  EXPECT_EQ(ctl500.View(""), (Ctl500View{{" - 1.3.3.0", Message(kMultipleNode, 3), true, ten},
+                                         {"Node 3"},
+                                         0,
+                                         /*change_enabled=*/false}));
+
+  PwxSession pwx;
+  pwx.Open(kAdapters);
+  pwx.SetNodeNumber("5");
+  pwx.Get();
+  EXPECT_EQ(pwx.View(""), (PwxView{{" - 1.3.3.0", "", false, {}}, "5", "", "", false}));
+  pwx.OnDatagram(BuildPwxGetAnswer({{10, 1, 2, 3}, {255, 0, 0, 0}, {10, 0, 0, 1}, kMac, 7}));
+  EXPECT_EQ(
+      pwx.View(""),
+      (PwxView{
+          {" - 1.3.3.0", Message(kConfigurationRead), true, {"10.1.2.3", "255.0.0.0", "10.0.0.1"}},
+          "5",
+          "00-11-22-33-44-55",
+          "7",
+          true}));
 }
 
 // ---- CTL500 -------------------------------------------------------------
@@ -211,7 +298,7 @@ class Ctl500SessionTest : public ::testing::Test {
 };
 
 TEST_F(Ctl500SessionTest, ReadAnswerShowsTheNode) {
-  EXPECT_EQ(session_.OnDatagram(Ctl500Answer(Ctl500Command::ReadAnswer, 3)).timer, Timer::Stop);
+  EXPECT_EQ(session_.OnDatagram(Ctl500Answer(Ctl500Command::kReadAnswer, 3)).timer, Timer::kStop);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Node 3"});
   session_.SelectItem(0);
   EXPECT_EQ(session_.fields(), (AddressFields{"192.168.0.10", "255.255.255.0", "192.168.0.1"}));
@@ -221,7 +308,7 @@ TEST_F(Ctl500SessionTest, ReadAnswerShowsTheNode) {
 
 TEST_F(Ctl500SessionTest, NodesAreListedInAscendingOrderAnyNumber) {
   for (std::uint8_t node : {200, 15, 16, 0}) {
-    session_.OnDatagram(Ctl500Answer(Ctl500Command::ReadAnswer, node));
+    session_.OnDatagram(Ctl500Answer(Ctl500Command::kReadAnswer, node));
   }
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Node 0", "Node 15", "Node 16", "Node 200"}));
   session_.SelectItem(3);
@@ -229,10 +316,10 @@ TEST_F(Ctl500SessionTest, NodesAreListedInAscendingOrderAnyNumber) {
 }
 
 TEST_F(Ctl500SessionTest, DuplicateNodeNumber) {
-  session_.OnDatagram(Ctl500Answer(Ctl500Command::ReadAnswer, 3));
+  session_.OnDatagram(Ctl500Answer(Ctl500Command::kReadAnswer, 3));
   session_.SelectItem(0);
   session_.SetFields({"edited", "", ""});
-  session_.OnDatagram(Ctl500Answer(Ctl500Command::ReadAnswer, 3, 0xC0A8000B));
+  session_.OnDatagram(Ctl500Answer(Ctl500Command::kReadAnswer, 3, 0xC0A8000B));
   EXPECT_EQ(Texts(), std::vector<std::string>{"Node 3"});
   EXPECT_EQ(session_.status(), Message(kMultipleNode, 3));
   EXPECT_EQ(session_.selected_index(), -1);  // every answer clears the view
@@ -243,8 +330,8 @@ TEST_F(Ctl500SessionTest, DuplicateNodeNumber) {
 }
 
 TEST_F(Ctl500SessionTest, ChangeConfirmedAndRefused) {
-  session_.OnDatagram(Ctl500Answer(Ctl500Command::ReadAnswer, 3));
-  session_.OnDatagram(Ctl500Answer(Ctl500Command::ReadAnswer, 4));
+  session_.OnDatagram(Ctl500Answer(Ctl500Command::kReadAnswer, 3));
+  session_.OnDatagram(Ctl500Answer(Ctl500Command::kReadAnswer, 4));
   session_.SelectItem(0);
   session_.SetFields({"192.168.0.20", "255.255.255.0", ""});
   Effects e = session_.ApplyChanges();
@@ -256,14 +343,14 @@ TEST_F(Ctl500SessionTest, ChangeConfirmedAndRefused) {
   EXPECT_EQ(change.ip, 0xC0A80014u);
   EXPECT_EQ(change.gateway, 0xC0A80014u);  // the IP as default gateway
 
-  session_.OnDatagram(Ctl500Answer(Ctl500Command::ChangeConfirmed, 3, 0xC0A80014));
+  session_.OnDatagram(Ctl500Answer(Ctl500Command::kChangeConfirmed, 3, 0xC0A80014));
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Node 3 CFG OK", "Node 4"}));
   EXPECT_EQ(session_.status(), "");
   session_.SelectItem(0);
   EXPECT_EQ(session_.fields().ip, "192.168.0.20");
   EXPECT_FALSE(session_.change_enabled());  // marked duplicate until the next refresh
 
-  session_.OnDatagram(Ctl500Answer(Ctl500Command::ChangeRefused, 4, 0));
+  session_.OnDatagram(Ctl500Answer(Ctl500Command::kChangeRefused, 4, 0));
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Node 3 CFG OK", "Node 4 ERROR"}));
   EXPECT_EQ(session_.status(), Message(kMultipleNode, 4));
   session_.SelectItem(1);
@@ -275,13 +362,13 @@ TEST_F(Ctl500SessionTest, ChangeConfirmedAndRefused) {
 }
 
 TEST_F(Ctl500SessionTest, MalformedPacketsNeitherStopTheTimerNorList) {
-  Bytes answer = Ctl500Answer(Ctl500Command::ReadAnswer, 3);
+  Bytes answer = Ctl500Answer(Ctl500Command::kReadAnswer, 3);
   Bytes shorter(answer.begin(), answer.end() - 1), longer = answer, foreign = answer;
   longer.push_back(0);
   foreign[0] = 0x74;
   for (const Bytes& d : {shorter, longer, foreign, BuildCtl500ReadRequest()}) {
     Effects e = session_.OnDatagram(d);
-    EXPECT_EQ(e.timer, Timer::Keep);
+    EXPECT_EQ(e.timer, Timer::kKeep);
   }
   EXPECT_TRUE(session_.items().empty());
   session_.OnTimeout();
@@ -327,7 +414,7 @@ TEST_F(PwxSessionTest, SetSendsTheExampleAndAnEmptyGatewayFails) {
   Effects e = session_.Set();
   ASSERT_TRUE(IsRequest(e));
   EXPECT_EQ(e.datagram, BuildPwxSetRequest({true, 5, 0x0A010203, 0xFF000000, 0x0A000001}));
-  EXPECT_EQ(session_.OnDatagram(BuildPwxSetAnswer()).timer, Timer::Stop);
+  EXPECT_EQ(session_.OnDatagram(BuildPwxSetAnswer()).timer, Timer::kStop);
   EXPECT_EQ(session_.status(), Message(kConfigurationChanged));
   EXPECT_TRUE(session_.buttons_enabled());
 
@@ -345,7 +432,7 @@ TEST_F(PwxSessionTest, GetAnswerOfWrongLengthIsIgnoredLateAnswerStillShown) {
   Bytes shorter(answer.begin(), answer.end() - 1), longer = answer;
   longer.push_back(0);
   for (const Bytes& d : {shorter, longer, BuildPwxSetAnswer()}) {
-    EXPECT_EQ(session_.OnDatagram(d).timer, Timer::Keep);
+    EXPECT_EQ(session_.OnDatagram(d).timer, Timer::kKeep);
   }
   Effects timeout = session_.OnTimeout();
   EXPECT_FALSE(timeout.close_socket);  // this family keeps listening

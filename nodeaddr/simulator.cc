@@ -10,7 +10,7 @@ namespace {
 
 Ip4 Dotted(std::uint32_t value) {
   Ip4 bytes;
-  PutValue(bytes.data(), value, ByteOrder::Dotted);
+  PutValue(bytes.data(), value, ByteOrder::kDotted);
   return bytes;
 }
 
@@ -31,19 +31,19 @@ Simulator::Simulator(const SimulatorOptions& options) : options_(options) {
 
 std::vector<Bytes> Simulator::Answer(ByteView request) {
   switch (options_.family) {
-    case Family::K40:
-    case Family::Qte:
+    case Family::kK40:
+    case Family::kQte:
       return AnswerMacList(request);
-    case Family::Ctl500:
+    case Family::kCtl500:
       return AnswerCtl500(request);
-    case Family::Pwx:
+    case Family::kPwx:
       return AnswerPwx(request);
   }
   return {};
 }
 
 std::vector<Bytes> Simulator::AnswerMacList(ByteView request) {
-  const MacListCodec& codec = options_.family == Family::Qte ? kQteCodec : kK40Codec;
+  const MacListCodec& codec = options_.family == Family::kQte ? kQteCodec : kK40Codec;
   std::vector<Bytes> answers;
   if (IsReadRequest(codec, request)) {
     for (const SimulatedDevice& d : devices_) {
@@ -81,11 +81,11 @@ std::vector<Bytes> Simulator::AnswerCtl500(ByteView request) {
   };
   if (IsCtl500ReadRequest(request)) {
     for (const SimulatedDevice& d : devices_)
-      answers.push_back(answer_for(d, Ctl500Command::ReadAnswer));
+      answers.push_back(answer_for(d, Ctl500Command::kReadAnswer));
     return answers;
   }
   std::optional<Ctl500Packet> change = ParseCtl500Packet(request);
-  if (!change || change->command != static_cast<std::uint8_t>(Ctl500Command::Change)) return {};
+  if (!change || change->command != static_cast<std::uint8_t>(Ctl500Command::kChange)) return {};
   for (SimulatedDevice& d : devices_) {
     if (d.mac != change->mac || d.node != change->node) continue;
     if (!options_.refuse) {
@@ -94,7 +94,7 @@ std::vector<Bytes> Simulator::AnswerCtl500(ByteView request) {
       d.gateway = change->gateway;
     }
     answers.push_back(answer_for(
-        d, options_.refuse ? Ctl500Command::ChangeRefused : Ctl500Command::ChangeConfirmed));
+        d, options_.refuse ? Ctl500Command::kChangeRefused : Ctl500Command::kChangeConfirmed));
   }
   return answers;
 }

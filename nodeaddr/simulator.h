@@ -13,7 +13,7 @@
 namespace nodeaddr {
 
 struct SimulatorOptions {
-  Family family = Family::K40;
+  Family family = Family::kK40;
   int count = 1;
   int first_node = 1;
   Mac first_mac{0x00, 0x11, 0x22, 0x33, 0x44, 0x01};

@@ -11,10 +11,10 @@
 #include "nodeaddr/udp_socket.h"
 #include "outside/number_text.h"
 
-using namespace nodeaddr;
-using outside::ParseInt32;
-
+namespace nodeaddr {
 namespace {
+
+using outside::ParseInt32;
 
 constexpr const char* kUsage =
     "usage: nodeaddr-sim k40|ctl500|pwx|qte --interface NAME [--reply unicast|broadcast]\n"
@@ -26,9 +26,7 @@ int Usage(const std::string& message) {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunSimulator(int argc, char** argv) {
   if (argc < 2 || !FamilyByName(argv[1])) return Usage("no family");
   SimulatorOptions options;
   options.family = *FamilyByName(argv[1]);
@@ -118,3 +116,8 @@ int main(int argc, char** argv) {
     }
   }
 }
+
+}  // namespace
+}  // namespace nodeaddr
+
+int main(int argc, char** argv) { return nodeaddr::RunSimulator(argc, argv); }

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "outside/process_runner.h"
+#include "testing/programs.h"
 
 namespace nodeaddr::testnet {
 
@@ -14,7 +14,7 @@ namespace {
 
 outside::ProcessResult Ip(std::vector<std::string> args) {
   args.insert(args.begin(), kIpProgram);
-  return outside::RunProcess(args);
+  return testkit::RunProgram(args);
 }
 
 }  // namespace

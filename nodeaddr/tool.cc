@@ -197,7 +197,7 @@ int RunMacList(Family family, const Arguments& a, const Adapter& adapter, std::o
   } else if (command == "set") {
     Need(a, 5, 6);
     if (a.dhcp && a.bootp) throw UsageError{"--dhcp and --bootp exclude each other"};
-    if (a.bootp && family != Family::Qte) throw UsageError{"--bootp is for qte devices only"};
+    if (a.bootp && family != Family::kQte) throw UsageError{"--bootp is for qte devices only"};
   } else {
     throw UsageError{"unknown command '" + command + "'"};
   }
@@ -215,7 +215,7 @@ int RunMacList(Family family, const Arguments& a, const Adapter& adapter, std::o
     for (const MacRecord& r : session.records()) {
       out << FormatMac(r.mac, ':') << '\t' << FormatAddress(r.ip) << '\t'
           << FormatAddress(r.netmask) << '\t' << FormatAddress(r.gateway) << '\t';
-      if (family == Family::Qte && r.bootp) {
+      if (family == Family::kQte && r.bootp) {
         out << (r.dhcp ? "dhcp+bootp" : "bootp");
       } else {
         out << (r.dhcp ? "dhcp" : "static");
@@ -303,9 +303,9 @@ int RunCtl500(const Arguments& a, const Adapter& adapter, std::ostream& out, std
   runner.Apply(session.ApplyChanges());
   if (!runner.waiting()) return Failed(session, err, kExitUsage);
   auto state = [&] { return session.node(node)->state; };
-  runner.AwaitAnswer([&] { return state() != Ctl500Node::State::Read; });
-  if (state() == Ctl500Node::State::Read) return Failed(session, err, kExitNoAnswer);
-  bool confirmed = state() == Ctl500Node::State::Confirmed;
+  runner.AwaitAnswer([&] { return state() != Ctl500Node::State::kRead; });
+  if (state() == Ctl500Node::State::kRead) return Failed(session, err, kExitNoAnswer);
+  bool confirmed = state() == Ctl500Node::State::kConfirmed;
   err << Message(confirmed ? kNodeCfgOk : kNodeError, node) << "\n";
   return confirmed ? kExitDone : kExitNoAnswer;
 }
@@ -368,12 +368,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   std::optional<Adapter> adapter = ChooseAdapter(a.interface_name, err);
   if (!adapter) return kExitUsage;
   switch (*family) {
-    case Family::K40:
-    case Family::Qte:
+    case Family::kK40:
+    case Family::kQte:
       return RunMacList(*family, a, *adapter, out, err);
-    case Family::Ctl500:
+    case Family::kCtl500:
       return RunCtl500(a, *adapter, out, err);
-    case Family::Pwx:
+    case Family::kPwx:
       return RunPwx(a, *adapter, out, err);
   }
   return kExitUsage;

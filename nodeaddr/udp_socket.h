@@ -17,13 +17,23 @@ namespace nodeaddr {
 // cut datagram never passes for one.
 inline constexpr std::size_t kMaxDatagramSize = 50;
 
+// How a socket keeps to its adapter. Tied to the device, the system routes
+// its broadcasts there and hands it only that adapter's traffic; where the
+// system refuses the tie, every datagram sent names the adapter and what
+// arrived elsewhere is dropped on receipt.
+enum class AdapterBinding {
+  kDevice,       // tie to the device, else per datagram
+  kPerDatagram,  // per datagram only: the fallback, chosen by tests
+};
+
 class UdpSocket {
  public:
   // A socket on `adapter` bound to `local_port` (0: any). Null with `error` set when it cannot be
   // made, e.g. "cannot bind UDP port 502 on eth0: Permission denied (binding a port below 1024
   // needs CAP_NET_BIND_SERVICE or running as root)".
   static std::unique_ptr<UdpSocket> Open(const Adapter& adapter, std::uint16_t local_port,
-                                         std::string* error);
+                                         std::string* error,
+                                         AdapterBinding binding = AdapterBinding::kDevice);
   ~UdpSocket();
   UdpSocket(const UdpSocket&) = delete;
   UdpSocket& operator=(const UdpSocket&) = delete;
@@ -39,11 +49,13 @@ class UdpSocket {
     std::uint32_t address = 0;
     std::uint16_t port = 0;
   };
-  std::optional<Bytes> Receive(Peer* from = nullptr);
+  std::optional<Bytes> Receive(Peer* sender = nullptr);
   // Waits up to `milliseconds` for a datagram; true when one waits.
   bool Wait(int milliseconds);
   // The system's handle, for event loops that watch it.
   std::intptr_t handle() const { return handle_; }
+  // False when the adapter is named per datagram instead.
+  bool bound_to_device() const { return bound_to_device_; }
 
  private:
   UdpSocket(std::intptr_t handle, int adapter_index, bool bound_to_device, Peer self)

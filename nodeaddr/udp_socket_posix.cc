@@ -26,7 +26,7 @@ std::string SystemError(const std::string& what, int error) {
 }  // namespace
 
 std::unique_ptr<UdpSocket> UdpSocket::Open(const Adapter& adapter, std::uint16_t local_port,
-                                           std::string* error) {
+                                           std::string* error, AdapterBinding binding) {
   const std::string& adapter_name = adapter.name;
   unsigned index = if_nametoindex(adapter_name.c_str());
   if (index == 0) {
@@ -50,7 +50,8 @@ std::unique_ptr<UdpSocket> UdpSocket::Open(const Adapter& adapter, std::uint16_t
   // (instead of where the routing table points) and the kernel hands it
   // only what arrived there. Without the privilege for it, each datagram
   // names its adapter (IP_PKTINFO) instead.
-  bool bound_to_device = setsockopt(fd, SOL_SOCKET, SO_BINDTODEVICE, adapter_name.c_str(),
+  bool bound_to_device = binding == AdapterBinding::kDevice &&
+                         setsockopt(fd, SOL_SOCKET, SO_BINDTODEVICE, adapter_name.c_str(),
                                     static_cast<socklen_t>(adapter_name.size())) == 0;
   // The any-address receives broadcasts too; a socket bound to the adapter's
   // unicast address would not.

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "outside/file_system.h"
+#include "outside/remove_on_interrupt.h"
 
 namespace outside {
 
@@ -100,11 +101,11 @@ std::error_code CreateTempFile(const Destination& dest, FileHandle* file, fs::pa
 bool WriteFileAtomically(const fs::path& dest, std::string_view bytes, std::string* error,
                          LinkRule links) {
   return WriteFileAtomically(
-      dest, [bytes](const FilePieceSink& sink) { sink(bytes); }, error, links);
+      dest, [bytes](const FilePieceSink& sink) { return sink(bytes); }, error, links);
 }
 
 bool WriteFileAtomically(const fs::path& dest,
-                         const std::function<void(const FilePieceSink&)>& produce,
+                         const std::function<bool(const FilePieceSink&)>& produce,
                          std::string* error, LinkRule links) {
   Destination target;
   if (!ResolveDestination(dest, links, &target, error)) return false;
@@ -116,16 +117,20 @@ bool WriteFileAtomically(const fs::path& dest,
     return SetError(error, name + ": cannot create a file in folder " + target.folder.string() +
                                ": " + ec.message());
   }
+  // Ctrl-C during a long write must not leave the temporary file behind.
+  const RemoveOnInterrupt cleanup(tmp);
   // Keep what the replaced file had; ownership only where we may change it.
   if (target.exists) file.CopyPermissionsAndOwner(target.file);
   std::string failure;
   std::error_code writeError;
-  produce([&](std::string_view piece) {
+  const bool made = produce([&](std::string_view piece) {
     if (!writeError) writeError = file.WriteAll(piece);
     return !writeError;
   });
   if (writeError) {
     failure = "cannot write: " + writeError.message();
+  } else if (!made) {
+    failure = "the content could not be made whole";
   } else if (std::error_code ec = file.Flush()) {
     failure = "cannot flush to disk: " + ec.message();
   }
@@ -153,6 +158,7 @@ bool CanWriteFile(const fs::path& dest, std::string* error) {
     return SetError(error, dest.string() + ": cannot create a file in folder " +
                                target.folder.string() + ": " + ec.message());
   }
+  const RemoveOnInterrupt cleanup(tmp);
   file.Close();
   std::error_code ec;
   fs::remove(tmp, ec);

@@ -34,8 +34,10 @@ using FilePieceSink = std::function<bool(std::string_view piece)>;
 
 // The same with the content handed over piece by piece by `produce`, so that
 // a large file need not be held in memory whole before it is written.
+// `produce` returns false when it could not make the whole content: nothing
+// is stored then.
 bool WriteFileAtomically(const std::filesystem::path& dest,
-                         const std::function<void(const FilePieceSink&)>& produce,
+                         const std::function<bool(const FilePieceSink&)>& produce,
                          std::string* error, LinkRule links = LinkRule::kFollow);
 
 // Whether WriteFileAtomically(dest, ...) can be expected to succeed: the

@@ -7,6 +7,8 @@
 #include "outside/read_file.h"
 #include "outside/result.h"
 #include "outside/xml_attribute.h"
+#include "outside/xml_decode.h"
+#include "outside/xml_safe.h"
 
 namespace outside {
 
@@ -90,6 +92,13 @@ pugi::xml_node FirstElementFrom(pugi::xml_node node) {
 }
 
 constexpr int kMaxIndentedDepth = 256;
+
+// How many elements enclose `element`.
+int Ancestors(pugi::xml_node element) {
+  int count = 0;
+  for (pugi::xml_node node = element.parent(); IsElement(node); node = node.parent()) ++count;
+  return count;
+}
 
 // How deeply the elements below `top` nest, counted without recursion.
 int Depth(pugi::xml_node top) {
@@ -303,9 +312,14 @@ KoXmlRetc CKoXml::Load(const std::filesystem::path& file) {
 KoXmlRetc CKoXml::LoadString(std::string_view xml, std::string_view source) {
   if (!m_bReady) return kKoXmlNotReady;
   const std::string where(source);
+  // Files in another encoding are parsed as the UTF-8 text they mean.
+  DecodedXml decoded = DecodeXml(xml, where);
+  if (!decoded) return Fail(kKoXmlNotLoaded, decoded.Message());
+  if (decoded.converted) xml = decoded.text;
   pugi::xml_document parsed;
   const pugi::xml_parse_result result = parsed.load_buffer(
-      xml.data(), xml.size(), pugi::parse_default | pugi::parse_comments | pugi::parse_pi);
+      xml.data(), xml.size(), pugi::parse_default | pugi::parse_comments | pugi::parse_pi,
+      pugi::encoding_utf8);
   if (!result) {
     return Fail(kKoXmlNotLoaded,
                 FormatProblem(PlaceOf(where, xml, result.offset), result.description()));
@@ -321,18 +335,19 @@ KoXmlRetc CKoXml::LoadString(std::string_view xml, std::string_view source) {
   }
   m_doc = std::move(parsed);
   m_detached.reset();
+  m_streamed = {};
   m_strLastError.clear();
   return kKoXmlOk;
 }
 
-void CKoXml::Write(const FilePieceSink& sink) const {
+bool CKoXml::Write(const FilePieceSink& sink) const {
   if (!m_declaration.empty()) {
     std::string declaration = "<?xml";
     for (const auto& [name, value] : m_declaration) {
       declaration += " " + name + "=\"" + value + "\"";
     }
     declaration += "?>\n";
-    if (!sink(declaration)) return;
+    if (!sink(declaration)) return true;  // the sink knows it failed
   }
   // Indentation grows with the square of the depth, so a very deep document
   // (a long menu chain, or a loaded file) is written without it rather than
@@ -340,27 +355,49 @@ void CKoXml::Write(const FilePieceSink& sink) const {
   // the document element carry preprocessor directives, which count only on
   // a line of their own. (pugixml itself indents to any depth; the limit is
   // ours.)
-  const char* indent = Depth(m_doc) <= kMaxIndentedDepth ? "  " : "";
+  // Names from the file system or a parameter file may hold any bytes; the
+  // file must stay well-formed UTF-8 all the same. (Streamed children are
+  // made safe one by one as they are built.)
+  MakeXmlSafe(m_doc);
+  int depth = Depth(m_doc);
+  if (m_streamed.parent) {
+    depth = std::max(depth, Ancestors(m_streamed.parent) + m_streamed.depth);
+  }
+  const char* indent = depth <= kMaxIndentedDepth ? "  " : "";
   SinkWriter writer(sink);
+  if (m_streamed.parent) return SaveWithStreamedChildren(m_doc, m_streamed, indent, writer);
   m_doc.save(writer, indent, pugi::format_indent | pugi::format_no_declaration,
              pugi::encoding_utf8);
+  return true;
 }
 
 std::string CKoXml::ToString() const {
   std::string out;
-  Write([&out](std::string_view piece) {
+  const bool made = Write([&out](std::string_view piece) {
     out += piece;
     return true;
   });
+  if (!made) out.clear();
   return out;
+}
+
+KoXmlRetc CKoXml::StreamChildren(StreamedChildren children) {
+  if (!m_bReady) return kKoXmlNotReady;
+  if (!IsElement(children.parent) || children.parent.root() != m_doc) {
+    return Fail(kKoXmlNotReady, "streamed children need an element of the document");
+  }
+  m_streamed = std::move(children);
+  return kKoXmlOk;
 }
 
 KoXmlRetc CKoXml::Store(const std::filesystem::path& file) {
   if (!m_bReady) return kKoXmlNotReady;
   std::string error;
   // Straight into the file: a large template is not held twice in memory.
+  bool made = true;
   if (!WriteFileAtomically(
-          file, [this](const FilePieceSink& sink) { Write(sink); }, &error)) {
+          file, [this, &made](const FilePieceSink& sink) { return made = Write(sink); }, &error)) {
+    if (!made) error = file.string() + ": not written: out of memory";
     return Fail(kKoXmlNotWritable, error);
   }
   m_strLastError.clear();
@@ -389,7 +426,10 @@ KoXmlRetc CKoXml::SetRootNode(CKoXmlNode& node) {
   // Copy first: the new element may lie inside the old document element.
   pugi::xml_node placed = old ? m_doc.insert_copy_after(source, old) : m_doc.append_copy(source);
   if (!placed) return Fail(kKoXmlNotReady, "cannot place " + Quoted(node.NodeName()));
-  if (old) m_doc.remove_child(old);
+  if (old) {
+    m_doc.remove_child(old);
+    m_streamed = {};  // its element may have gone with the old one
+  }
   // A detached element has now found its place; drop the unplaced original.
   if (unplaced) m_detached.remove_child(source);
   node.Set(placed);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "outside/atomic_file.h"
+#include "outside/xml_streamed_children.h"
 
 namespace outside {
 
@@ -136,8 +137,17 @@ class CKoXml {
   // by the complete new content. kKoXmlNotWritable when the file cannot be
   // written (nothing on disk changed); kKoXmlNotReady when the document is.
   KoXmlRetc Store(const std::filesystem::path& file);
-  // The bytes Store() writes. The same document always gives the same bytes.
+  // The bytes Store() writes. The same document always gives the same bytes;
+  // empty when a streamed child cannot be built.
   std::string ToString() const;
+
+  // Lets `children` build the first children of one of the document's
+  // elements only while the document is stored (xml_streamed_children.h):
+  // for long lists that need not stand in memory. Whatever `build` refers to
+  // must outlive the storing, and the element must stay in the document.
+  // Replaces an earlier stream; loading or replacing the document element
+  // drops it. kKoXmlNotReady when the element is not in this document.
+  KoXmlRetc StreamChildren(StreamedChildren children);
 
   // Creates an element `name`. With `asRoot` and no document element yet it
   // becomes the document element at once; otherwise it is a detached element
@@ -165,14 +175,16 @@ class CKoXml {
 
  private:
   KoXmlRetc Fail(KoXmlRetc code, std::string message);
-  // Hands the bytes of ToString() to `sink` piece by piece.
-  void Write(const FilePieceSink& sink) const;
+  // Hands the bytes of ToString() to `sink` piece by piece; false when a
+  // streamed child cannot be built.
+  bool Write(const FilePieceSink& sink) const;
 
   bool m_bReady = true;
   std::vector<std::pair<std::string, std::string>> m_declaration;
   pugi::xml_document m_doc;
   // Holds the elements CreateNode() makes before they are placed.
   pugi::xml_document m_detached;
+  StreamedChildren m_streamed;
   std::string m_strLastError;
 };
 

@@ -535,6 +535,97 @@ TEST(CKoXml, StoreOfALargeDocumentHoldsExactlyItsText) {
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"large.ztt"});
 }
 
+// `doc` with a chain of `depth` elements down to a "parameters" element
+// whose `count` children stream when `stream`, else stand in it.
+void BuildChain(CKoXml* doc, int depth, int count, bool stream) {
+  CKoXmlNode node;
+  ASSERT_EQ(doc->CreateNode("t", &node, true), kKoXmlOk);
+  ASSERT_EQ(doc->InsertCommentBeforeRoot(" #DEFINE _PREFIX_ x "), kKoXmlOk);
+  for (int i = 1; i < depth; ++i) ASSERT_EQ(node.CreateChildNode("c", &node), kKoXmlOk);
+  ASSERT_EQ(node.CreateChildNode("parameters", &node), kKoXmlOk);
+  node.Node().parent().append_child("after").append_attribute("a").set_value("&");
+  auto build = [](size_t i, pugi::xml_node under) {
+    pugi::xml_node par = under.append_child("par");
+    par.append_attribute("ipa").set_value(static_cast<unsigned>(i));
+    par.append_child("menu").append_attribute("id").set_value("\xC2\xB0\"<");
+    return true;
+  };
+  if (!stream) {
+    for (int i = 0; i < count; ++i) build(static_cast<size_t>(i), node.Node());
+    return;
+  }
+  StreamedChildren children{node.Node(), static_cast<size_t>(count), build, 2};
+  ASSERT_EQ(doc->StreamChildren(children), kKoXmlOk);
+}
+
+TEST(CKoXml, StreamedChildrenAreStoredAsIfBuilt) {
+  // Deep enough, the streamed children end the indentation as built ones do.
+  for (const int depth : {2, 254, 255}) {
+    SCOPED_TRACE(depth);
+    CKoXml built(kWritten), streamed(kWritten);
+    BuildChain(&built, depth, 3000, false);
+    BuildChain(&streamed, depth, 3000, true);
+    const std::string text = built.ToString();
+    EXPECT_TRUE(streamed.ToString() == text);
+    ScratchDir dir;
+    ASSERT_EQ(streamed.Store(dir / "a.ztt"), kKoXmlOk) << streamed.LastError();
+    EXPECT_TRUE(ReadFile(dir / "a.ztt") == text);
+  }
+}
+
+TEST(CKoXml, StreamedChildThatCannotBeBuiltKeepsTheOldFile) {
+  ScratchDir dir;
+  WriteFile(dir / "a.ztt", "previous");
+  CKoXml doc(kWritten);
+  CKoXmlNode root;
+  ASSERT_EQ(doc.CreateNode("t", &root, true), kKoXmlOk);
+  auto build = [](size_t i, pugi::xml_node under) { return under.append_child("par") && i < 5; };
+  ASSERT_EQ(doc.StreamChildren({root.Node(), 10, build, 1}), kKoXmlOk);
+  EXPECT_EQ(doc.Store(dir / "a.ztt"), kKoXmlNotWritable);
+  EXPECT_EQ(doc.LastError(), (dir / "a.ztt").string() + ": not written: out of memory");
+  EXPECT_EQ(ReadFile(dir / "a.ztt"), "previous");
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.ztt"});
+  EXPECT_EQ(doc.ToString(), "");
+}
+
+TEST(CKoXml, StreamedChildrenAreMadeSafeLikeBuiltOnes) {
+  // A parameter's texts come from a file that may hold any bytes; a child
+  // written as it is built must be repaired as the rest of the document is.
+  const char* bad = "drive\xff\x01";
+  CKoXml built(kWritten), streamed(kWritten);
+  CKoXmlNode built_root, streamed_root;
+  ASSERT_EQ(built.CreateNode("t", &built_root, true), kKoXmlOk);
+  ASSERT_EQ(streamed.CreateNode("t", &streamed_root, true), kKoXmlOk);
+  auto build = [bad](size_t, pugi::xml_node under) {
+    pugi::xml_node par = under.append_child("par");
+    par.append_attribute("name").set_value(bad);
+    par.text().set(bad);
+    return !!par;
+  };
+  build(0, built_root.Node());
+  ASSERT_EQ(streamed.StreamChildren({streamed_root.Node(), 1, build, 1}), kKoXmlOk);
+  const std::string text = built.ToString();
+  EXPECT_EQ(text.find('\x01'), std::string::npos);
+  EXPECT_EQ(text.find('\xff'), std::string::npos);
+  EXPECT_EQ(streamed.ToString(), text);
+}
+
+TEST(CKoXml, StreamedChildrenBelongToTheirDocument) {
+  CKoXml doc(kWritten), other(kWritten);
+  CKoXmlNode root, foreign;
+  ASSERT_EQ(doc.CreateNode("t", &root, true), kKoXmlOk);
+  ASSERT_EQ(other.CreateNode("o", &foreign, true), kKoXmlOk);
+  auto build = [](size_t, pugi::xml_node under) { return !!under.append_child("par"); };
+  EXPECT_EQ(doc.StreamChildren({foreign.Node(), 1, build, 1}), kKoXmlNotReady);
+  EXPECT_EQ(doc.StreamChildren({pugi::xml_node(), 1, build, 1}), kKoXmlNotReady);
+  ASSERT_EQ(doc.StreamChildren({root.Node(), 2, build, 1}), kKoXmlOk);
+  EXPECT_EQ(doc.ToString(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<t>\n  <par />\n  <par />\n</t>\n");
+  // A loaded document brings its own children; the stream is gone with the old one.
+  ASSERT_EQ(doc.LoadString("<t/>"), kKoXmlOk);
+  EXPECT_EQ(doc.ToString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<t />\n");
+}
+
 TEST(CKoXml, StoreReplacesAnExistingFile) {
   ScratchDir dir;
   WriteFile(dir / "a.orx", "previous content");

@@ -1,6 +1,8 @@
 #include "par2ztt/template_document.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 
@@ -36,20 +38,34 @@ int WriteDeviceInfo(pugi::xml_node deviceInfo, const std::string& name,
   return 0;
 }
 
-int WriteParameters(const ParDatabase& db, const RecordIndex& index, pugi::xml_node parameters,
-                    pugi::xml_node commands) {
+void WriteCommands(const ParDatabase& db, const RecordIndex& index, pugi::xml_node commands) {
   std::unordered_set<int> writtenCommandTypes;
   for (int i = 0; i < db.NumPars(); ++i) {
     const DBPARS* par = db.GetPar(i);
-    if (!par) continue;
-    pugi::xml_node element = parameters.append_child("par");
-    if (!element) return -2;
-    WriteParElement(db, index, *par, element);
-    if (par->isCommand && writtenCommandTypes.insert(par->parType).second) {
+    if (par && par->isCommand && writtenCommandTypes.insert(par->parType).second) {
       WriteCommand(db, index, par->parType, commands);
     }
   }
-  return 0;
+}
+
+// A file may hold hundreds of thousands of parameters: their elements are
+// built one at a time while the template is stored, rather than all standing
+// in the document beside the records they come from.
+int StreamParameters(const ParDatabase& db, std::shared_ptr<const RecordIndex> index,
+                     pugi::xml_node parameters, CKoXml* doc) {
+  outside::StreamedChildren children;
+  children.parent = parameters;
+  children.count = static_cast<size_t>(std::max(db.NumPars(), 0));
+  children.depth = 2;  // par, menu
+  children.build = [&db, index](size_t i, pugi::xml_node scratch) {
+    const DBPARS* par = db.GetPar(static_cast<int>(i));
+    if (!par) return true;
+    pugi::xml_node element = scratch.append_child("par");
+    if (!element) return false;
+    WriteParElement(db, *index, *par, element);
+    return true;
+  };
+  return doc->StreamChildren(std::move(children)) == kKoXmlOk ? 0 : -2;
 }
 
 // The sections after `commands`, in template order, each with its writer.
@@ -103,9 +119,10 @@ int BuildTemplateDocument(const ParDatabase& db, const std::string& baseName,
   if (!parameters || !commands) return -2;
 
   if (WriteDeviceInfo(deviceInfo, name, version, deviceId) != 0) return -2;
-  const RecordIndex index(db);
-  if (WriteParameters(db, index, parameters, commands) != 0) return -2;
-  return WriteSections(db, index, config);
+  const auto index = std::make_shared<const RecordIndex>(db);
+  if (StreamParameters(db, index, parameters, doc) != 0) return -2;
+  WriteCommands(db, *index, commands);
+  return WriteSections(db, *index, config);
 }
 
 }  // namespace par2ztt

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "par2ztt/merge_auxiliary.h"
 #include "par2ztt/par_element_writer.h"
 #include "testing/par_files.h"
 #include "testing/scratch_dir.h"
@@ -9,6 +10,7 @@
 using pardb::DBPARS;
 
 using outside::CKoXml;
+using outside::kKoXmlOk;
 
 namespace par2ztt {
 namespace {
@@ -141,6 +143,35 @@ std::string Section(const std::string& xml, const std::string& section) {
 TEST(BuildTemplateDocument, EverySectionInTemplateOrder) {
   ScratchDir dir;
   EXPECT_EQ(BuildFrom(dir, kDemoPar), kDemoTemplate);
+}
+
+// The par elements are built while the template is stored; what an
+// auxiliary file adds to `parameters` must still follow them.
+TEST(BuildTemplateDocument, AuxiliaryParametersFollowTheFilesParameters) {
+  ScratchDir dir;
+  auto db =
+      LoadPar(dir, "[VER]\nA 1 0\n[PAR]\n1 0 P1 2 0 2 1 0 \"\" \"\"\n2 0 P2 2 0 2 1 0 \"\" \"\"\n");
+  ASSERT_TRUE(db);
+  DeviceVersion version;
+  std::string error;
+  ASSERT_TRUE(DescribeVersion(*db, "drive.par", &version, &error)) << error;
+  CKoXml doc("version='1.0' encoding='UTF-8'");
+  ASSERT_EQ(BuildTemplateDocument(*db, "drive", version, &doc), 0);
+  CKoXml aux;
+  ASSERT_EQ(aux.LoadString("<devicetemplate><deviceconfig><parameters origin='aux'>"
+                           "<par ipa='99'/></parameters></deviceconfig></devicetemplate>"),
+            kKoXmlOk);
+  MergeAuxiliary(doc.Document().document_element(), aux.Document().document_element());
+
+  pugi::xml_document written;
+  ASSERT_TRUE(written.load_string(doc.ToString().c_str()));
+  const pugi::xml_node parameters =
+      written.document_element().child("deviceconfig").child("parameters");
+  EXPECT_STREQ(parameters.attribute("origin").value(), "aux");
+  std::string ipas;
+  for (pugi::xml_node par : parameters.children("par"))
+    ipas += par.attribute("ipa").value() + std::string(" ");
+  EXPECT_EQ(ipas, "1 2 99 ");
 }
 
 TEST(BuildTemplateDocument, MenuMembershipsFromMenuPosAndMenusText) {

@@ -53,7 +53,9 @@ class CRecDef : public outside::CRecDefIntf {
     m_recs.push_back(rec);
     return NumRecs() - 1;
   }
-  void RemoveAll() { m_recs.clear(); }
+  // Also gives the memory back: records moved elsewhere (the variables, into
+  // the parameter list) would otherwise keep it for the life of the database.
+  void RemoveAll() { std::vector<T>().swap(m_recs); }
   void Append(const CRecDef& other) {
     m_recs.reserve(m_recs.size() + other.m_recs.size());
     m_recs.insert(m_recs.end(), other.m_recs.begin(), other.m_recs.end());

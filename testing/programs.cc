@@ -1,6 +1,7 @@
 #include "testing/programs.h"
 
 #include <cstdlib>
+#include <sstream>
 
 namespace testkit {
 
@@ -27,6 +28,13 @@ outside::ProcessResult RunProgram(const std::vector<std::string>& argv,
                                   outside::ProcessOptions options) {
   if (options.time_limit.count() == 0) options.time_limit = std::chrono::minutes(1);
   return outside::RunProcess(argv, options);
+}
+
+std::vector<std::string> Lines(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace testkit

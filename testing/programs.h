@@ -25,4 +25,7 @@ std::string ExampleFile(const std::string& relative);
 outside::ProcessResult RunProgram(const std::vector<std::string>& argv,
                                   outside::ProcessOptions options = {});
 
+// The lines of a program's output, without their line ends.
+std::vector<std::string> Lines(const std::string& output);
+
 }  // namespace testkit

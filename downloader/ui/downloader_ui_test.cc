@@ -21,6 +21,7 @@
 #include "downloader/srecord_writer.h"
 #include "downloader/status.h"
 #include "downloader/ui/kld58_downloader_dialog.h"
+#include "downloader/ui/path_edit.h"
 #include "outside/process_runner.h"
 #include "testing/programs.h"
 #include "testing/scratch_dir.h"
@@ -110,6 +111,12 @@ class DownloaderDialogTest : public ::testing::Test {
   std::vector<std::pair<QString, QString>> shown_;
 };
 
+// Saves a picture of `dialog` for the documentation into the build tree.
+void SaveScreenshot(QWidget* dialog, const char* name) {
+  const QString shot = QString::fromStdString((testkit::BinaryDir() / name).string());
+  EXPECT_TRUE(dialog->grab().save(shot)) << shot.toStdString();
+}
+
 TEST_F(DownloaderDialogTest, OpensWithTheDefaults) {
   EXPECT_EQ(dialog_->windowTitle(), "KLD58 Downloader");
   EXPECT_FALSE(dialog_->windowFlags() & Qt::WindowCloseButtonHint);
@@ -141,7 +148,8 @@ TEST_F(DownloaderDialogTest, OpensWithTheDefaults) {
     QStringList items;
     QString current;
   } combos[] = {
-      {"portCombo", {"COM1", "COM2", "COM3", "COM4"}, "COM1"},
+      // The list holds the machine's devices (none here); COM1 is /dev/ttyS0.
+      {"portCombo", {}, "/dev/ttyS0"},
       {"baudCombo", {"9600", "19200", "38400", "57600", "115200"}, "9600"},
       {"adapterCombo", {"PCI SERVICE", "PCI 485/PCI COM"}, "PCI SERVICE"},
   };
@@ -160,11 +168,56 @@ TEST_F(DownloaderDialogTest, OpensWithTheDefaults) {
   EXPECT_EQ(progress->minimum(), 0);
   EXPECT_EQ(progress->maximum(), 100);
   EXPECT_TRUE(Find<QPushButton>("closeButton")->isDefault());
+  EXPECT_TRUE(Find<QPushButton>("closeButton")->isEnabled());
+  EXPECT_FALSE(Find<QLabel>("detailLabel")->isVisible());
+  // Resizable, so that long paths can be given room.
+  EXPECT_TRUE(dialog_->isSizeGripEnabled());
+  EXPECT_LT(dialog_->minimumWidth(), dialog_->maximumWidth());
 
-  // The picture for the documentation lands in the build tree.
-  const QString shot =
-      QString::fromStdString((testkit::BinaryDir() / "kld58_downloader.png").string());
-  EXPECT_TRUE(dialog_->grab().save(shot)) << shot.toStdString();
+  SaveScreenshot(dialog_.get(), "kld58_downloader.png");
+}
+
+TEST(DownloaderProgramTest, HelpPrintsTheKeysInsteadOfOpeningTheDialog) {
+  for (const char* option : {"--help", "-h"}) {
+    // No display at all: the help must not need one.
+    outside::ProcessOptions options;
+    options.environment = {{"QT_QPA_PLATFORM", std::nullopt}, {"DISPLAY", std::nullopt},
+                           {"WAYLAND_DISPLAY", std::nullopt}};
+    options.time_limit = 10s;
+    const outside::ProcessResult result =
+        outside::RunProcess({KLD58_DOWNLOADER_PATH, option}, options);
+    EXPECT_EQ(result.exit_code, 0) << option << result.err;
+    EXPECT_EQ(result.out.rfind("Usage: KLD58_Downloader [ZTEx=... COM:n] [BR=rate] [ADP=n]\n", 0),
+              0u)
+        << result.out;
+    for (const char* text : {"9600 baud", "BR=rate", "ADP=n", "take 11:23"})
+      EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// A path longer than its field shows its start and its file name; the
+// tooltip and the download get the whole path.
+TEST_F(DownloaderDialogTest, LongPathsAreElidedWithTheWholePathInTheTooltip) {
+  const std::string folder = "/srv/commissioning/plant-7/line-3/drives/kld58/firmware/release";
+  const std::string path = folder + "/KLD58_application_v4.12.3.sre";
+  DownloaderSettings s = settings_;
+  s.firmware_file = path;
+  Enter(s);
+  dialog_->resize(dialog_->minimumSizeHint());
+  QTest::qWait(10);
+  auto* edit = dialog_->findChild<PathEdit*>("firmwareFileEdit");
+  ASSERT_NE(edit, nullptr);
+  const QString shown = edit->shownText();
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith("/srv/")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(".sre")) << shown.toStdString();
+  EXPECT_EQ(edit->toolTip().toStdString(), path);
+  EXPECT_EQ(edit->text().toStdString(), path);
+  // Room enough: the whole path shows.
+  dialog_->resize(1400, dialog_->height());
+  QTest::qWait(10);
+  EXPECT_EQ(edit->shownText().toStdString(), path);
 }
 
 TEST_F(DownloaderDialogTest, PresetPortSelectsTheFirstMatchingItemOrIsTyped) {
@@ -172,16 +225,20 @@ TEST_F(DownloaderDialogTest, PresetPortSelectsTheFirstMatchingItemOrIsTyped) {
     const char* port;
     int index;
     const char* text;
-  } cases[] = {{"COM3", 2, "COM3"}, {"COM", 0, "COM1"}, {"/dev/ttyUSB0", -1, "/dev/ttyUSB0"}};
+  } cases[] = {{"COM3", 0, "/dev/ttyS2"},
+               {"/dev/ttyUSB", 1, "/dev/ttyUSB0"},
+               {"COM2", -1, "/dev/ttyS1"},
+               {"/dev/pts/9", -1, "/dev/pts/9"}};
   for (const auto& c : cases) {
     DownloaderSettings settings;
     settings.port = c.port;
-    CKLD58_DownloaderDlg dialog(settings, {}, &prompts_);
+    CKLD58_DownloaderDlg dialog(settings, {"/dev/ttyS2", "/dev/ttyUSB0"}, &prompts_);
     auto* combo = dialog.findChild<QComboBox*>("portCombo");
     EXPECT_EQ(combo->currentText(), c.text) << c.port;
     if (c.index >= 0) {
       EXPECT_EQ(combo->currentIndex(), c.index) << c.port;
     }
+    EXPECT_EQ(combo->count(), 2);
   }
 }
 
@@ -255,7 +312,9 @@ TEST_F(DownloaderDialogTest, BrowseButtonsFillTheirFileWithTheirFilter) {
     QTest::mouseClick(Find<QPushButton>(c.button), Qt::LeftButton);
     ASSERT_FALSE(prompts_.file_questions().empty());
     EXPECT_EQ(prompts_.file_questions().back().filters,
-              (std::vector<outside::FileFilter>{{c.filter, {"*.sre"}}, {"All Files", {"*"}}}));
+              (std::vector<outside::FileFilter>{
+                  {c.filter, {"*.sre", "*.s19", "*.s28", "*.s37", "*.srec", "*.mot"}},
+                  {"All Files", {"*"}}}));
     EXPECT_EQ(Find<QLineEdit>(c.edit)->text(), picked);
     prompts_.AddFile(std::nullopt);  // cancelled: the file stays
     QTest::mouseClick(Find<QPushButton>(c.button), Qt::LeftButton);
@@ -264,19 +323,30 @@ TEST_F(DownloaderDialogTest, BrowseButtonsFillTheirFileWithTheirFilter) {
 }
 
 TEST_F(DownloaderDialogTest, DownloadThenCloseWithTheReminder) {
-  settings_.port = StartSimulator({"--once"});
+  // At the line's pace, so that the picture catches the firmware on its way.
+  settings_.port = StartSimulator({"--once", "--baud", "19200"});
   ASSERT_FALSE(settings_.port.empty());
   Enter(settings_);
   Find<QComboBox>("adapterCombo")->setCurrentIndex(1);
-  Find<QComboBox>("baudCombo")->setCurrentIndex(4);
+  Find<QComboBox>("baudCombo")->setCurrentIndex(2);
   prompts_.AddOk(true);  // the power question
   ClickDownload();
   ASSERT_EQ(prompts_.questions().size(), 1u);
+  EXPECT_EQ(prompts_.questions()[0].icon, outside::MessageIcon::kQuestion);
   EXPECT_EQ(prompts_.questions()[0].caption, "KLD58 Downloader");
   EXPECT_EQ(prompts_.questions()[0].text,
             "Power OFF the drive, Close S0 jumper on R-KLD58 board, then power ON the drive");
+  QProgressBar* bar = Find<QProgressBar>("progressBar");
+  QElapsedTimer timer;
+  timer.start();
+  while (!(Status().startsWith("Sending Firmware file") && bar->value() >= 40) &&
+         Status() != "All done" && timer.elapsed() < 30000)
+    QTest::qWait(5);
+  EXPECT_FALSE(Find<QPushButton>("closeButton")->isEnabled());
+  SaveScreenshot(dialog_.get(), "kld58_downloader_running.png");
   ASSERT_TRUE(WaitForStatus("All done")) << Status().toStdString();
   EXPECT_EQ(ButtonText(), "Do Download");
+  EXPECT_TRUE(Find<QPushButton>("closeButton")->isEnabled());
   const std::vector<std::pair<QString, QString>> expected = {
       {"Synchronizing with the drive...", "Do Download"},
       {"Sending Boot file...", "Abort"},
@@ -293,11 +363,15 @@ TEST_F(DownloaderDialogTest, DownloadThenCloseWithTheReminder) {
   EXPECT_EQ(shown_.end()[-2].first, "Checking FLASH...");
   EXPECT_EQ(shown_.back().first, "All done");
   EXPECT_TRUE(dialog_->download_done());
-  EXPECT_GE(Find<QProgressBar>("progressBar")->value(), 90);
+  EXPECT_EQ(bar->value(), 100);
+  EXPECT_FALSE(Find<QLabel>("detailLabel")->isVisible());
   EXPECT_EQ(simulator_->Wait(10s).exit_code, 0) << simulator_->err();
+  SaveScreenshot(dialog_.get(), "kld58_downloader_done.png");
 
   Find<QPushButton>("closeButton")->click();
   ASSERT_EQ(prompts_.messages().size(), 1u);
+  EXPECT_EQ(prompts_.messages()[0].caption, "KLD58 Downloader");
+  EXPECT_EQ(prompts_.messages()[0].icon, outside::MessageIcon::kInformation);
   EXPECT_EQ(prompts_.messages()[0].text,
             "Power OFF the drive, Open S0 jumper on R-KLD58 board, then power ON the drive");
   EXPECT_FALSE(dialog_->isVisible());
@@ -322,6 +396,23 @@ TEST_F(DownloaderDialogTest, FailureAfterEraseNeedsNoReminder) {
   EXPECT_TRUE(prompts_.messages().empty());
 }
 
+// The reason of a failure is in the window, the bar is emptied, and the
+// dialog may be closed again.
+TEST_F(DownloaderDialogTest, FailureShowsItsReason) {
+  settings_.port = StartSimulator({"--drop-in", "application-record:20"});
+  Enter(settings_);
+  prompts_.AddOk(true);  // the power question
+  ClickDownload();
+  ASSERT_TRUE(WaitForStatus("Serial line error")) << Status().toStdString();
+  QLabel* detail = Find<QLabel>("detailLabel");
+  EXPECT_TRUE(detail->isVisible());
+  EXPECT_FALSE(detail->text().isEmpty());
+  EXPECT_EQ(Find<QProgressBar>("progressBar")->value(), 0);
+  EXPECT_TRUE(Find<QPushButton>("closeButton")->isEnabled());
+  EXPECT_EQ(ButtonText(), "Do Download");
+  SaveScreenshot(dialog_.get(), "kld58_downloader_failed.png");
+}
+
 TEST_F(DownloaderDialogTest, AbortButtonStopsTheDownload) {
   settings_.port = StartSimulator({"--silent-in", "erase"});
   Enter(settings_);
@@ -329,6 +420,9 @@ TEST_F(DownloaderDialogTest, AbortButtonStopsTheDownload) {
   ClickDownload();
   ASSERT_TRUE(WaitForStatus("Erasing FLASH..."));
   EXPECT_EQ(ButtonText(), "Abort");
+  // Enter presses the default button, Close, which is off while this runs.
+  QTest::keyClick(dialog_.get(), Qt::Key_Return);
+  EXPECT_TRUE(dialog_->isVisible());
   ClickDownload();
   ASSERT_TRUE(WaitForStatus("Aborted by user", 5000));
   EXPECT_EQ(ButtonText(), "Do Download");
@@ -352,13 +446,14 @@ TEST_F(DownloaderDialogTest, DecliningThePromptClosesThePort) {
   EXPECT_TRUE(reopened);
 }
 
-TEST_F(DownloaderDialogTest, ClosingDuringADownloadDoesNotHang) {
+// Close is off while a download runs, but the window may still go (the
+// session ends): the worker must not hang it.
+TEST_F(DownloaderDialogTest, DestroyingTheDialogDuringADownloadDoesNotHang) {
   settings_.port = StartSimulator({"--silent-in", "erase"});
   Enter(settings_);
   prompts_.AddOk(true);  // the power question
   ClickDownload();
   ASSERT_TRUE(WaitForStatus("Erasing FLASH..."));
-  Find<QPushButton>("closeButton")->click();
   dialog_.reset();  // the worker stops with the dialog
 }
 

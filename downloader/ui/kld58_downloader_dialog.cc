@@ -138,15 +138,19 @@ void CKLD58_DownloaderDlg::ShowView() {
     ui_->statusLabel->setText(FromUtf8(view.status));
     emit statusChanged(ui_->statusLabel->text());
   }
-  ui_->statusLabel->setToolTip(FromUtf8(view.status_detail));
+  ui_->detailLabel->setText(FromUtf8(view.status_detail));
+  ui_->detailLabel->setVisible(!view.status_detail.empty());
   ui_->progressBar->setValue(view.progress);
   ui_->downloadButton->setText(FromUtf8(view.button));
+  ui_->closeButton->setEnabled(view.close_enabled);
 }
 
 void CKLD58_DownloaderDlg::accept() {
+  // Close is disabled while a download runs; Enter on the default button
+  // must not get round that.
+  if (!form_.view().close_enabled) return;
   if (form_.NeedsCloseReminder()) {
-    prompts_->Show(
-        DownloaderForm::CloseReminder(QCoreApplication::applicationName().toStdString()));
+    prompts_->Show(DownloaderForm::CloseReminder());
   }
   QDialog::accept();
 }

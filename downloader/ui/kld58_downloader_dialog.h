@@ -26,7 +26,7 @@ class CKLD58_DownloaderDlg : public QDialog {
 
  public:
   // `prompts` answers the dialog's questions; nullptr uses message boxes.
-  // `ports` are the device paths offered after "COM1" ... "COM4".
+  // `ports` are the serial devices the port list offers.
   CKLD58_DownloaderDlg(const DownloaderSettings& settings, const std::vector<std::string>& ports,
                        outside::Prompts* prompts = nullptr, QWidget* parent = nullptr);
   ~CKLD58_DownloaderDlg() override;
@@ -42,7 +42,8 @@ class CKLD58_DownloaderDlg : public QDialog {
 
  public slots:
   // Closes the dialog; after a successful download the user is first
-  // reminded to open the S0 jumper again.
+  // reminded to open the S0 jumper again. Does nothing while a download
+  // runs (Close is off then; Abort ends it).
   void accept() override;
   // Escape does nothing: the dialog closes only through its Close button.
   void reject() override {}

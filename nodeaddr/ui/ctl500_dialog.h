@@ -9,26 +9,26 @@
 #include "nodeaddr/ui/session_dialog.h"
 
 namespace Ui {
-class Ctl500Dialog;
+class CNodeAddrDlg_ctl500;
 }
 
 namespace nodeaddr {
 
-class Ctl500Dialog : public SessionDialog {
+class CNodeAddrDlg_ctl500 : public SessionDialog {
   Q_OBJECT
 
  public:
-  explicit Ctl500Dialog(const std::vector<Adapter>& adapters, const NetworkOptions& options = {},
-                        QWidget* parent = nullptr);
-  ~Ctl500Dialog() override;
+  explicit CNodeAddrDlg_ctl500(const std::vector<Adapter>& adapters,
+                               const NetworkOptions& options = {}, QWidget* parent = nullptr);
+  ~CNodeAddrDlg_ctl500() override;
 
   const Ctl500Session& session() const { return session_; }
 
  private:
-  void ShowFamilyState() override;
+  void ShowView() override;
 
   Ctl500Session session_;
-  std::unique_ptr<Ui::Ctl500Dialog> ui_;
+  std::unique_ptr<Ui::CNodeAddrDlg_ctl500> ui_;
 };
 
 }  // namespace nodeaddr

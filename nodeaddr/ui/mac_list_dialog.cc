@@ -1,40 +1,56 @@
 #include "nodeaddr/ui/mac_list_dialog.h"
 
 #include <QKeyEvent>
-#include <QSignalBlocker>
 
-#include "ui_mac_list_dialog.h"
+#include "ui_k40_dialog.h"
+#include "ui_qte_dialog.h"
 
 namespace nodeaddr {
 
-MacListDialog::MacListDialog(Family family, const std::vector<Adapter>& adapters,
-                             const NetworkOptions& options, QWidget* parent)
-    : SessionDialog(session_, options, parent),
-      session_(family),
-      ui_(std::make_unique<Ui::MacListDialog>()) {
-  ui_->setupUi(this);
-  ui_->bootpCheck->setVisible(family == Family::Qte);
-  connect(ui_->refreshButton, &QPushButton::clicked, this, [this] { Apply(session_.Refresh()); });
-  connect(ui_->applyButton, &QPushButton::clicked, this,
-          [this] { Apply(session_.ApplyChanges()); });
-  connect(ui_->closeButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ui_->deviceList, &QListWidget::currentRowChanged, this, [this](int row) {
+namespace {
+
+// The controls both forms have; the QTE form adds its BOOTP box.
+template <class Form>
+MacListWidgets WidgetsOf(const Form& form) {
+  MacListWidgets widgets;
+  widgets.common = {form.interfaceCombo, form.statusLabel, form.ipEdit, form.netmaskEdit,
+                    form.gatewayEdit};
+  widgets.devices = form.deviceList;
+  widgets.dhcp = form.dhcpCheck;
+  widgets.apply = form.applyButton;
+  widgets.refresh = form.refreshButton;
+  widgets.close = form.closeButton;
+  return widgets;
+}
+
+}  // namespace
+
+MacListDialog::MacListDialog(Family family, const NetworkOptions& options, QWidget* parent)
+    : SessionDialog(session_, options, parent), session_(family) {}
+
+MacListDialog::~MacListDialog() = default;
+
+void MacListDialog::Start(const MacListWidgets& widgets, const std::vector<Adapter>& adapters) {
+  widgets_ = widgets;
+  connect(widgets_.refresh, &QPushButton::clicked, this, [this] { Apply(session_.Refresh()); });
+  connect(widgets_.apply, &QPushButton::clicked, this, [this] { Apply(session_.ApplyChanges()); });
+  connect(widgets_.close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(widgets_.devices, &QListWidget::currentRowChanged, this, [this](int row) {
     session_.SelectDevice(row);
     Apply({});
   });
-  connect(ui_->dhcpCheck, &QCheckBox::clicked, this, [this](bool checked) {
+  connect(widgets_.dhcp, &QCheckBox::clicked, this, [this](bool checked) {
     session_.ClickDhcp(checked);
     Apply({});
   });
-  connect(ui_->bootpCheck, &QCheckBox::clicked, this, [this](bool checked) {
-    session_.ClickBootp(checked);
-    Apply({});
-  });
-  Start(ui_->interfaceCombo, ui_->statusLabel, ui_->ipEdit, ui_->netmaskEdit, ui_->gatewayEdit,
-        adapters);
+  if (widgets_.bootp) {
+    connect(widgets_.bootp, &QCheckBox::clicked, this, [this](bool checked) {
+      session_.ClickBootp(checked);
+      Apply({});
+    });
+  }
+  SessionDialog::Start(widgets_.common, adapters);
 }
-
-MacListDialog::~MacListDialog() = default;
 
 void MacListDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -44,22 +60,31 @@ void MacListDialog::keyPressEvent(QKeyEvent* event) {
   SessionDialog::keyPressEvent(event);
 }
 
-void MacListDialog::ShowFamilyState() {
-  QStringList items;
-  for (const std::string& item : session_.items()) items << QString::fromStdString(item);
-  QListWidget* list = ui_->deviceList;
-  QSignalBlocker quiet(list);
-  bool same = list->count() == items.size();
-  for (int i = 0; same && i < items.size(); ++i) same = list->item(i)->text() == items[i];
-  if (!same) {
-    list->clear();
-    list->addItems(items);
-  }
-  if (list->currentRow() != session_.selected_index())
-    list->setCurrentRow(session_.selected_index());
-  ui_->dhcpCheck->setChecked(session_.dhcp());
-  ui_->bootpCheck->setChecked(session_.bootp());
-  ui_->applyButton->setEnabled(session_.apply_enabled());
+void MacListDialog::ShowView() {
+  MacListView view = session_.View(socket_error());
+  ShowCommon(view.common);
+  ShowItems(widgets_.devices, view.items, view.selected);
+  widgets_.dhcp->setChecked(view.dhcp);
+  if (widgets_.bootp) widgets_.bootp->setChecked(view.bootp);
+  widgets_.apply->setEnabled(view.apply_enabled);
+}
+
+CNodeAddrDlg_K40::CNodeAddrDlg_K40(const std::vector<Adapter>& adapters,
+                                   const NetworkOptions& options, QWidget* parent)
+    : MacListDialog(Family::kK40, options, parent) {
+  Ui::CNodeAddrDlg_K40 form;
+  form.setupUi(this);
+  Start(WidgetsOf(form), adapters);
+}
+
+CNodeAddrDlg_QTE::CNodeAddrDlg_QTE(const std::vector<Adapter>& adapters,
+                                   const NetworkOptions& options, QWidget* parent)
+    : MacListDialog(Family::kQte, options, parent) {
+  Ui::CNodeAddrDlg_QTE form;
+  form.setupUi(this);
+  MacListWidgets widgets = WidgetsOf(form);
+  widgets.bootp = form.bootpCheck;
+  Start(widgets, adapters);
 }
 
 }  // namespace nodeaddr

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,11 +22,15 @@
 #include "nodeaddr/ui/ctl500_dialog.h"
 #include "nodeaddr/ui/mac_list_dialog.h"
 #include "nodeaddr/ui/pwx_dialog.h"
+#include "testing/find_widget.h"
+#include "testing/modal_dialogs.h"
 
 namespace nodeaddr {
 namespace {
 
 using outside::Process;
+using testkit::FindWidget;
+using testkit::Screenshot;
 
 const Adapter kFirst{"na0", 0x0A4D0001};   // 10.77.0.1
 const Adapter kSecond{"na1", 0x0A4D0101};  // 10.77.1.1
@@ -46,60 +49,49 @@ class DialogTest : public testnet::NetworkFixture {
     return NetworkFixture::Simulator(*first_, std::move(args));
   }
 
-  template <class T>
-  static T* Find(QWidget* dialog, const char* name) {
-    T* widget = dialog->findChild<T*>(name);
-    EXPECT_TRUE(widget) << name;
-    return widget;
-  }
-
   // Processes events until `done` or a few seconds have passed.
   static bool WaitFor(const std::function<bool()>& done, int ms = 4000) {
     return QTest::qWaitFor(done, ms);
   }
 
-  static void Screenshot(QWidget* dialog, const char* name) {
-    const char* dir = std::getenv("DT_BINARY_DIR");
-    QString path = QDir(dir ? dir : QDir::tempPath()).filePath(name);
-    EXPECT_TRUE(dialog->grab().save(path)) << path.toStdString();
+  static QString Status(QWidget* dialog) {
+    return FindWidget<QLabel>(dialog, "statusLabel")->text();
   }
-
-  static QString Status(QWidget* dialog) { return Find<QLabel>(dialog, "statusLabel")->text(); }
   static QString Q(int id, int n = 0) { return QString::fromStdString(Message(id, n)); }
 };
 
 TEST_F(DialogTest, K40ListsChangesAndEndsWithOk) {
   auto sim = Simulator({"k40", "--count", "2", "--reply", "broadcast", "--dhcp"});
-  MacListDialog dialog(Family::K40, {kFirst, kSecond});
+  CNodeAddrDlg_K40 dialog({kFirst, kSecond});
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), "K40-K46-K48 Ethernet Cfg - 1.3.3.0");
-  EXPECT_FALSE(Find<QCheckBox>(&dialog, "bootpCheck")->isVisible());
-  auto* list = Find<QListWidget>(&dialog, "deviceList");
+  EXPECT_EQ(dialog.findChild<QCheckBox*>("bootpCheck"), nullptr);  // K40 devices have none
+  auto* list = FindWidget<QListWidget>(&dialog, "deviceList");
   ASSERT_TRUE(WaitFor([&] { return list->count() == 2; }));
   EXPECT_EQ(list->item(1)->text(), "00:11:22:33:44:02");
-  EXPECT_TRUE(Find<QComboBox>(&dialog, "interfaceCombo")->isEnabled());
+  EXPECT_TRUE(FindWidget<QComboBox>(&dialog, "interfaceCombo")->isEnabled());
 
   list->setCurrentRow(1);
-  auto* ip = Find<QLineEdit>(&dialog, "ipEdit");
+  auto* ip = FindWidget<QLineEdit>(&dialog, "ipEdit");
   EXPECT_EQ(ip->text(), "10.77.0.101");
-  EXPECT_TRUE(Find<QCheckBox>(&dialog, "dhcpCheck")->isChecked());
-  Screenshot(&dialog, "nodeaddr_k40.png");
+  EXPECT_TRUE(FindWidget<QCheckBox>(&dialog, "dhcpCheck")->isChecked());
+  Screenshot(&dialog, "nodeaddr_k40");
 
   ip->clear();
   QTest::keyClicks(ip, "10.77.0.300");
-  QTest::mouseClick(Find<QPushButton>(&dialog, "applyButton"), Qt::LeftButton);
+  QTest::mouseClick(FindWidget<QPushButton>(&dialog, "applyButton"), Qt::LeftButton);
   EXPECT_EQ(Status(&dialog), Q(kIpSyntaxError));
   ip->clear();
   QTest::keyClicks(ip, "10.77.0.42");
-  QTest::mouseClick(Find<QCheckBox>(&dialog, "dhcpCheck"), Qt::LeftButton);
-  QTest::mouseClick(Find<QPushButton>(&dialog, "applyButton"), Qt::LeftButton);
+  QTest::mouseClick(FindWidget<QCheckBox>(&dialog, "dhcpCheck"), Qt::LeftButton);
+  QTest::mouseClick(FindWidget<QPushButton>(&dialog, "applyButton"), Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return Status(&dialog) == Q(kConfigurationChanged); }));
 
-  QTest::mouseClick(Find<QPushButton>(&dialog, "refreshButton"), Qt::LeftButton);
+  QTest::mouseClick(FindWidget<QPushButton>(&dialog, "refreshButton"), Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return list->count() == 2; }));
   list->setCurrentRow(1);
   EXPECT_EQ(ip->text(), "10.77.0.42");
-  EXPECT_FALSE(Find<QCheckBox>(&dialog, "dhcpCheck")->isChecked());
+  EXPECT_FALSE(FindWidget<QCheckBox>(&dialog, "dhcpCheck")->isChecked());
 
   QTest::keyClick(&dialog, Qt::Key_Return);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -108,13 +100,14 @@ TEST_F(DialogTest, K40ListsChangesAndEndsWithOk) {
 
 TEST_F(DialogTest, QteOptionsAndTimeout) {
   auto sim = Simulator({"qte", "--bootp"});
-  MacListDialog dialog(Family::Qte, {kFirst, kSecond});
+  CNodeAddrDlg_QTE dialog({kFirst, kSecond});
   dialog.show();
-  auto* list = Find<QListWidget>(&dialog, "deviceList");
+  EXPECT_EQ(dialog.windowTitle(), "Set IP for QTE-EthernetIP - 1.3.3.0");
+  auto* list = FindWidget<QListWidget>(&dialog, "deviceList");
   ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
   list->setCurrentRow(0);
-  auto* bootp = Find<QCheckBox>(&dialog, "bootpCheck");
-  auto* dhcp = Find<QCheckBox>(&dialog, "dhcpCheck");
+  auto* bootp = FindWidget<QCheckBox>(&dialog, "bootpCheck");
+  auto* dhcp = FindWidget<QCheckBox>(&dialog, "dhcpCheck");
   EXPECT_TRUE(bootp->isChecked());
   QTest::mouseClick(dhcp, Qt::LeftButton);  // BOOTP is ticked: DHCP stays clear
   EXPECT_FALSE(dhcp->isChecked());
@@ -122,15 +115,15 @@ TEST_F(DialogTest, QteOptionsAndTimeout) {
   QTest::mouseClick(dhcp, Qt::LeftButton);
   EXPECT_TRUE(dhcp->isChecked());
   EXPECT_FALSE(bootp->isChecked());
-  Screenshot(&dialog, "nodeaddr_qte.png");
+  Screenshot(&dialog, "nodeaddr_qte");
 
   // Nothing answers on the second adapter.
-  Find<QComboBox>(&dialog, "interfaceCombo")->setCurrentIndex(1);
-  QTest::mouseClick(Find<QPushButton>(&dialog, "refreshButton"), Qt::LeftButton);
-  EXPECT_FALSE(Find<QComboBox>(&dialog, "interfaceCombo")->isEnabled());
+  FindWidget<QComboBox>(&dialog, "interfaceCombo")->setCurrentIndex(1);
+  QTest::mouseClick(FindWidget<QPushButton>(&dialog, "refreshButton"), Qt::LeftButton);
+  EXPECT_FALSE(FindWidget<QComboBox>(&dialog, "interfaceCombo")->isEnabled());
   EXPECT_EQ(list->count(), 0);
   ASSERT_TRUE(WaitFor([&] { return Status(&dialog) == Q(kTimeoutError); }, 5000));
-  EXPECT_TRUE(Find<QComboBox>(&dialog, "interfaceCombo")->isEnabled());
+  EXPECT_TRUE(FindWidget<QComboBox>(&dialog, "interfaceCombo")->isEnabled());
 
   QTest::keyClick(&dialog, Qt::Key_Return);  // no IP: the dialog stays
   EXPECT_EQ(Status(&dialog), Q(kNoNodeSelected));
@@ -139,23 +132,24 @@ TEST_F(DialogTest, QteOptionsAndTimeout) {
 
 TEST_F(DialogTest, Ctl500ChangesAndEnterCancels) {
   auto sim = Simulator({"ctl500", "--node", "3", "--count", "2", "--ip", "10.77.0.30"});
-  Ctl500Dialog dialog({kFirst});
+  CNodeAddrDlg_ctl500 dialog({kFirst});
   dialog.show();
-  auto* list = Find<QListWidget>(&dialog, "deviceList");
+  EXPECT_EQ(dialog.windowTitle(), "Set IP for CTL500/ETX200/OKTA_20-40 - 1.3.3.0");
+  auto* list = FindWidget<QListWidget>(&dialog, "deviceList");
   ASSERT_TRUE(WaitFor([&] { return list->count() == 2; }));
   EXPECT_EQ(list->item(0)->text(), "Node 3");
   list->setCurrentRow(1);
-  auto* ip = Find<QLineEdit>(&dialog, "ipEdit");
+  auto* ip = FindWidget<QLineEdit>(&dialog, "ipEdit");
   EXPECT_EQ(ip->text(), "10.77.0.31");
-  Screenshot(&dialog, "nodeaddr_ctl500.png");
+  Screenshot(&dialog, "nodeaddr_ctl500");
   ip->clear();
   QTest::keyClicks(ip, "10.77.0.44");
-  QTest::mouseClick(Find<QPushButton>(&dialog, "applyButton"), Qt::LeftButton);
+  QTest::mouseClick(FindWidget<QPushButton>(&dialog, "applyButton"), Qt::LeftButton);
   ASSERT_TRUE(
       WaitFor([&] { return list->count() == 2 && list->item(1)->text() == "Node 4 CFG OK"; }));
   EXPECT_EQ(Status(&dialog), "");
   list->setCurrentRow(1);
-  EXPECT_FALSE(Find<QPushButton>(&dialog, "applyButton")->isEnabled());
+  EXPECT_FALSE(FindWidget<QPushButton>(&dialog, "applyButton")->isEnabled());
 
   QTest::keyClick(&dialog, Qt::Key_Return);
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -164,39 +158,39 @@ TEST_F(DialogTest, Ctl500ChangesAndEnterCancels) {
 
 TEST_F(DialogTest, PwxGetAndOk) {
   auto sim = Simulator({"pwx", "--node", "7", "--ip", "10.77.0.70"});
-  PwxDialog dialog({kFirst}, "7");
+  CNodeAddrDlg_pwx dialog({kFirst}, "7");
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), "Set IP for Flexon/PWX4 - 1.3.3.0");
-  EXPECT_EQ(Find<QLineEdit>(&dialog, "nodeEdit")->text(), "7");
-  EXPECT_FALSE(Find<QLineEdit>(&dialog, "macEdit")->isEnabled());
+  EXPECT_EQ(FindWidget<QLineEdit>(&dialog, "nodeEdit")->text(), "7");
+  EXPECT_FALSE(FindWidget<QLineEdit>(&dialog, "macEdit")->isEnabled());
   QTest::keyClick(&dialog, Qt::Key_Return);  // OK with no IP stays
   EXPECT_EQ(Status(&dialog), Q(kNoNodeSelected));
 
-  QTest::mouseClick(Find<QPushButton>(&dialog, "getButton"), Qt::LeftButton);
-  EXPECT_FALSE(Find<QPushButton>(&dialog, "setButton")->isEnabled());
+  QTest::mouseClick(FindWidget<QPushButton>(&dialog, "getButton"), Qt::LeftButton);
+  EXPECT_FALSE(FindWidget<QPushButton>(&dialog, "setButton")->isEnabled());
   ASSERT_TRUE(WaitFor([&] { return Status(&dialog) == Q(kConfigurationRead); }));
-  EXPECT_EQ(Find<QLineEdit>(&dialog, "ipEdit")->text(), "10.77.0.70");
-  EXPECT_EQ(Find<QLineEdit>(&dialog, "macEdit")->text(), "00-11-22-33-44-01");
-  EXPECT_EQ(Find<QLineEdit>(&dialog, "firmwareEdit")->text(), "17");
-  EXPECT_TRUE(Find<QPushButton>(&dialog, "setButton")->isEnabled());
-  Screenshot(&dialog, "nodeaddr_pwx.png");
+  EXPECT_EQ(FindWidget<QLineEdit>(&dialog, "ipEdit")->text(), "10.77.0.70");
+  EXPECT_EQ(FindWidget<QLineEdit>(&dialog, "macEdit")->text(), "00-11-22-33-44-01");
+  EXPECT_EQ(FindWidget<QLineEdit>(&dialog, "firmwareEdit")->text(), "17");
+  EXPECT_TRUE(FindWidget<QPushButton>(&dialog, "setButton")->isEnabled());
+  Screenshot(&dialog, "nodeaddr_pwx");
 
-  auto* node = Find<QLineEdit>(&dialog, "nodeEdit");
+  auto* node = FindWidget<QLineEdit>(&dialog, "nodeEdit");
   node->clear();
   QTest::keyClicks(node, "1x00");  // digits only
   EXPECT_EQ(node->text(), "100");
-  QTest::mouseClick(Find<QPushButton>(&dialog, "getButton"), Qt::LeftButton);
+  QTest::mouseClick(FindWidget<QPushButton>(&dialog, "getButton"), Qt::LeftButton);
   EXPECT_EQ(Status(&dialog), Q(kInvalidNodeNumber));
 
-  QTest::mouseClick(Find<QPushButton>(&dialog, "okButton"), Qt::LeftButton);
+  QTest::mouseClick(FindWidget<QPushButton>(&dialog, "okButton"), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.ip(), "10.77.0.70");
 }
 
 TEST_F(DialogTest, NoAdapter) {
-  MacListDialog dialog(Family::K40, {});
+  CNodeAddrDlg_K40 dialog({});
   EXPECT_EQ(dialog.windowTitle(), "K40-K46-K48 Ethernet Cfg");
-  QTest::mouseClick(Find<QPushButton>(&dialog, "refreshButton"), Qt::LeftButton);
+  QTest::mouseClick(FindWidget<QPushButton>(&dialog, "refreshButton"), Qt::LeftButton);
   EXPECT_EQ(Status(&dialog), Q(kInvalidNetwork));
 }
 

@@ -8,19 +8,19 @@
 #include "nodeaddr/ui/session_dialog.h"
 
 namespace Ui {
-class PwxDialog;
+class CNodeAddrDlg_pwx;
 }
 
 namespace nodeaddr {
 
-class PwxDialog : public SessionDialog {
+class CNodeAddrDlg_pwx : public SessionDialog {
   Q_OBJECT
 
  public:
   // `node_number` is preset in the node number box.
-  PwxDialog(const std::vector<Adapter>& adapters, const QString& node_number,
-            const NetworkOptions& options = {}, QWidget* parent = nullptr);
-  ~PwxDialog() override;
+  CNodeAddrDlg_pwx(const std::vector<Adapter>& adapters, const std::string& node_number,
+                   const NetworkOptions& options = {}, QWidget* parent = nullptr);
+  ~CNodeAddrDlg_pwx() override;
 
   const PwxSession& session() const { return session_; }
 
@@ -28,10 +28,10 @@ class PwxDialog : public SessionDialog {
   void accept() override { AcceptIfAllowed(); }
 
  private:
-  void ShowFamilyState() override;
+  void ShowView() override;
 
   PwxSession session_;
-  std::unique_ptr<Ui::PwxDialog> ui_;
+  std::unique_ptr<Ui::CNodeAddrDlg_pwx> ui_;
 };
 
 }  // namespace nodeaddr

@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
 #include <QSocketNotifier>
-
-#include "nodeaddr/address.h"
 
 namespace nodeaddr {
 
@@ -14,7 +14,7 @@ SessionDialog::SessionDialog(Session& session, const NetworkOptions& options, QW
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, [this] {
     channel_.Expire();
-    ShowState();
+    Show();
   });
   channel_.socket_changed = [this] { WatchSocket(); };
 }
@@ -23,36 +23,30 @@ SessionDialog::~SessionDialog() = default;
 
 QString SessionDialog::ip() const { return QString::fromStdString(session_.fields().ip); }
 
-void SessionDialog::Start(QComboBox* interfaces, QLabel* status, QLineEdit* ip, QLineEdit* netmask,
-                          QLineEdit* gateway, const std::vector<Adapter>& adapters) {
-  interfaces_ = interfaces;
-  status_ = status;
-  ip_ = ip;
-  netmask_ = netmask;
-  gateway_ = gateway;
+void SessionDialog::Start(const CommonWidgets& widgets, const std::vector<Adapter>& adapters) {
+  widgets_ = widgets;
+  form_title_ = windowTitle();
   for (const Adapter& adapter : adapters) {
-    interfaces_->addItem(QString::fromStdString(adapter.name), QVariant(adapter.address));
+    widgets_.interfaces->addItem(QString::fromStdString(adapter.name), QVariant(adapter.address));
   }
-  connect(interfaces_, &QComboBox::currentIndexChanged, this, [this](int index) {
+  connect(widgets_.interfaces, &QComboBox::currentIndexChanged, this, [this](int index) {
     session_.SelectAdapter(index);
-    ShowState();
+    Show();
   });
-  for (QLineEdit* edit : {ip_, netmask_, gateway_}) {
+  for (QLineEdit* edit : {widgets_.ip, widgets_.netmask, widgets_.gateway}) {
     connect(edit, &QLineEdit::textEdited, this, [this] { ReadFields(); });
   }
-  setWindowTitle(QString::fromStdString(session_.Title()));
   Apply(session_.Open(adapters));
-  setWindowTitle(QString::fromStdString(session_.Title()));
 }
 
 void SessionDialog::ReadFields() {
-  session_.SetFields(
-      {ip_->text().toStdString(), netmask_->text().toStdString(), gateway_->text().toStdString()});
+  session_.SetFields({widgets_.ip->text().toStdString(), widgets_.netmask->text().toStdString(),
+                      widgets_.gateway->text().toStdString()});
 }
 
 void SessionDialog::Apply(const Effects& effects) {
   channel_.Apply(effects);
-  ShowState();
+  Show();
 }
 
 void SessionDialog::AcceptIfAllowed() {
@@ -63,18 +57,18 @@ void SessionDialog::AcceptIfAllowed() {
   if (allowed) QDialog::accept();
 }
 
-void SessionDialog::ShowState() {
-  // A socket that could not be made is worth saying; the request then runs
-  // into its time-out as the session expects.
-  std::string status = session_.status();
-  if (status.empty() && !channel_.last_error().empty()) status = channel_.last_error();
-  status_->setText(QString::fromStdString(status));
-  interfaces_->setEnabled(session_.combo_enabled());
-  SetText(ip_, session_.fields().ip);
-  SetText(netmask_, session_.fields().netmask);
-  SetText(gateway_, session_.fields().gateway);
-  ShowFamilyState();
+void SessionDialog::Show() {
+  ShowView();
   emit stateShown();
+}
+
+void SessionDialog::ShowCommon(const DialogView& view) {
+  setWindowTitle(form_title_ + QString::fromStdString(view.title_suffix));
+  widgets_.status->setText(QString::fromStdString(view.status));
+  widgets_.interfaces->setEnabled(view.interfaces_enabled);
+  SetText(widgets_.ip, view.fields.ip);
+  SetText(widgets_.netmask, view.fields.netmask);
+  SetText(widgets_.gateway, view.fields.gateway);
 }
 
 void SessionDialog::Start(int milliseconds) { timer_.start(milliseconds); }
@@ -87,13 +81,26 @@ void SessionDialog::WatchSocket() {
   notifier_ = std::make_unique<QSocketNotifier>(channel_.socket()->handle(), QSocketNotifier::Read);
   connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
     channel_.ReadDatagrams();
-    ShowState();
+    Show();
   });
 }
 
 void SetText(QLineEdit* edit, const std::string& text) {
   QString value = QString::fromStdString(text);
   if (edit->text() != value) edit->setText(value);
+}
+
+void ShowItems(QListWidget* list, const std::vector<std::string>& items, int selected) {
+  QSignalBlocker quiet(list);
+  bool same = list->count() == static_cast<int>(items.size());
+  for (int i = 0; same && i < list->count(); ++i) {
+    same = list->item(i)->text().toStdString() == items[i];
+  }
+  if (!same) {
+    list->clear();
+    for (const std::string& item : items) list->addItem(QString::fromStdString(item));
+  }
+  if (list->currentRow() != selected) list->setCurrentRow(selected);
 }
 
 }  // namespace nodeaddr

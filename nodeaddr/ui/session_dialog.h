@@ -2,12 +2,13 @@
 // What the four address dialogs share around their session: the adapter
 // combo, the status line, the address edit boxes, and the request's socket
 // and reply timer, watched on the GUI thread (QSocketNotifier, QTimer; no
-// worker thread). The family dialogs add their own controls and show the
-// session's state after every event.
+// worker thread). The rules are the session's; a dialog copies the session's
+// view to its widgets after every event and the typed texts back.
 
 #include <QDialog>
 #include <QTimer>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "nodeaddr/request_channel.h"
@@ -16,9 +17,19 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QSocketNotifier;
 
 namespace nodeaddr {
+
+// The controls every dialog's form has.
+struct CommonWidgets {
+  QComboBox* interfaces = nullptr;
+  QLabel* status = nullptr;
+  QLineEdit* ip = nullptr;
+  QLineEdit* netmask = nullptr;
+  QLineEdit* gateway = nullptr;
+};
 
 class SessionDialog : public QDialog, private ReplyTimer {
   Q_OBJECT
@@ -29,7 +40,7 @@ class SessionDialog : public QDialog, private ReplyTimer {
   QString ip() const;
 
  signals:
-  // The session's state was shown anew (after an action, an answer or the
+  // The session's view was shown anew (after an action, an answer or the
   // reply timer); tests wait for it.
   void stateShown();
 
@@ -38,34 +49,39 @@ class SessionDialog : public QDialog, private ReplyTimer {
 
   // After setupUi: the shared controls; opens the session on `adapters`,
   // which may send the family's first request.
-  void Start(QComboBox* interfaces, QLabel* status, QLineEdit* ip, QLineEdit* netmask,
-             QLineEdit* gateway, const std::vector<Adapter>& adapters);
-  // Carries out the session's effects and shows its state.
+  void Start(const CommonWidgets& widgets, const std::vector<Adapter>& adapters);
+  // Carries out the session's effects and shows its view.
   void Apply(const Effects& effects);
   // The OK command: ends the dialog with OK when the session allows it.
   void AcceptIfAllowed();
-  // The family's own controls.
-  virtual void ShowFamilyState() = 0;
+  // Copies the family's view to the widgets, the common part through
+  // ShowCommon.
+  virtual void ShowView() = 0;
+  void ShowCommon(const DialogView& view);
+  // Why the last request's socket failed, for the session's view.
+  const std::string& socket_error() const { return channel_.last_error(); }
 
  private:
   void Start(int milliseconds) override;
   void Stop() override;
-  void ShowState();
   void WatchSocket();
   void ReadFields();
+  void Show();
 
   Session& session_;
   RequestChannel channel_;
   QTimer timer_;
   std::unique_ptr<QSocketNotifier> notifier_;
-  QComboBox* interfaces_ = nullptr;
-  QLabel* status_ = nullptr;
-  QLineEdit* ip_ = nullptr;
-  QLineEdit* netmask_ = nullptr;
-  QLineEdit* gateway_ = nullptr;
+  CommonWidgets widgets_;
+  QString form_title_;
 };
 
 // Sets `edit`'s text only when it differs, so typing is not disturbed.
 void SetText(QLineEdit* edit, const std::string& text);
+
+// Shows `items` in `list` with `selected` chosen (-1: none) without
+// signalling a selection change; the list is rebuilt only when its texts
+// changed, so it does not flicker and keeps its scroll position.
+void ShowItems(QListWidget* list, const std::vector<std::string>& items, int selected);
 
 }  // namespace nodeaddr

@@ -29,16 +29,17 @@ std::optional<std::string> ShowNodeAddrDialog(Family family, const std::string& 
   EnsureApplication();
   std::unique_ptr<SessionDialog> dialog;
   switch (family) {
-    case Family::K40:
-    case Family::Qte:
-      dialog = std::make_unique<MacListDialog>(family, adapters, options, parent);
+    case Family::kK40:
+      dialog = std::make_unique<CNodeAddrDlg_K40>(adapters, options, parent);
       break;
-    case Family::Ctl500:
-      dialog = std::make_unique<Ctl500Dialog>(adapters, options, parent);
+    case Family::kQte:
+      dialog = std::make_unique<CNodeAddrDlg_QTE>(adapters, options, parent);
       break;
-    case Family::Pwx:
-      dialog = std::make_unique<PwxDialog>(adapters, QString::fromStdString(node_number), options,
-                                           parent);
+    case Family::kCtl500:
+      dialog = std::make_unique<CNodeAddrDlg_ctl500>(adapters, options, parent);
+      break;
+    case Family::kPwx:
+      dialog = std::make_unique<CNodeAddrDlg_pwx>(adapters, node_number, options, parent);
       break;
   }
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
