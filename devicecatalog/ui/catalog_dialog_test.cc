@@ -22,6 +22,7 @@
 #include "devicecatalog/catalog_interface.h"
 #include "devicecatalog/ui/loading_window.h"
 #include "devicecatalog/ui/qt_catalog_ui.h"
+#include "testing/find_widget.h"
 #include "testing/modal_dialogs.h"
 #include "testing/scratch_dir.h"
 #include "testing/scripted_prompts.h"
@@ -29,6 +30,7 @@
 namespace devicecatalog {
 namespace {
 
+using testkit::FindWidget;
 using testkit::ScratchDir;
 
 class CatalogDialogTest : public ::testing::Test {
@@ -65,13 +67,6 @@ class CatalogDialogTest : public ::testing::Test {
 
   static automation::DocumentPtr DocumentOf(CCatalogInterface& catalog) {
     return catalog.Query("/").document();
-  }
-
-  template <class T>
-  static T* Find(QWidget* dialog, const char* name) {
-    T* widget = dialog->findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
   }
 
   static QAbstractItemView* ItemView(CCatalogDlg& dialog) {
@@ -124,19 +119,19 @@ TEST_F(CatalogDialogTest, ModesShowTheirControls) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mask);
     auto dialog = Dialog(c.mask);
-    EXPECT_EQ(Find<QTreeWidget>(dialog.get(), "categoryTree")->isVisible(), c.tree);
-    EXPECT_EQ(Find<QWidget>(dialog.get(), "splitterHandle")->isVisible(), c.tree);
-    EXPECT_EQ(Find<QPushButton>(dialog.get(), "selectButton")->isVisible(), c.buttons);
-    EXPECT_EQ(Find<QPushButton>(dialog.get(), "cancelButton")->isVisible(), c.buttons);
-    EXPECT_EQ(Find<QLineEdit>(dialog.get(), "filterEdit")->isEnabled(), c.filter);
-    EXPECT_EQ(Find<QCheckBox>(dialog.get(), "allVersionsCheck")->isChecked(),
+    EXPECT_EQ(FindWidget<QTreeWidget>(dialog.get(), "categoryTree")->isVisible(), c.tree);
+    EXPECT_EQ(FindWidget<QWidget>(dialog.get(), "splitterHandle")->isVisible(), c.tree);
+    EXPECT_EQ(FindWidget<QPushButton>(dialog.get(), "selectButton")->isVisible(), c.buttons);
+    EXPECT_EQ(FindWidget<QPushButton>(dialog.get(), "cancelButton")->isVisible(), c.buttons);
+    EXPECT_EQ(FindWidget<QLineEdit>(dialog.get(), "filterEdit")->isEnabled(), c.filter);
+    EXPECT_EQ(FindWidget<QCheckBox>(dialog.get(), "allVersionsCheck")->isChecked(),
               (c.mask & CAT_DLG_ALLVERSIONS) != 0);
     // The tree view has groups ("/" lines in its dump); the list has none.
     EXPECT_EQ(dialog->modes().tree_view, c.tree_view);
     // The view fills the rectangle the layout gives it.
     const QRect view = dialog->view_window()->geometry();
     EXPECT_EQ(view.right() + 1,
-              Find<QPushButton>(dialog.get(), "cancelButton")->geometry().right() + 1);
+              FindWidget<QPushButton>(dialog.get(), "cancelButton")->geometry().right() + 1);
     EXPECT_GE(view.width(), CatalogDialogLayout::kMinPaneWidth);
   }
 }
@@ -147,7 +142,7 @@ TEST_F(CatalogDialogTest, QueryModeListsTheQueryAndRefillsOnEveryFilterChange) {
   EXPECT_EQ(ViewDump(*dialog), std::string(testing::kVx32Row) + testing::kVxcRow +
                                    testing::kDm411Row + testing::kDm6Row);
 
-  auto* filter = Find<QLineEdit>(dialog.get(), "filterEdit");
+  auto* filter = FindWidget<QLineEdit>(dialog.get(), "filterEdit");
   const struct {
     const char* typed;
     std::string rows;
@@ -165,7 +160,7 @@ TEST_F(CatalogDialogTest, QueryModeListsTheQueryAndRefillsOnEveryFilterChange) {
     EXPECT_EQ(ViewDump(*dialog), step.rows) << step.typed;
   }
 
-  auto* all = Find<QCheckBox>(dialog.get(), "allVersionsCheck");
+  auto* all = FindWidget<QCheckBox>(dialog.get(), "allVersionsCheck");
   all->click();
   EXPECT_EQ(ViewDump(*dialog), std::string(testing::kVx30Row) + testing::kVx32Row +
                                    testing::kVxcRow + testing::kDm410Row + testing::kDm411Row +
@@ -179,7 +174,7 @@ TEST_F(CatalogDialogTest, DisplayModeListsTheChosenCategory) {
   auto dialog = Dialog(CAT_DLG_DISPLAYMODE);
   // The categories in document order; the last top-level one is expanded.
   EXPECT_EQ(dialog->Dump(), "Device catalog/\n  Drives/\n    Inverters/\n    Servo drives/\n--\n");
-  auto* tree = Find<QTreeWidget>(dialog.get(), "categoryTree");
+  auto* tree = FindWidget<QTreeWidget>(dialog.get(), "categoryTree");
   EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
   // Every category has an icon: its own bitmap here.
   EXPECT_FALSE(tree->topLevelItem(0)->icon(0).isNull());
@@ -188,7 +183,7 @@ TEST_F(CatalogDialogTest, DisplayModeListsTheChosenCategory) {
   EXPECT_EQ(ViewDump(*dialog), "");
   ChooseCategory(*dialog, "Servo drives");
   EXPECT_EQ(ViewDump(*dialog), std::string(testing::kDm411Row) + testing::kDm6Row);
-  Find<QCheckBox>(dialog.get(), "allVersionsCheck")->click();
+  FindWidget<QCheckBox>(dialog.get(), "allVersionsCheck")->click();
   EXPECT_EQ(ViewDump(*dialog),
             std::string(testing::kDm410Row) + testing::kDm411Row + testing::kDm6Row);
   ChooseCategory(*dialog, "Inverters");
@@ -214,7 +209,7 @@ TEST_F(CatalogDialogTest, SelectReturnsTheChosenVersion) {
       {"Select button", CAT_DLG_QUERYMODE,
        [](CCatalogDlg& d) {
          SelectRow(d, "DM6 Servo");
-         Find<QPushButton>(&d, "selectButton")->click();
+         FindWidget<QPushButton>(&d, "selectButton")->click();
        },
        "2.0"},
       {"double click with buttons", CAT_DLG_QUERYMODE | CAT_DLG_ALLVERSIONS,
@@ -227,19 +222,19 @@ TEST_F(CatalogDialogTest, SelectReturnsTheChosenVersion) {
        [](CCatalogDlg& d) {
          ChooseCategory(d, "Inverters");
          SelectRow(d, "VX Inverter");
-         Find<QPushButton>(&d, "selectButton")->click();
+         FindWidget<QPushButton>(&d, "selectButton")->click();
        },
        "3.2"},
       {"the tree view", CAT_DLG_QUERYMODE | CAT_DLG_TREEVIEW,
        [](CCatalogDlg& d) {
          SelectRow(d, "DM4 Servo");
-         Find<QPushButton>(&d, "selectButton")->click();
+         FindWidget<QPushButton>(&d, "selectButton")->click();
        },
        "1.1"},
       {"Cancel", CAT_DLG_QUERYMODE,
        [](CCatalogDlg& d) {
          SelectRow(d, "DM6 Servo");
-         Find<QPushButton>(&d, "cancelButton")->click();
+         FindWidget<QPushButton>(&d, "cancelButton")->click();
        },
        nullptr},
       {"Escape", CAT_DLG_QUERYMODE,
@@ -286,7 +281,7 @@ TEST_F(CatalogDialogTest, SelectReturnsTheChosenVersion) {
 
 TEST_F(CatalogDialogTest, SelectWithoutASelectionStaysOpen) {
   auto dialog = Dialog(CAT_DLG_QUERYMODE);
-  Find<QPushButton>(dialog.get(), "selectButton")->click();
+  FindWidget<QPushButton>(dialog.get(), "selectButton")->click();
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_FALSE(dialog->selected_node());
 }
@@ -334,16 +329,16 @@ TEST_F(CatalogDialogTest, CaptionsGoThroughTranslationExceptFilter) {
   CDeviceCatalogApp::Instance().SetTranslateFunction(&Upper);
   auto dialog = Dialog(CAT_DLG_QUERYMODE);
   EXPECT_EQ(dialog->windowTitle(), "DEVICE CATALOG");
-  EXPECT_EQ(Find<QPushButton>(dialog.get(), "selectButton")->text(), "&SELECT");
-  EXPECT_EQ(Find<QPushButton>(dialog.get(), "cancelButton")->text(), "&CANCEL");
-  EXPECT_EQ(Find<QCheckBox>(dialog.get(), "allVersionsCheck")->text(), "SHOW ALL VERSIONS");
-  EXPECT_EQ(Find<QLabel>(dialog.get(), "filterLabel")->text(), "Filter:");
+  EXPECT_EQ(FindWidget<QPushButton>(dialog.get(), "selectButton")->text(), "&SELECT");
+  EXPECT_EQ(FindWidget<QPushButton>(dialog.get(), "cancelButton")->text(), "&CANCEL");
+  EXPECT_EQ(FindWidget<QCheckBox>(dialog.get(), "allVersionsCheck")->text(), "SHOW ALL VERSIONS");
+  EXPECT_EQ(FindWidget<QLabel>(dialog.get(), "filterLabel")->text(), "Filter:");
 }
 
 TEST_F(CatalogDialogTest, SplitterStopsBeforeAPaneGetsNarrowerThan40Pixels) {
   auto dialog = Dialog(CAT_DLG_DISPLAYMODE);
-  auto* handle = Find<QWidget>(dialog.get(), "splitterHandle");
-  auto* tree = Find<QTreeWidget>(dialog.get(), "categoryTree");
+  auto* handle = FindWidget<QWidget>(dialog.get(), "splitterHandle");
+  auto* tree = FindWidget<QTreeWidget>(dialog.get(), "categoryTree");
   QWidget* view = dialog->view_window();
   // Drags the handle's middle to dialog x and releases it there.
   auto drag_to = [&](int x) {
