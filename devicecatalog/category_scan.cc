@@ -14,6 +14,7 @@
 #include "devicecatalog/folder_guard.h"
 #include "outside/read_file.h"
 #include "outside/resources.h"
+#include "outside/xml_decode.h"
 
 using outside::ReadWholeFile;
 
@@ -45,6 +46,16 @@ std::string ToolsRootFolder() {
 
 std::string InDirectory(const std::string& dir, const char* name) {
   return *name ? JoinPath(dir, name) : std::string();
+}
+
+// Parses `data`, the bytes of the category file `path`, in the encoding it
+// declares.
+bool LoadXml(const std::string& path, std::string& data, pugi::xml_document& document) {
+  outside::DecodedXml decoded = outside::DecodeXml(data, path);
+  if (!decoded) return false;
+  if (decoded.converted) data = std::move(decoded.text);
+  return static_cast<bool>(document.load_buffer_inplace(data.data(), data.size(),
+                                                        pugi::parse_default, pugi::encoding_utf8));
 }
 
 }  // namespace
@@ -105,8 +116,7 @@ bool CCategory::LoadCategoryFile() {
   CatalogServices& services = GetCatalogServices();
   std::string data, error;
   pugi::xml_document document;
-  if (!ReadWholeFile(m_strPath, &data, &error) ||
-      !document.load_buffer_inplace(data.data(), data.size())) {
+  if (!ReadWholeFile(m_strPath, &data, &error) || !LoadXml(m_strPath, data, document)) {
     services.Log("\n ! ERR: failed to load %s", m_strPath.c_str());
     return false;
   }
