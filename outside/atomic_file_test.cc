@@ -204,6 +204,7 @@ TEST(WriteFileAtomically, InterruptedStoreLeavesNoTemporaryFile) {
             while (sink(piece)) {
               if (++written == 8) std::raise(signal);
             }
+            return true;
           },
           nullptr);
       return std::string("not interrupted");
