@@ -1,6 +1,13 @@
 #include "automation/dispatch_table.h"
 
-namespace automation::detail {
+namespace automation {
+
+CallResult NotAvailable(std::string_view member, std::string_view reason) {
+  return CallResult::Error(CallStatus::NotAvailable,
+                           Quote(member) + " is not available: " + std::string(reason));
+}
+
+namespace detail {
 
 std::string ArgumentCountError(std::string_view member, std::size_t expected, std::size_t got) {
   return Quote(member) + " takes " + std::to_string(expected) + " argument" +
@@ -19,4 +26,5 @@ CallResult FailedCall(std::string_view member, const std::exception* error) {
   return CallResult::Error(CallStatus::Failed, text);
 }
 
-}  // namespace automation::detail
+}  // namespace detail
+}  // namespace automation

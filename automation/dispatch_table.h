@@ -97,6 +97,11 @@ struct Arg<Variant> {
   }
 };
 
+// NotAvailable with "'Name' is not available: <reason>", for members that
+// exist in every build but depend on a part that this one lacks. A member
+// function may return it (members may return a CallResult of their own).
+CallResult NotAvailable(std::string_view member, std::string_view reason);
+
 namespace detail {
 
 std::string ArgumentCountError(std::string_view member, std::size_t expected, std::size_t got);
@@ -123,6 +128,8 @@ CallResult CallConverted(std::string_view member, std::span<const Variant> args,
     if constexpr (std::is_void_v<R>) {
       call(std::get<I>(values)...);
       return CallResult::Success();
+    } else if constexpr (std::is_same_v<R, CallResult>) {
+      return call(std::get<I>(values)...);  // a member that says itself how the call went
     } else {
       return CallResult::Success(Variant(call(std::get<I>(values)...)));
     }
@@ -161,9 +168,8 @@ class DispatchTable {
   // A member that keeps its dispid and name but answers NotAvailable with
   // "'Name' is not available: <reason>".
   DispatchTable& Unavailable(DispId id, std::string_view name, std::string_view reason) {
-    std::string text = Quote(name) + " is not available: " + std::string(reason);
-    Add(id, name).method = [text](T&, std::span<const Variant>) {
-      return CallResult::Error(CallStatus::NotAvailable, text);
+    Add(id, name).method = [result = NotAvailable(name, reason)](T&, std::span<const Variant>) {
+      return result;
     };
     return *this;
   }

@@ -12,6 +12,7 @@
 #include "outside/atomic_file.h"
 #include "outside/read_file.h"
 #include "outside/xml_attribute.h"
+#include "outside/xml_safe.h"
 
 using outside::SetAttribute;
 
@@ -151,6 +152,9 @@ bool CCatalog::BuildFromDirectory(const std::string& fullRoot, const std::string
   pugi::xml_node catalog = document.append_child("catalog");
   std::size_t prefixLength = fullRoot.size() + (fullRoot.ends_with('/') ? 0 : 1);
   bool written = WriteCategory(m_root, catalog, prefixLength);
+  // Template paths are file system names, which may hold any bytes; the
+  // document the host reads and the cache stay well-formed UTF-8.
+  outside::MakeXmlSafe(catalog);
   std::vector<std::string> folders = m_root.m_scannedFolders;
   dropModel();
   if (!written) return false;

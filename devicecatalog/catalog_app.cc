@@ -1,7 +1,13 @@
 #include "devicecatalog/catalog_app.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <iostream>
 #include <vector>
+
+#include "outside/prompts.h"
 
 namespace devicecatalog {
 
@@ -18,7 +24,10 @@ CDeviceCatalogApp::~CDeviceCatalogApp() { SetCatalogServices(nullptr); }
 
 void CDeviceCatalogApp::OpenLog(const std::string& path) { m_logOpened = m_log.Open(path); }
 
-void CDeviceCatalogApp::WriteLog(std::string_view text) { m_log.Write(text); }
+void CDeviceCatalogApp::WriteLog(std::string_view text) {
+  m_log.Write(text);
+  if (m_loading) m_loading->Tick();
+}
 
 void CDeviceCatalogApp::CloseLog() { m_log.Close(); }
 
@@ -37,6 +46,29 @@ std::string CDeviceCatalogApp::Translate(const std::string& text) {
     }
   }
   return text;
+}
+
+std::string ProgramErrorText(const std::string& modulePath, int line, const std::string& info) {
+  // Either separator ends a folder: module paths come from any platform.
+  std::string file = modulePath.substr(modulePath.find_last_of("/\\") + 1);
+  std::transform(file.begin(), file.end(), file.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string text = "PROGRAM ERROR\n\n";
+  if (!info.empty()) text += "Info:\t" + info + "\t\t\n";
+  text += "Module:\t" + file + "\t\t\nLine:\t" + std::to_string(line) + "\t\t\n\nExit program ?";
+  return text;
+}
+
+void CDeviceCatalogApp::ProgramError(const std::string& modulePath, int line,
+                                     const std::string& info) {
+  const outside::Message question(outside::MessageIcon::kError, "DeviceCatalog",
+                                  ProgramErrorText(modulePath, line, info));
+  CatalogUi* ui = GetCatalogUi();
+  if (!ui) {
+    outside::NonInteractivePrompts(&std::cerr).Show(question);
+    return;
+  }
+  if (ui->Prompts().AskYesNoCancel(question) == outside::Answer::kYes) ui->QuitHost(-1);
 }
 
 }  // namespace devicecatalog

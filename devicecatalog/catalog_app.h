@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "host/dispatch.h"
 #include "devicecatalog/catalog_log.h"
 #include "devicecatalog/catalog_services.h"
+#include "devicecatalog/catalog_ui.h"
+#include "host/dispatch.h"
 #include "host/icatalog_interface.h"
 
 namespace devicecatalog {
@@ -53,6 +54,16 @@ class CDeviceCatalogApp : public CatalogServices {
   std::uint32_t TransparentColor() const { return m_transparentColor; }
   void SetTransparentColor(std::uint32_t color) { m_transparentColor = color; }
 
+  // While a load shows the loading window, every log line gives it a chance
+  // to repaint (null: no window).
+  void SetLoadingIndicator(LoadingIndicator* indicator) { m_loading = indicator; }
+
+  // An internal error the user should know of: a box with the program error
+  // text (ProgramErrorText) that asks whether to exit; Yes ends the host's
+  // event loop with -1. Without a user interface the text goes to standard
+  // error and the program goes on.
+  void ProgramError(const std::string& modulePath, int line, const std::string& info = {});
+
  private:
   CDeviceCatalogApp();
   ~CDeviceCatalogApp() override;
@@ -65,6 +76,11 @@ class CDeviceCatalogApp : public CatalogServices {
   std::string m_strCatalogRoot;
   std::uint32_t m_transparentColor = kTransparentGrey;
   int m_nNextElementId = 0;
+  LoadingIndicator* m_loading = nullptr;
 };
+
+// "PROGRAM ERROR\n\n[Info:\t<info>\t\t\n]Module:\t<file name>\t\t\nLine:\t<line>\t\t\n\n
+// Exit program ?", the file name of `modulePath` in lower case.
+std::string ProgramErrorText(const std::string& modulePath, int line, const std::string& info);
 
 }  // namespace devicecatalog

@@ -51,32 +51,33 @@ std::string CatalogFilePath(const std::string& dir, const std::string& name) {
 
 const automation::DispatchTable<CCatalogInterface>& CCatalogInterface::Table() {
   using T = CCatalogInterface;
-  static const auto table = automation::DispatchTable<T>()
-                                .Method(1, "Query", &T::QueryByName)
-                                .Unavailable(2, "Select", kNoDialog)
-                                .Method(3, "Load", &T::Load)
-                                .Method(4, "SetBehaviour", &T::SetBehaviour)
-                                .Method(5, "Init", &T::Init)
-                                .Method(7, "GetCatalogPath", &T::GetCatalogPath)
-                                .Unavailable(8, "GetCatalogListCtrl", kNoView)
-                                .Method(9, "Terminate", &T::Terminate)
-                                .Unavailable(10, "UpdateCatalogListCtrl", kNoView)
-                                .Method(11, "ResetCache",
-                                        static_cast<bool (T::*)(const std::string&)>(&T::ResetCache))
-                                .Method(12, "SetTranslateFunction", &T::SetTranslateFunctionAddress)
-                                .Method(13, "SetPopupMenuName", &T::SetPopupMenuName)
-                                .Method(14, "GetSelectedItemID", &T::GetSelectedItemID)
-                                .Unavailable(15, "GetCatalogListCtrl2", kNoView)
-                                .Method(16, "SetCommonImgPath", &T::SetCommonImgPath)
-                                .Property(17, "Behaviour", &T::GetBehaviour, &T::SetBehaviour)
-                                .Method(18, "SetDarkTheme", &T::SetDarkTheme)
-                                .Unavailable(19, "Refresh", kNoView);
+  static const auto table =
+      automation::DispatchTable<T>()
+          .Method(1, "Query", &T::QueryByName)
+          .Method(2, "Select", &T::SelectByName)
+          .Method(3, "Load", &T::Load)
+          .Method(4, "SetBehaviour", &T::SetBehaviour)
+          .Method(5, "Init", &T::Init)
+          .Method(7, "GetCatalogPath", &T::GetCatalogPath)
+          .Method(8, "GetCatalogListCtrl", &T::GetCatalogListCtrlByName)
+          .Method(9, "Terminate", &T::Terminate)
+          .Method(10, "UpdateCatalogListCtrl", &T::UpdateCatalogListCtrlByName)
+          .Method(11, "ResetCache", static_cast<bool (T::*)(const std::string&)>(&T::ResetCache))
+          .Method(12, "SetTranslateFunction", &T::SetTranslateFunctionAddress)
+          .Method(13, "SetPopupMenuName", &T::SetPopupMenuName)
+          .Method(14, "GetSelectedItemID", &T::GetSelectedItemID)
+          .Method(15, "GetCatalogListCtrl2", &T::GetCatalogListCtrl2ByName)
+          .Method(16, "SetCommonImgPath", &T::SetCommonImgPath)
+          .Property(17, "Behaviour", &T::GetBehaviour, &T::SetBehaviour)
+          .Method(18, "SetDarkTheme", &T::SetDarkTheme)
+          .Method(19, "Refresh", &T::RefreshByName);
   return table;
 }
 
 CCatalogInterface::CCatalogInterface() = default;
 
 CCatalogInterface::~CCatalogInterface() {
+  m_view.reset();
   m_catalog.m_root.Clear();
   m_catalog.m_pDocument.reset();
 }
@@ -113,6 +114,11 @@ bool CCatalogInterface::Load(const std::string& path) {
   m_strCatalogPath = path;
   m_app.SetCatalogRoot(path);
 
+  CatalogUi* ui = GetCatalogUi();
+  std::unique_ptr<LoadingIndicator> loading;
+  if (ui && !(m_nBehaviour & CAT_NOWAITDLG)) loading = ui->ShowLoadingWindow();
+  m_app.SetLoadingIndicator(loading.get());
+
   m_app.OpenLog(m_lastLoad.logPath);
   m_lastLoad.logWritten = m_app.LogOpened();
   try {
@@ -130,6 +136,7 @@ bool CCatalogInterface::Load(const std::string& path) {
     m_lastLoad.outcome = LoadReport::Outcome::Failed;
   }
   m_app.CloseLog();
+  m_app.SetLoadingIndicator(nullptr);
   return true;
 }
 
@@ -210,6 +217,121 @@ void CCatalogInterface::SetCommonImgPath(const std::string& path) {
   if (!path.empty() && !IsSeparator(path.back())) {
     m_strCommonImgPath += fs::path::preferred_separator;
   }
+}
+
+std::int32_t CCatalogInterface::GetSelectedItemID() {
+  return m_view ? m_view->GetSelectedItemID() : 0;
+}
+
+automation::Node CCatalogInterface::Select(const std::string& xpath, std::string* error) {
+  auto fail = [&](const std::string& text) {
+    if (error) *error = text;
+    return automation::Node();
+  };
+  CatalogUi* ui = GetCatalogUi();
+  if (!ui) return fail(kNoDialog);
+  const std::string query = xpath.empty() ? "//deviceinfo" : xpath;
+  const auto& document = m_catalog.Document();
+  if (!document || !document->document_element()) return fail("no catalog loaded");
+  std::string queryError;
+  automation::NodeList nodes = Query(query, &queryError);
+  if (!nodes) {
+    m_app.ProgramError(__FILE__, __LINE__, queryError);
+    return fail(queryError);
+  }
+  return ui->RunDialog(m_nBehaviour ? m_nBehaviour : CAT_DLG_QUERYMODE, document, nodes, error);
+}
+
+EmbeddedCatalogView* CCatalogInterface::View(CatalogUi& ui) {
+  if (!m_view) m_view = ui.CreateView((m_nBehaviour & CAT_DLG_TREEVIEW) != 0, m_strCommonImgPath);
+  m_view->SetDarkTheme(m_bDarkTheme);
+  return m_view.get();
+}
+
+QWidget* CCatalogInterface::GetCatalogListCtrl(QWidget* parent) {
+  CatalogUi* ui = GetCatalogUi();
+  if (!parent || !ui) return nullptr;
+  return View(*ui)->Window(parent, 0);
+}
+
+QWidget* CCatalogInterface::GetCatalogListCtrl2(QWidget* parent, std::int32_t ctrlID) {
+  CatalogUi* ui = GetCatalogUi();
+  if (!parent || !ui) return nullptr;
+  EmbeddedCatalogView* view = View(*ui);
+  view->EnablePopupMenu();
+  return view->Window(parent, ctrlID);
+}
+
+bool CCatalogInterface::UpdateCatalogListCtrl(const std::string& xpath) {
+  if (!m_view) return false;
+  m_strLastXPath = xpath;
+  m_nLastDisplayMask = m_nBehaviour;
+  m_view->ApplyDisplayMask(m_nBehaviour);
+  if (xpath.empty()) {
+    m_view->Fill({});
+    return true;
+  }
+  automation::NodeList nodes = Query(xpath);
+  if (!nodes) return false;
+  m_view->Fill(nodes);
+  return true;
+}
+
+bool CCatalogInterface::Refresh(bool useLastDisplayMask) {
+  const std::int32_t mask = m_nBehaviour;
+  if (useLastDisplayMask) m_nBehaviour = m_nLastDisplayMask;
+  const bool filled = UpdateCatalogListCtrl(m_strLastXPath);
+  m_nBehaviour = mask;
+  return filled;
+}
+
+std::string CCatalogInterface::DumpView() { return m_view ? m_view->Dump() : std::string(); }
+
+automation::CallResult CCatalogInterface::SelectByName(const std::string& xpath) {
+  if (!GetCatalogUi()) return automation::NotAvailable("Select", kNoDialog);
+  return automation::CallResult::Success(Select(xpath));
+}
+
+automation::CallResult CCatalogInterface::GetCatalogListCtrlByName(automation::Address parent) {
+  if (!GetCatalogUi()) return automation::NotAvailable("GetCatalogListCtrl", kNoView);
+  QWidget* window = GetCatalogListCtrl(reinterpret_cast<QWidget*>(parent.value));
+  return automation::CallResult::Success(
+      automation::Address{reinterpret_cast<std::uintptr_t>(window)});
+}
+
+automation::CallResult CCatalogInterface::GetCatalogListCtrl2ByName(
+    const automation::Variant& parent, const automation::Variant& /*data: not used*/,
+    const automation::Variant& ctrlID) {
+  constexpr std::string_view kName = "GetCatalogListCtrl2";
+  if (!GetCatalogUi()) return automation::NotAvailable(kName, kNoView);
+  // The window address and the control id must have their own types: a
+  // number of another kind never becomes a pointer.
+  automation::Address address;
+  if (!automation::Arg<automation::Address>::From(parent, address) && !parent.IsEmpty()) {
+    return automation::CallResult::Error(
+        automation::CallStatus::TypeMismatch,
+        automation::detail::ArgumentTypeError(kName, 0, "address", parent));
+  }
+  std::int32_t id = 0;
+  if (!automation::Arg<std::int32_t>::From(ctrlID, id) && !ctrlID.IsEmpty()) {
+    return automation::CallResult::Error(
+        automation::CallStatus::TypeMismatch,
+        automation::detail::ArgumentTypeError(kName, 2, "int32", ctrlID));
+  }
+  if (address.value == 0) return automation::CallResult::Success();  // an empty variant
+  QWidget* window = GetCatalogListCtrl2(reinterpret_cast<QWidget*>(address.value), id);
+  return automation::CallResult::Success(
+      automation::Address{reinterpret_cast<std::uintptr_t>(window)});
+}
+
+automation::CallResult CCatalogInterface::UpdateCatalogListCtrlByName(const std::string& xpath) {
+  if (!GetCatalogUi()) return automation::NotAvailable("UpdateCatalogListCtrl", kNoView);
+  return automation::CallResult::Success(UpdateCatalogListCtrl(xpath));
+}
+
+automation::CallResult CCatalogInterface::RefreshByName(bool useLastDisplayMask) {
+  if (!GetCatalogUi()) return automation::NotAvailable("Refresh", kNoView);
+  return automation::CallResult::Success(Refresh(useLastDisplayMask));
 }
 
 }  // namespace devicecatalog

@@ -15,6 +15,7 @@
 #include "outside/read_file.h"
 #include "outside/resources.h"
 #include "outside/result.h"
+#include "outside/xml_decode.h"
 
 using outside::ReadWholeFile;
 
@@ -47,6 +48,25 @@ std::string ToolsRootFolder() {
 
 std::string InDirectory(const std::string& dir, const char* name) {
   return *name ? JoinPath(dir, name) : std::string();
+}
+
+// Parses `data`, the bytes of the category file `path`, in the encoding it
+// declares. `error` receives what is wrong and where.
+bool LoadXml(const std::string& path, std::string& data, pugi::xml_document& document,
+             std::string* error) {
+  outside::DecodedXml decoded = outside::DecodeXml(data, path);
+  if (!decoded) {
+    *error = decoded.Message();
+    return false;
+  }
+  if (decoded.converted) data = std::move(decoded.text);
+  const pugi::xml_parse_result parsed = document.load_buffer_inplace(
+      data.data(), data.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!parsed) {
+    *error =
+        outside::FormatProblem(outside::PlaceOf(path, data, parsed.offset), parsed.description());
+  }
+  return static_cast<bool>(parsed);
 }
 
 }  // namespace
@@ -107,15 +127,9 @@ bool CCategory::LoadCategoryFile() {
   CatalogServices& services = GetCatalogServices();
   std::string data, error;
   pugi::xml_document document;
-  pugi::xml_parse_result parsed;
-  if (!ReadWholeFile(m_strPath, &data, &error) ||
-      !(parsed = document.load_buffer_inplace(data.data(), data.size()))) {
+  if (!ReadWholeFile(m_strPath, &data, &error) || !LoadXml(m_strPath, data, document, &error)) {
     services.Log("\n ! ERR: failed to load %s", m_strPath.c_str());
     // What to mend and where, on an error line of its own.
-    if (error.empty()) {
-      error = outside::FormatProblem(outside::PlaceOf(m_strPath, data, parsed.offset),
-                                     parsed.description());
-    }
     services.Log("\n ! ERR: %s", error.c_str());
     return false;
   }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "devicecatalog/catalog_interface.h"
+#include "devicecatalog/catalog_ui.h"
 
 automation::Dispatch* DtCreateAutomationObject(const char* progId) {
   // ProgIDs are matched without regard to case, as hosts that look them up
@@ -13,6 +14,7 @@ automation::Dispatch* DtCreateAutomationObject(const char* progId) {
     return nullptr;
   }
   try {
+    devicecatalog::InstallCatalogUi();
     return new devicecatalog::CCatalogInterface();
   } catch (...) {
     return nullptr;  // exceptions never reach the host

@@ -6,6 +6,7 @@
 //   devicecatalog query [--no-cache] [DIR] XPATH
 //   devicecatalog reset-cache [DIR]
 //   devicecatalog preprocess [-D NAME=VALUE]... FILE
+//   devicecatalog select|view ...   (window_commands.h)
 //
 // DIR defaults to $VADAVURADIZA/Catalog. Exit codes: 0 done; 1 the catalog
 // could not be built, no cache was there to delete or the template failed;
@@ -19,11 +20,13 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "devicecatalog/device_catalog_module.h"
 #include "devicecatalog/preprocessor.h"
+#include "devicecatalog/window_commands.h"
 #include "host/icatalog_interface.h"
 #include "outside/tool_command_line.h"
 #include "outside/tools_root.h"
@@ -191,6 +194,23 @@ int RunQuery(const std::string& dir, const std::string& xpath, bool noCache) {
   return kExitOk;
 }
 
+// The catalog of DIR (or the default one) for select and view; null after
+// saying why it could not be loaded.
+std::shared_ptr<ICatalogInterface> LoadForWindows(const std::string& given) {
+  std::string dir;
+  if (!CatalogDirectory(given, &dir)) {
+    Fail(kExitUsage, "no catalog directory: give DIR or set VADAVURADIZA");
+    return nullptr;
+  }
+  auto catalog = CreateCatalog();
+  if (!catalog) {
+    Fail(kExitFailed, "cannot create the catalog object");
+    return nullptr;
+  }
+  if (!LoadCatalog(*catalog, dir, false)) return nullptr;
+  return catalog;
+}
+
 int RunResetCache(const std::string& dir) {
   auto catalog = CreateCatalog();
   if (!catalog) return Fail(kExitFailed, "cannot create the catalog object");
@@ -256,12 +276,15 @@ int Main(int argc, char** argv) {
       ->allow_extra_args(false);
   preprocess->add_option("FILE", file, "Template file")->required();
 
+  WindowCommands windows(app);
+
   if (const int exit_code = outside::ParseToolCommandLine(app, argc, argv, kExitUsage);
       exit_code >= 0) {
     return exit_code;
   }
 
   if (*preprocess) return RunPreprocess(file, defines);
+  if (std::optional<int> code = windows.Run(argc, argv, LoadForWindows)) return *code;
 
   std::string xpath;
   if (*query) {

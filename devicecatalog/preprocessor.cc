@@ -8,6 +8,7 @@
 
 #include "devicecatalog/definition_index.h"
 #include "outside/read_file.h"
+#include "outside/xml_decode.h"
 
 using outside::FileIdentity;
 using outside::GetFileIdentity;
@@ -107,13 +108,36 @@ std::string ResolveInclude(const std::string& baseDir, std::string written) {
   return (std::filesystem::path(baseDir) / written).string();
 }
 
-// Reads `path` whole; on failure `result` says why.
+// What Read() learnt about a file's encoding.
+struct FileText {
+  outside::XmlEncoding encoding = outside::XmlEncoding::kUtf8;
+  size_t declarationEnd = 0;  // see outside::DecodedXml
+};
+
+// Reads `path` whole and turns it into UTF-8 text as its byte-order mark or
+// XML declaration says (a declaration then names UTF-8; lines stay where
+// they were, so line numbers in messages hold for the file). A UTF-8
+// byte-order mark is dropped. On failure `result` says why.
 bool Read(const std::string& path, std::string* data, FileIdentity* identity,
-          outside::Result& result) {
+          outside::Result& result, FileText* text = nullptr) {
   std::string error;  // names the file already
-  if (ReadWholeFile(path, data, &error, identity)) return true;
-  result.Fail({}, error);
-  return false;
+  if (!ReadWholeFile(path, data, &error, identity)) {
+    result.Fail({}, error);
+    return false;
+  }
+  outside::DecodedXml decoded = outside::DecodeXml(*data, path);
+  if (!decoded) {
+    data->clear();
+    result.Fail(decoded.where, decoded.what);
+    return false;
+  }
+  if (decoded.converted) {
+    *data = std::move(decoded.text);
+  } else if (data->starts_with(kUtf8Bom)) {
+    data->erase(0, kUtf8Bom.size());
+  }
+  if (text) *text = {decoded.encoding, decoded.declarationEnd};
+  return true;
 }
 
 // The real paths of the folders includes may come from; a template names
@@ -173,12 +197,16 @@ class Expander {
       return result;
     }
     std::string data;
-    if (!Read(path, &data, &identity, result)) return result;
+    FileText text;
+    if (!Read(path, &data, &identity, result, &text)) return result;
     if (!Spend(data.size())) {
       result.Fail({path}, kTooLarge);
       return result;
     }
-    return ExpandBuffer(path, data, identity);
+    // The declaration of an included file speaks of that file's encoding
+    // only, and one inside the document would end it. Dropped; the rest of
+    // its line stays, so line numbers in messages hold.
+    return ExpandBuffer(path, std::string_view(data).substr(text.declarationEnd), identity);
   }
 
   // A file that does not exist passes here and fails when it is read, so a
@@ -221,7 +249,6 @@ class Expander {
 
   PreprocessResult Expand(const std::string& path, std::string_view data) {
     PreprocessResult result;
-    if (data.starts_with(kUtf8Bom)) data.remove_prefix(kUtf8Bom.size());
     if (data.empty()) {
       result.Fail({path}, "file is empty");
       return result;
@@ -410,16 +437,16 @@ LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& documen
   document.reset();
   std::string data;
   FileIdentity identity;
-  if (!Read(path, &data, &identity, result)) return result;
+  FileText text;
+  if (!Read(path, &data, &identity, result, &text)) return result;
 
   std::string_view xml;
-  pugi::xml_encoding encoding = pugi::encoding_utf8;
   PreprocessResult expanded;
-  if (data.size() >= 2 && static_cast<unsigned char>(data[0]) == 0xFF &&
-      static_cast<unsigned char>(data[1]) == 0xFE) {
+  const bool utf16 = text.encoding == outside::XmlEncoding::kUtf16Le ||
+                     text.encoding == outside::XmlEncoding::kUtf16Be;
+  if (utf16) {
     // UTF-16 templates carry no directives: parse them as they are.
     xml = data;
-    encoding = pugi::encoding_utf16_le;
   } else {
     DefinitionList definitions = globals ? *globals : DefinitionList{};
     Expander expander(TopLevelDirectory(path), includeFolders, definitions, globals);
@@ -429,15 +456,11 @@ LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& documen
     xml = expanded.text;
   }
   pugi::xml_parse_result parsed =
-      document.load_buffer(xml.data(), xml.size(), kTemplateParseOptions, encoding);
+      document.load_buffer(xml.data(), xml.size(), kTemplateParseOptions, pugi::encoding_utf8);
   if (!parsed) {
     // Positions of the expanded text are not those of the file.
-    if (encoding == pugi::encoding_utf8) {
-      result.Fail(outside::PlaceOf(path, xml, parsed.offset),
-                  std::string("in the expanded text: ") + parsed.description());
-    } else {
-      result.Fail({path}, "offset " + std::to_string(parsed.offset) + ": " + parsed.description());
-    }
+    result.Fail(outside::PlaceOf(path, xml, parsed.offset),
+                std::string(utf16 ? "" : "in the expanded text: ") + parsed.description());
     return result;
   }
   result.ok = true;

@@ -357,6 +357,43 @@ TEST(LoadPreprocessed, Utf16FileIsParsedWithoutPreprocessing) {
   EXPECT_STREQ(document.document_element().attribute("v").value(), "X\xC3\xA4");
 }
 
+// Each file is read in its own encoding: a latin-1 include inside a UTF-8
+// template (its declaration dropped, as one inside a document would end
+// it), and a windows-1252 template including a UTF-8 file.
+TEST(LoadPreprocessed, EachFileIsReadInTheEncodingItDeclares) {
+  ScratchDir dir;
+  dir.Write("u.ztt",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<t>\n<!-- #INCLUDE l.xml -->\n"
+            "<!-- #INCLUDE_IFEXIST w.xml -->\n</t>\n");
+  dir.Write("l.xml",
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a v=\"Gr\xF6\xDF"
+            "e\"/>\n");
+  dir.Write("w.xml", "<?xml version='1.0' encoding='cp1252'?><b v=\"\x80\x84\"/>\n");
+  dir.Write("w.ztt",
+            "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<!-- #DEFINE _X_ \x80 -->\n"
+            "<t>\n<!-- #INCLUDE u8.xml -->\n<b v=\"_X_\x84\"/></t>\n");
+  dir.Write("u8.xml", "<a v=\"Größe\"/>\n");
+  for (const char* file : {"u.ztt", "w.ztt"}) {
+    SCOPED_TRACE(file);
+    pugi::xml_document document;
+    LoadResult result = LoadPreprocessed(dir / file, document);
+    ASSERT_TRUE(result.ok) << result.Message();
+    EXPECT_STREQ(document.document_element().child("a").attribute("v").value(), "Größe");
+    EXPECT_STREQ(document.document_element().child("b").attribute("v").value(), "€„");
+  }
+  // Lines of a converted file are counted as in the file.
+  dir.Write("bad.ztt", "<?xml version=\"1.0\" encoding=\"latin1\"?>\n\xE4\n<!-- #IFDEF -->\n");
+  DefinitionList definitions;
+  EXPECT_EQ(Preprocess(dir / "bad.ztt", definitions).Message(),
+            (dir / "bad.ztt").string() + ":3: #IFDEF without argument");
+  dir.Write("sjis.ztt", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<t/>\n");
+  pugi::xml_document document;
+  EXPECT_EQ(LoadPreprocessed(dir / "sjis.ztt", document).Message(),
+            (dir / "sjis.ztt").string() +
+                ":1: encoding \"Shift_JIS\" is not supported (UTF-8, UTF-16, ISO-8859-1 and "
+                "windows-1252 are)");
+}
+
 TEST(LoadPreprocessed, FailsOnMissingFileAndPreprocessingErrors) {
   ScratchDir dir;
   dir.Write("bad.ztt", "<!-- #INCLUDE nope -->\n");

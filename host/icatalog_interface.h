@@ -14,13 +14,18 @@
 //   8       GetCatalogListCtrl*    17      Behaviour (property)
 //   9       Terminate()            18      SetDarkTheme(flag)
 //   10      UpdateCatalogListCtrl* 19      Refresh (view)*
-//   * listed, but answer "not available" until the dialog and views exist.
+//   * answer "not available" from a library built without the GUI.
+//
+// Window objects cross as QWidget pointers: the host and the catalog share
+// one process and one Qt.
 
 #include <cstdint>
 #include <string>
 
 #include "host/dispatch.h"
 #include "host/export.h"
+
+class QWidget;
 
 namespace devicecatalog {
 
@@ -98,6 +103,33 @@ class DT_API ICatalogInterface : public automation::Dispatch {
   // Stored with a final separator when non-empty.
   virtual void SetCommonImgPath(const std::string& path) = 0;
   virtual void SetDarkTheme(bool flag) = 0;
+
+  // Shows the catalog dialog modally over the nodes of `xpath` (empty:
+  // "//deviceinfo") in the mode of the behaviour mask (0: query mode) and
+  // returns the `deviceinfo` the user chose; a null node when the user
+  // cancelled, no catalog is loaded or the XPath is invalid (which also
+  // shows a program error box).
+  virtual automation::Node Select(const std::string& xpath) = 0;
+  // As Select; when the dialog could not be shown `error` says why (a
+  // cancelled dialog leaves it empty).
+  virtual automation::Node Select(const std::string& xpath, std::string* error) = 0;
+  // The embedded view's window, created on the first call (the tree view
+  // when the mask has CAT_DLG_TREEVIEW then, else the list view) as a child
+  // of `parent`; null for a null parent or without the GUI. The host sizes
+  // it. The second form also lets a right click call the host's
+  // "ShowPopupMenu" and gives the window the control id `ctrlID`.
+  virtual QWidget* GetCatalogListCtrl(QWidget* parent) = 0;
+  virtual QWidget* GetCatalogListCtrl2(QWidget* parent, std::int32_t ctrlID) = 0;
+  // Applies the behaviour mask to the view and fills it with the nodes of
+  // `xpath` (empty: empties it). False without a view, without a catalog
+  // or for an invalid XPath.
+  virtual bool UpdateCatalogListCtrl(const std::string& xpath) = 0;
+  // Repeats the last UpdateCatalogListCtrl, with the mask of that time
+  // when `useLastDisplayMask`, else with the current one.
+  virtual bool Refresh(bool useLastDisplayMask) = 0;
+  // What the embedded view shows, as text (one row or item a line); empty
+  // without a view. For tools and tests; not part of the dispatch interface.
+  virtual std::string DumpView() = 0;
 
   virtual LoadReport LastLoad() const = 0;
 };

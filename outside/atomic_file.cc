@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "outside/file_system.h"
+#include "outside/remove_on_interrupt.h"
 
 namespace outside {
 
@@ -116,6 +117,8 @@ bool WriteFileAtomically(const fs::path& dest,
     return SetError(error, name + ": cannot create a file in folder " + target.folder.string() +
                                ": " + ec.message());
   }
+  // Ctrl-C during a long write must not leave the temporary file behind.
+  const RemoveOnInterrupt cleanup(tmp);
   // Keep what the replaced file had; ownership only where we may change it.
   if (target.exists) file.CopyPermissionsAndOwner(target.file);
   std::string failure;
@@ -155,6 +158,7 @@ bool CanWriteFile(const fs::path& dest, std::string* error) {
     return SetError(error, dest.string() + ": cannot create a file in folder " +
                                target.folder.string() + ": " + ec.message());
   }
+  const RemoveOnInterrupt cleanup(tmp);
   file.Close();
   std::error_code ec;
   fs::remove(tmp, ec);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include "testing/files.h"
 #include "testing/run_in_child.h"
 #include "testing/scratch_dir.h"
@@ -183,6 +185,34 @@ TEST(CanWriteFile, AnswersWithoutTouchingAnExistingFile) {
   EXPECT_EQ(ReadFile(dir / "keep.orx"), "previous");
   EXPECT_EQ(fs::last_write_time(dir / "keep.orx"), timeBefore);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"keep.orx"});
+}
+
+// Ctrl-C or a termination request half-way through a large store: the
+// process still dies of the signal, the old file is untouched and no
+// temporary file stays behind.
+TEST(WriteFileAtomically, InterruptedStoreLeavesNoTemporaryFile) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    ScratchDir dir;
+    WriteFile(dir / "big.ztt", "old content");
+    const std::string outcome = RunInChild({}, [&] {
+      const std::string piece(1 << 20, 'x');
+      int written = 0;
+      WriteFileAtomically(
+          dir / "big.ztt",
+          [&](const FilePieceSink& sink) {
+            while (sink(piece)) {
+              if (++written == 8) std::raise(signal);
+            }
+            return true;
+          },
+          nullptr);
+      return std::string("not interrupted");
+    });
+    EXPECT_EQ(outcome, "child failed: killed by signal " + std::to_string(signal));
+    EXPECT_EQ(ReadFile(dir / "big.ztt"), "old content");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"big.ztt"});
+  }
 }
 
 TEST(CanWriteFile, RefusesWhatWriteWouldRefuse) {

@@ -59,7 +59,105 @@ size_t ValidSequenceLength(std::string_view text, size_t i) {
   return len;
 }
 
+constexpr uint32_t kReplacement = 0xFFFD;
+
+// Code point of the valid sequence of `len` bytes at `text[i]`.
+uint32_t DecodeAt(std::string_view text, size_t i, size_t len) {
+  const unsigned char lead = static_cast<unsigned char>(text[i]);
+  if (len == 1) return lead;
+  uint32_t cp = lead & (0x7F >> len);
+  for (size_t k = 1; k < len; ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  return cp;
+}
+
+bool IsXmlChar(uint32_t cp) {
+  if (cp < 0x20) return cp == 0x09 || cp == 0x0A || cp == 0x0D;
+  return cp != 0xFFFE && cp != 0xFFFF;
+}
+
 }  // namespace
+
+std::string Latin1ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) AppendCodePoint(out, c);
+  return out;
+}
+
+bool Utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string* out, size_t* badOffset) {
+  out->clear();
+  out->reserve(bytes.size());
+  auto unitAt = [&](size_t i) -> uint32_t {
+    const unsigned char a = static_cast<unsigned char>(bytes[i]);
+    const unsigned char b = static_cast<unsigned char>(bytes[i + 1]);
+    return bigEndian ? (a << 8) | b : (b << 8) | a;
+  };
+  size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    uint32_t cp = unitAt(i);
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      const uint32_t low = i + 3 < bytes.size() ? unitAt(i + 2) : 0;
+      if (low < 0xDC00 || low > 0xDFFF) break;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+      i += 2;
+    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+      break;
+    }
+    AppendCodePoint(*out, cp);
+  }
+  if (i == bytes.size()) return true;
+  *badOffset = i;
+  return false;
+}
+
+size_t FindInvalidUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {  // the common case
+      ++i;
+      continue;
+    }
+    const size_t len = ValidSequenceLength(text, i);
+    if (len == 0) return i;
+    i += len;
+  }
+  return std::string_view::npos;
+}
+
+bool IsXmlSafeText(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x80) {  // the common case, without decoding
+      ++i;
+      continue;
+    }
+    const size_t len = ValidSequenceLength(text, i);
+    if (len == 0 || !IsXmlChar(DecodeAt(text, i, len))) return false;
+    i += len;
+  }
+  return true;
+}
+
+std::string XmlSafeText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const size_t len = ValidSequenceLength(text, i);
+    if (len == 0) {
+      AppendCodePoint(out, kReplacement);
+      ++i;
+      continue;
+    }
+    const uint32_t cp = DecodeAt(text, i, len);
+    if (IsXmlChar(cp)) {
+      out.append(text.substr(i, len));
+    } else {
+      AppendCodePoint(out, kReplacement);
+    }
+    i += len;
+  }
+  return out;
+}
 
 std::string ToUtf8(std::string_view text, bool isUtf8) {
   std::string out;
@@ -72,7 +170,7 @@ std::string ToUtf8(std::string_view text, bool isUtf8) {
     } else if (isUtf8) {
       size_t len = ValidSequenceLength(text, i);
       if (len == 0) {
-        AppendCodePoint(out, 0xFFFD);
+        AppendCodePoint(out, kReplacement);
         ++i;
       } else {
         out.append(text.substr(i, len));

@@ -7,6 +7,8 @@
 #include "outside/read_file.h"
 #include "outside/result.h"
 #include "outside/xml_attribute.h"
+#include "outside/xml_decode.h"
+#include "outside/xml_safe.h"
 
 namespace outside {
 
@@ -310,9 +312,14 @@ KoXmlRetc CKoXml::Load(const std::filesystem::path& file) {
 KoXmlRetc CKoXml::LoadString(std::string_view xml, std::string_view source) {
   if (!m_bReady) return kKoXmlNotReady;
   const std::string where(source);
+  // Files in another encoding are parsed as the UTF-8 text they mean.
+  DecodedXml decoded = DecodeXml(xml, where);
+  if (!decoded) return Fail(kKoXmlNotLoaded, decoded.Message());
+  if (decoded.converted) xml = decoded.text;
   pugi::xml_document parsed;
   const pugi::xml_parse_result result = parsed.load_buffer(
-      xml.data(), xml.size(), pugi::parse_default | pugi::parse_comments | pugi::parse_pi);
+      xml.data(), xml.size(), pugi::parse_default | pugi::parse_comments | pugi::parse_pi,
+      pugi::encoding_utf8);
   if (!result) {
     return Fail(kKoXmlNotLoaded,
                 FormatProblem(PlaceOf(where, xml, result.offset), result.description()));
@@ -348,6 +355,10 @@ bool CKoXml::Write(const FilePieceSink& sink) const {
   // the document element carry preprocessor directives, which count only on
   // a line of their own. (pugixml itself indents to any depth; the limit is
   // ours.)
+  // Names from the file system or a parameter file may hold any bytes; the
+  // file must stay well-formed UTF-8 all the same. (Streamed children are
+  // made safe one by one as they are built.)
+  MakeXmlSafe(m_doc);
   int depth = Depth(m_doc);
   if (m_streamed.parent) {
     depth = std::max(depth, Ancestors(m_streamed.parent) + m_streamed.depth);

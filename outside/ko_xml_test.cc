@@ -588,6 +588,28 @@ TEST(CKoXml, StreamedChildThatCannotBeBuiltKeepsTheOldFile) {
   EXPECT_EQ(doc.ToString(), "");
 }
 
+TEST(CKoXml, StreamedChildrenAreMadeSafeLikeBuiltOnes) {
+  // A parameter's texts come from a file that may hold any bytes; a child
+  // written as it is built must be repaired as the rest of the document is.
+  const char* bad = "drive\xff\x01";
+  CKoXml built(kWritten), streamed(kWritten);
+  CKoXmlNode built_root, streamed_root;
+  ASSERT_EQ(built.CreateNode("t", &built_root, true), kKoXmlOk);
+  ASSERT_EQ(streamed.CreateNode("t", &streamed_root, true), kKoXmlOk);
+  auto build = [bad](size_t, pugi::xml_node under) {
+    pugi::xml_node par = under.append_child("par");
+    par.append_attribute("name").set_value(bad);
+    par.text().set(bad);
+    return !!par;
+  };
+  build(0, built_root.Node());
+  ASSERT_EQ(streamed.StreamChildren({streamed_root.Node(), 1, build, 1}), kKoXmlOk);
+  const std::string text = built.ToString();
+  EXPECT_EQ(text.find('\x01'), std::string::npos);
+  EXPECT_EQ(text.find('\xff'), std::string::npos);
+  EXPECT_EQ(streamed.ToString(), text);
+}
+
 TEST(CKoXml, StreamedChildrenBelongToTheirDocument) {
   CKoXml doc(kWritten), other(kWritten);
   CKoXmlNode root, foreign;

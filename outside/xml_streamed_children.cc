@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "outside/xml_safe.h"
+
 namespace outside {
 
 namespace {
@@ -153,6 +155,9 @@ class Printer {
     while (*next < streamed_.count && !scratch.first_child()) {
       if (!streamed_.build((*next)++, scratch)) return false;
     }
+    // A streamed child never joins the document, so it is made safe to write
+    // here rather than with the rest of it.
+    MakeXmlSafe(scratch);
     return true;
   }
 

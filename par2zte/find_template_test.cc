@@ -147,6 +147,36 @@ TEST_F(FindTemplateTest, LookupMissesWarnAndAsk) {
   EXPECT_EQ(prompt_.asked().size(), std::size(cases));
 }
 
+// Lookup files are written by Windows tools in their encoding; a version
+// text with characters beyond ASCII (windows-1252 in the parameter file)
+// matches its description in a lookup file of either single-byte encoding.
+TEST_F(FindTemplateTest, LookupFileInItsDeclaredEncodingMatches) {
+  const struct {
+    const char* encoding;
+    const char* version;  // as the parameter file holds it (windows-1252)
+  } cases[] = {
+      {"windows-1252",
+       "Gr\xF6\xDF"
+       "e \x80\x84"},
+      {"ISO-8859-1",
+       "Gr\xF6\xDF"
+       "e"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    const std::string lookup = Write(
+        "lookup_1252.xml", std::string("<?xml version=\"1.0\" encoding=\"") + c.encoding +
+                               "\"?>\n<devices><device><Path>Drives/named.ztt</Path>"
+                               "<parVersion><description>" +
+                               c.version + "</description></parVersion></device></devices>\n");
+    element_.SetNodeValue("");
+    EXPECT_EQ(Find("@" + lookup, std::string("[VERSION]\n\"") + c.version + "\"\n"),
+              LookupResult::kContinue);
+    EXPECT_EQ(element_.NodeValue(), "Drives/named.ztt");
+    EXPECT_EQ(out_.str(), "");
+  }
+}
+
 TEST_F(FindTemplateTest, LookupFileThatIsNotXmlWarnsAndAsks) {
   const std::string broken = Write("broken.xml", "<devices><Path>a.ztt</devices>");
   EXPECT_EQ(Find("@" + broken, "[VER]\nA'] 4 12\n"), LookupResult::kAbort);

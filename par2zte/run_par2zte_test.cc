@@ -9,6 +9,7 @@
 #include "testing/par_files.h"
 #include "testing/scripted_prompts.h"
 #include "testing/tools_root_fixture.h"
+#include "testing/well_formed.h"
 
 namespace par2zte {
 namespace {
@@ -75,6 +76,17 @@ TEST_F(RunPar2zteTest, WritesNextToTheParameterFileOrToTheGivenOutput) {
   const std::string output = (root_ / "c.xml").string();
   EXPECT_EQ(Run({template_, par_, output}), 0);
   EXPECT_NE(ReadFile(output).find("<parval ipa=\"300\">12.5</parval>"), std::string::npos);
+}
+
+// A template whose file name is no UTF-8 and holds a control character: its
+// reference in the configuration is carried with U+FFFD instead, and the
+// configuration stays well-formed.
+TEST_F(RunPar2zteTest, TemplateNameThatIsNoUtf8KeepsTheConfigurationWellFormed) {
+  const std::string odd = Write("Catalog/Drives/t\xFF\x01.ztt", "<devicetemplate/>");
+  EXPECT_EQ(Run({odd, par_}), 0) << said_;
+  const std::string orx = (root_ / "ParFiles/demo.orx").string();
+  EXPECT_EQ(testkit::XmlProblems(orx), "");
+  EXPECT_NE(ReadFile(orx).find("<template>Drives/t\uFFFD\uFFFD.ztt</template>"), std::string::npos);
 }
 
 TEST(DefaultOutputPathTest, DropsFourCharactersAndAddsOrx) {

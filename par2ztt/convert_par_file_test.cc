@@ -12,6 +12,7 @@
 #include "testing/files.h"
 #include "testing/run_in_child.h"
 #include "testing/scratch_dir.h"
+#include "testing/well_formed.h"
 
 namespace par2ztt {
 namespace {
@@ -176,6 +177,21 @@ TEST_F(ConvertParFileTest, ZteFolderRunsPar2zteWithTheStoredTemplate) {
   EXPECT_EQ(ReadFile(par2zte + ".args"),
             Out("/out/drive.ztt") + "\n" + par + "\n" + Out("/zte/drive.orx") + "\n");
   EXPECT_TRUE(CacheExists());
+}
+
+// A parameter file whose name is no UTF-8 and holds a control character:
+// the template is stored under that name, and what the name puts into it
+// (caption, description) is carried with U+FFFD, so the template stays
+// well-formed and loads in the catalog.
+TEST_F(ConvertParFileTest, ParameterFileNameThatIsNoUtf8KeepsTheTemplateWellFormed) {
+  const std::string oddPar = dir.Write("in/dr\x01ve\xFF.par", kPar);
+  EXPECT_EQ(Run({oddPar, Out("/out")}), 0) << output;
+  const std::string ztt = Out("/out/dr\x01ve\xFF.ztt");
+  EXPECT_EQ(testkit::XmlProblems(ztt), "");
+  pugi::xml_document document;
+  ASSERT_TRUE(devicecatalog::LoadPreprocessed(ztt, document).ok);
+  EXPECT_STREQ(document.document_element().child("deviceinfo").attribute("caption").value(),
+               "dr\uFFFDve\uFFFD");
 }
 
 // Command-line paths are native: on POSIX a backslash belongs to the name, so

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testkit {
@@ -19,5 +20,9 @@ std::vector<std::string> Names(const std::filesystem::path& folder);
 // `text` with every "DIR" replaced by `dir`: expected messages that name a
 // scratch folder.
 std::string ExpandDir(std::string text, const std::filesystem::path& dir);
+
+// The bytes of `text` in UTF-16 with its byte-order mark, as Windows tools
+// save files "in Unicode".
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian = false);
 
 }  // namespace testkit

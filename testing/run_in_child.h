@@ -14,7 +14,8 @@ struct ChildLimits {
 };
 
 // Runs `body` in a child process under `limits` and returns the text it
-// returned, or "child failed: ..." when the child could not run it.
+// returned, or "child failed: ..." when the child could not run it
+// ("child failed: killed by signal 15" when a signal ended it).
 std::string RunInChild(const ChildLimits& limits, const std::function<std::string()>& body);
 
 }  // namespace testkit

@@ -37,6 +37,9 @@ std::string RunInChild(const ChildLimits& limits, const std::function<std::strin
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) {
+    return "child failed: killed by signal " + std::to_string(WTERMSIG(status));
+  }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     return "child failed: status " + std::to_string(status);
   }

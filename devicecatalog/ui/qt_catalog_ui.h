@@ -1,0 +1,38 @@
+// The catalog's windows on Qt: the loading window, the catalog dialog, the
+// embedded views and program error boxes. Windows need a QApplication; a
+// host without one gets no loading window and a clear error from Select.
+#pragma once
+
+#include <memory>
+
+#include "devicecatalog/catalog_ui.h"
+#include "outside/prompts.h"
+
+namespace devicecatalog {
+
+class QtCatalogUi : public CatalogUi {
+ public:
+  QtCatalogUi();
+  ~QtCatalogUi() override;
+
+  std::unique_ptr<LoadingIndicator> ShowLoadingWindow() override;
+  automation::Node RunDialog(std::int32_t mask, const automation::DocumentPtr& document,
+                             const automation::NodeList& nodes, std::string* error) override;
+  std::unique_ptr<EmbeddedCatalogView> CreateView(bool tree,
+                                                  const std::string& common_image_path) override;
+  outside::Prompts& Prompts() override { return prompts_ ? *prompts_ : *own_prompts_; }
+  void QuitHost(int code) override;
+
+  // Program error boxes are asked through `prompts` (tests); null: message
+  // boxes.
+  void SetPrompts(outside::Prompts* prompts) { prompts_ = prompts; }
+
+ private:
+  std::unique_ptr<outside::Prompts> own_prompts_;
+  outside::Prompts* prompts_ = nullptr;
+};
+
+// The instance InstallCatalogUi installs (it lives as long as the process).
+QtCatalogUi& TheQtCatalogUi();
+
+}  // namespace devicecatalog
