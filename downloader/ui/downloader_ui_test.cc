@@ -23,6 +23,7 @@
 #include "downloader/ui/kld58_downloader_dialog.h"
 #include "downloader/ui/path_edit.h"
 #include "outside/process_runner.h"
+#include "testing/find_widget.h"
 #include "testing/programs.h"
 #include "testing/scratch_dir.h"
 #include "testing/scripted_prompts.h"
@@ -78,9 +79,7 @@ class DownloaderDialogTest : public ::testing::Test {
 
   template <typename T>
   T* Find(const char* name) {
-    T* widget = dialog_->findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
+    return testkit::FindWidget<T>(dialog_.get(), name);
   }
   QString Status() { return Find<QLabel>("statusLabel")->text(); }
   QString ButtonText() { return Find<QPushButton>("downloadButton")->text(); }

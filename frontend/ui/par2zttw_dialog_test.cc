@@ -29,6 +29,7 @@
 
 #include "frontend/settings_file.h"
 #include "testing/files.h"
+#include "testing/find_widget.h"
 #include "testing/modal_dialogs.h"
 #include "testing/programs.h"
 #include "testing/scratch_dir.h"
@@ -42,10 +43,7 @@ namespace fs = std::filesystem;
 std::string Contents(const fs::path& file) { return testkit::ReadFile(file); }
 
 std::vector<std::string> Lines(const fs::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  return testkit::Lines(testkit::ReadFile(file));
 }
 
 // Runs the event loop until `done` holds or `seconds` pass.
@@ -116,9 +114,7 @@ class Par2zttWDialogTest : public ::testing::Test {
 
   template <typename T>
   T* Find(const char* name) {
-    T* widget = dialog_->findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
+    return testkit::FindWidget<T>(dialog_.get(), name);
   }
 
   void Fill(const std::string& par, const std::string& config, bool generate,
