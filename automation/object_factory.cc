@@ -4,7 +4,7 @@
 
 namespace automation {
 
-DispatchPtr CreateObject(const std::string& library, std::string_view progId, std::string* error) {
+DispatchPtr CreateObject(const std::string& library, std::string_view prog_id, std::string* error) {
   auto fail = [&](const std::string& text) {
     if (error) *error = text;
     return DispatchPtr();
@@ -18,7 +18,7 @@ DispatchPtr CreateObject(const std::string& library, std::string_view progId, st
   if (!factory) {
     return fail(library + ": no automation factory '" + kFactorySymbol + "'");
   }
-  std::string id(progId);
+  std::string id(prog_id);
   Dispatch* object = factory(id.c_str());
   if (!object) return fail(library + ": no class with ProgID '" + id + "'");
   return DispatchPtr(object);

@@ -2,7 +2,7 @@
 // Creating automation objects by ProgID. Each shared library that provides
 // automation classes exports one C function under the name kFactorySymbol:
 //
-//   extern "C" DT_EXPORT automation::Dispatch* DtCreateAutomationObject(const char* progId);
+//   extern "C" DT_EXPORT automation::Dispatch* DtCreateAutomationObject(const char* prog_id);
 //
 // It returns a new object owned by the caller (deleted through Dispatch's
 // virtual destructor), or null when the library has no class of that ProgID
@@ -18,13 +18,13 @@
 namespace automation {
 
 inline constexpr const char* kFactorySymbol = "DtCreateAutomationObject";
-using FactoryFunction = Dispatch* (*)(const char* progId);
+using FactoryFunction = Dispatch* (*)(const char* prog_id);
 
 // Loads `library` (a path or a name the dynamic loader searches) and creates
-// the object of `progId` through its factory. On failure returns null and sets
+// the object of `prog_id` through its factory. On failure returns null and sets
 // `error`, e.g. "libX.so: no class with ProgID 'A.B'". The library stays
 // loaded for the rest of the process: nodes and objects handed out by it may
 // outlive any one object.
-DispatchPtr CreateObject(const std::string& library, std::string_view progId, std::string* error);
+DispatchPtr CreateObject(const std::string& library, std::string_view prog_id, std::string* error);
 
 }  // namespace automation

@@ -22,7 +22,7 @@ class Counter : public automation::TableDispatch<Counter> {
 
 }  // namespace
 
-extern "C" DT_EXPORT automation::Dispatch* DtCreateAutomationObject(const char* progId) {
-  if (!progId || std::strcmp(progId, "Automation.TestCounter") != 0) return nullptr;
+extern "C" DT_EXPORT automation::Dispatch* DtCreateAutomationObject(const char* prog_id) {
+  if (!prog_id || std::strcmp(prog_id, "Automation.TestCounter") != 0) return nullptr;
   return new (std::nothrow) Counter();
 }

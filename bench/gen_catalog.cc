@@ -103,9 +103,9 @@ int main(int argc, char** argv) {
   }
   fs::path root = argv[1];
   int categories = Argument(argc, argv, 2, 100);
-  int perCategory = Argument(argc, argv, 3, 100);
+  int per_category = Argument(argc, argv, 3, 100);
   int parameters = Argument(argc, argv, 4, 40);
-  const int versionsPerDevice = 4;
+  const int versions_per_device = 4;
 
   std::error_code ec;
   fs::create_directories(root / "Shared", ec);
@@ -121,15 +121,15 @@ int main(int argc, char** argv) {
     fs::path folder = root / name;
     fs::create_directories(folder, ec);
     ok = !ec && WriteText(folder / "category.ztc", CategoryFile(name, "Devices of " + name));
-    for (int t = 0; ok && t < perCategory; ++t) {
-      std::string device = "Drive" + Number(c, 3) + "_" + Number(t / versionsPerDevice, 3);
-      int minor = t % versionsPerDevice;
+    for (int t = 0; ok && t < per_category; ++t) {
+      std::string device = "Drive" + Number(c, 3) + "_" + Number(t / versions_per_device, 3);
+      int minor = t % versions_per_device;
       ok = WriteText(folder / (device + "_v" + std::to_string(minor) + ".ztt"),
                      TemplateFile(device, 1 + minor / 2, minor * 5, parameters, c % 2 == 0));
     }
   }
   if (!ok) return 1;
-  std::cout << root.string() << ": " << categories << " categories, " << categories * perCategory
+  std::cout << root.string() << ": " << categories << " categories, " << categories * per_category
             << " templates\n";
   return 0;
 }

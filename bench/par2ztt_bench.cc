@@ -55,25 +55,25 @@ const std::string& SyntheticFile(const benchmark::State& state) {
 }
 
 // Converts into the bench folder; returns the template's path, or empty.
-std::string Convert(const std::string& parFile) {
+std::string Convert(const std::string& par_file) {
   NullBuffer discard;
   std::ostream out(&discard);
   const fs::path folder = BenchFolder();
-  if (par2ztt::ConvertParFile({parFile, folder.string(), "/nodeletecache"}, folder.string(), out) !=
-      0) {
+  if (par2ztt::ConvertParFile({par_file, folder.string(), "/nodeletecache"}, folder.string(),
+                              out) != 0) {
     return "";
   }
-  return (folder / (fs::path(parFile).stem().string() + ".ztt")).string();
+  return (folder / (fs::path(par_file).stem().string() + ".ztt")).string();
 }
 
 void BM_Par2ztt(benchmark::State& state) {
-  const std::string& parFile = SyntheticFile(state);
-  if (parFile.empty()) {
+  const std::string& par_file = SyntheticFile(state);
+  if (par_file.empty()) {
     state.SkipWithError("cannot write the synthetic parameter file");
     return;
   }
   for (auto _ : state) {
-    if (Convert(parFile).empty()) {
+    if (Convert(par_file).empty()) {
       state.SkipWithError("conversion failed");
       return;
     }
@@ -82,8 +82,8 @@ void BM_Par2ztt(benchmark::State& state) {
 }
 
 void BM_XmllintTemplate(benchmark::State& state) {
-  const std::string& parFile = SyntheticFile(state);
-  const std::string ztt = parFile.empty() ? "" : Convert(parFile);
+  const std::string& par_file = SyntheticFile(state);
+  const std::string ztt = par_file.empty() ? "" : Convert(par_file);
   if (ztt.empty()) {
     state.SkipWithError("no template to read");
     return;

@@ -30,7 +30,7 @@ std::string FullRootPath(const std::string& root) {
   return full.lexically_normal().string();
 }
 
-void WriteDevice(CDevice& device, pugi::xml_node categoryElement, std::size_t prefixLength) {
+void WriteDevice(CDevice& device, pugi::xml_node categoryElement, std::size_t prefix_length) {
   pugi::xml_node element = categoryElement.append_child("device");
   element.append_attribute("name") = device.m_strName.c_str();
   element.append_attribute("caption") = device.m_strCaption.c_str();
@@ -41,7 +41,7 @@ void WriteDevice(CDevice& device, pugi::xml_node categoryElement, std::size_t pr
     if (!version->m_pDeviceInfo) continue;
     pugi::xml_node info = version->ReleaseDeviceInfo();
     const std::string& path = version->m_strPath;
-    SetAttribute(info, "template", path.c_str() + std::min(prefixLength, path.size()));
+    SetAttribute(info, "template", path.c_str() + std::min(prefix_length, path.size()));
     if (version->m_strVersion == device.m_strDefaultVersion) {
       SetAttribute(info, "isDefaultVersion", "1");
     } else {
@@ -75,14 +75,14 @@ class CatalogCounter : public pugi::xml_tree_walker {
   CatalogSummary summary;
 };
 
-std::string FingerprintPath(const std::string& cachePath) {
-  return (std::filesystem::path(cachePath).parent_path() / kFingerprintFileName).string();
+std::string FingerprintPath(const std::string& cache_path) {
+  return (std::filesystem::path(cache_path).parent_path() / kFingerprintFileName).string();
 }
 
 // Empty when the fingerprint beside the cache still matches the files.
-std::string StaleCacheReason(const std::string& cachePath) {
+std::string StaleCacheReason(const std::string& cache_path) {
   std::string stored, error;
-  if (!outside::ReadWholeFile(FingerprintPath(cachePath), &stored, &error)) {
+  if (!outside::ReadWholeFile(FingerprintPath(cache_path), &stored, &error)) {
     return "no fingerprint of the files it was built from (" + error + ")";
   }
   return FingerprintMismatch(stored);
@@ -95,28 +95,28 @@ CCatalog::~CCatalog() {
   m_root.Clear();
 }
 
-bool CCatalog::Build(const std::string& root, const std::string& cachePath) {
+bool CCatalog::Build(const std::string& root, const std::string& cache_path) {
   CatalogServices& services = GetCatalogServices();
   m_root.Clear();
   m_lastSource = CatalogSummary::Source::Failed;
   m_cacheError.clear();
   try {
     m_pDocument = std::make_shared<pugi::xml_document>();
-    if (m_bUseCache && !cachePath.empty()) {
-      if (LoadCache(cachePath, *m_pDocument)) {
-        std::string stale = StaleCacheReason(cachePath);
+    if (m_bUseCache && !cache_path.empty()) {
+      if (LoadCache(cache_path, *m_pDocument)) {
+        std::string stale = StaleCacheReason(cache_path);
         if (stale.empty()) {
-          services.Log("\nCatalog reloaded from cache: %s\n", cachePath.c_str());
+          services.Log("\nCatalog reloaded from cache: %s\n", cache_path.c_str());
           m_lastSource = CatalogSummary::Source::Cache;
           return true;
         }
         services.Log("\n> Cache out of date, building afresh: %s", stale.c_str());
         m_pDocument = std::make_shared<pugi::xml_document>();
       } else {
-        services.Log("\nWARNING: can not reload catalog from cache: %s\n", cachePath.c_str());
+        services.Log("\nWARNING: can not reload catalog from cache: %s\n", cache_path.c_str());
       }
     }
-    bool built = BuildFromDirectory(FullRootPath(root), cachePath);
+    bool built = BuildFromDirectory(FullRootPath(root), cache_path);
     if (built) m_lastSource = CatalogSummary::Source::Built;
     return built;
   } catch (const std::exception& e) {
@@ -128,7 +128,7 @@ bool CCatalog::Build(const std::string& root, const std::string& cachePath) {
   }
 }
 
-bool CCatalog::BuildFromDirectory(const std::string& fullRoot, const std::string& cachePath) {
+bool CCatalog::BuildFromDirectory(const std::string& full_root, const std::string& cache_path) {
   GetCatalogServices().SetNextElementId(1);
   // The root keeps an id no build hands out, so "//category[@id=N]" stays unique
   // however many catalog objects the process has created.
@@ -136,34 +136,34 @@ bool CCatalog::BuildFromDirectory(const std::string& fullRoot, const std::string
   pugi::xml_document& document = *m_pDocument;
   // Deviceinfo clones wait here until they are written into their device.
   pugi::xml_node waiting = document.append_child("waiting");
-  auto dropModel = [&]() {
+  auto drop_model = [&]() {
     m_root.Clear();
     document.remove_child(waiting);
   };
 
   std::vector<std::string> includes;
-  if (!m_root.SetRootDirectory(fullRoot) || !m_root.LoadDevices(waiting, &includes)) {
-    dropModel();
+  if (!m_root.SetRootDirectory(full_root) || !m_root.LoadDevices(waiting, &includes)) {
+    drop_model();
     return false;
   }
   pugi::xml_node declaration = document.prepend_child(pugi::node_declaration);
   declaration.append_attribute("version") = "1.0";
   declaration.append_attribute("encoding") = "UTF-8";
   pugi::xml_node catalog = document.append_child("catalog");
-  std::size_t prefixLength = fullRoot.size() + (fullRoot.ends_with('/') ? 0 : 1);
-  bool written = WriteCategory(m_root, catalog, prefixLength);
+  std::size_t prefix_length = full_root.size() + (full_root.ends_with('/') ? 0 : 1);
+  bool written = WriteCategory(m_root, catalog, prefix_length);
   // Template paths are file system names, which may hold any bytes; the
   // document the host reads and the cache stay well-formed UTF-8.
   outside::MakeXmlSafe(catalog);
   std::vector<std::string> folders = m_root.m_scannedFolders;
-  dropModel();
+  drop_model();
   if (!written) return false;
   // A cache that cannot be saved costs the next load a rebuild, and the
   // templates stay visible; the log and the summary say why. The fingerprint
   // goes second: a cache with an older fingerprint is rebuilt.
-  if (m_bUseCache && !cachePath.empty()) {
-    if (!SaveCache(document, cachePath, &m_cacheError) ||
-        !outside::WriteFileAtomically(FingerprintPath(cachePath),
+  if (m_bUseCache && !cache_path.empty()) {
+    if (!SaveCache(document, cache_path, &m_cacheError) ||
+        !outside::WriteFileAtomically(FingerprintPath(cache_path),
                                       MakeFingerprint(folders, includes), &m_cacheError,
                                       outside::LinkRule::kReplaceLink)) {
       GetCatalogServices().Log("\n ! SYSTEM ERR: cache not saved: %s", m_cacheError.c_str());
@@ -172,7 +172,8 @@ bool CCatalog::BuildFromDirectory(const std::string& fullRoot, const std::string
   return true;
 }
 
-bool CCatalog::WriteCategory(CCategory& category, pugi::xml_node parent, std::size_t prefixLength) {
+bool CCatalog::WriteCategory(CCategory& category, pugi::xml_node parent,
+                             std::size_t prefix_length) {
   if (category.m_children.empty()) return true;
   pugi::xml_node element = parent.append_child("category");
   if (!element) return false;
@@ -184,9 +185,9 @@ bool CCatalog::WriteCategory(CCategory& category, pugi::xml_node parent, std::si
   for (int i = 0; i < category.GetCount(); ++i) {
     CElement* child = category.GetElementAt(i);
     if (child->m_nType == ELEMENT_CATEGORY) {
-      if (!WriteCategory(static_cast<CCategory&>(*child), element, prefixLength)) return false;
+      if (!WriteCategory(static_cast<CCategory&>(*child), element, prefix_length)) return false;
     } else if (child->m_nType == ELEMENT_DEVICE) {
-      WriteDevice(static_cast<CDevice&>(*child), element, prefixLength);
+      WriteDevice(static_cast<CDevice&>(*child), element, prefix_length);
     }
   }
   return true;
@@ -195,7 +196,7 @@ bool CCatalog::WriteCategory(CCategory& category, pugi::xml_node parent, std::si
 CatalogSummary CCatalog::Summary() const {
   CatalogCounter counter;
   counter.summary.source = m_lastSource;
-  counter.summary.cacheError = m_cacheError;
+  counter.summary.cache_error = m_cacheError;
   if (m_pDocument) m_pDocument->traverse(counter);
   return counter.summary;
 }

@@ -24,7 +24,7 @@ struct CatalogSummary {
   int devices = 0;
   int versions = 0;
   // Why the cache the build was to write was not written; empty otherwise.
-  std::string cacheError;
+  std::string cache_error;
 };
 
 class CCatalog {
@@ -34,18 +34,18 @@ class CCatalog {
   CCatalog(const CCatalog&) = delete;
   CCatalog& operator=(const CCatalog&) = delete;
 
-  // Loads the cache at `cachePath` when the cache is in use, else (or when it
+  // Loads the cache at `cache_path` when the cache is in use, else (or when it
   // fails to load) builds from `root` (empty: the current directory) and
-  // saves the cache there unless the cache is off or `cachePath` is empty. Progress and errors go
+  // saves the cache there unless the cache is off or `cache_path` is empty. Progress and errors go
   // to the catalog log. False when the build failed (no main category file,
   // or a category could not take a child); the document then holds nothing
   // or a partial catalog.
-  bool Build(const std::string& root, const std::string& cachePath);
+  bool Build(const std::string& root, const std::string& cache_path);
 
   // Writes `category` with its subtree below `parent`; a category without
   // children is left out. Moves the versions' deviceinfo clones into place;
-  // `prefixLength` characters are cut from template paths.
-  static bool WriteCategory(CCategory& category, pugi::xml_node parent, std::size_t prefixLength);
+  // `prefix_length` characters are cut from template paths.
+  static bool WriteCategory(CCategory& category, pugi::xml_node parent, std::size_t prefix_length);
 
   // Null until the first Build; replaced at every Build, so callers holding
   // the old pointer keep the old document alive.
@@ -57,7 +57,7 @@ class CCatalog {
   std::shared_ptr<pugi::xml_document> m_pDocument;
 
  private:
-  bool BuildFromDirectory(const std::string& fullRoot, const std::string& cachePath);
+  bool BuildFromDirectory(const std::string& full_root, const std::string& cache_path);
   CatalogSummary::Source m_lastSource = CatalogSummary::Source::None;
   std::string m_cacheError;
 };

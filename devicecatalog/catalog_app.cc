@@ -48,9 +48,9 @@ std::string CDeviceCatalogApp::Translate(const std::string& text) {
   return text;
 }
 
-std::string ProgramErrorText(const std::string& modulePath, int line, const std::string& info) {
+std::string ProgramErrorText(const std::string& module_path, int line, const std::string& info) {
   // Either separator ends a folder: module paths come from any platform.
-  std::string file = modulePath.substr(modulePath.find_last_of("/\\") + 1);
+  std::string file = module_path.substr(module_path.find_last_of("/\\") + 1);
   std::transform(file.begin(), file.end(), file.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   std::string text = "PROGRAM ERROR\n\n";
@@ -59,10 +59,10 @@ std::string ProgramErrorText(const std::string& modulePath, int line, const std:
   return text;
 }
 
-void CDeviceCatalogApp::ProgramError(const std::string& modulePath, int line,
+void CDeviceCatalogApp::ProgramError(const std::string& module_path, int line,
                                      const std::string& info) {
   const outside::Message question(outside::MessageIcon::kError, "DeviceCatalog",
-                                  ProgramErrorText(modulePath, line, info));
+                                  ProgramErrorText(module_path, line, info));
   CatalogUi* ui = GetCatalogUi();
   if (!ui) {
     outside::NonInteractivePrompts(&std::cerr).Show(question);

@@ -62,7 +62,7 @@ class CDeviceCatalogApp : public CatalogServices {
   // text (ProgramErrorText) that asks whether to exit; Yes ends the host's
   // event loop with -1. Without a user interface the text goes to standard
   // error and the program goes on.
-  void ProgramError(const std::string& modulePath, int line, const std::string& info = {});
+  void ProgramError(const std::string& module_path, int line, const std::string& info = {});
 
  private:
   CDeviceCatalogApp();
@@ -80,7 +80,7 @@ class CDeviceCatalogApp : public CatalogServices {
 };
 
 // "PROGRAM ERROR\n\n[Info:\t<info>\t\t\n]Module:\t<file name>\t\t\nLine:\t<line>\t\t\n\n
-// Exit program ?", the file name of `modulePath` in lower case.
-std::string ProgramErrorText(const std::string& modulePath, int line, const std::string& info);
+// Exit program ?", the file name of `module_path` in lower case.
+std::string ProgramErrorText(const std::string& module_path, int line, const std::string& info);
 
 }  // namespace devicecatalog

@@ -103,13 +103,13 @@ std::string FingerprintMismatch(const std::string& stored) {
   for (size_t i = 0; i < lines.size() || i < now.size(); ++i) {
     if (i < lines.size() && lines[i].rfind(kFolder, 0) == 0) folder = PathOfLine(lines[i], {});
     if (i < lines.size() && i < now.size() && lines[i] == now[i]) continue;
-    bool wasEntry = i < lines.size() && lines[i].starts_with('\t');
-    bool isEntry = i < now.size() && now[i].starts_with('\t');
+    bool was_entry = i < lines.size() && lines[i].starts_with('\t');
+    bool is_entry = i < now.size() && now[i].starts_with('\t');
     std::string was = i < lines.size() ? PathOfLine(lines[i], folder) : std::string();
     std::string is = i < now.size() ? PathOfLine(now[i], folder) : std::string();
-    if (wasEntry && isEntry && was != is) return is < was ? is + " is new" : was + " is gone";
-    if (isEntry && !wasEntry) return is + " is new";
-    if (wasEntry && !isEntry) return was + " is gone";
+    if (was_entry && is_entry && was != is) return is < was ? is + " is new" : was + " is gone";
+    if (is_entry && !was_entry) return is + " is new";
+    if (was_entry && !is_entry) return was + " is gone";
     return (was.empty() ? is : was) + " changed";
   }
   return {};

@@ -28,13 +28,14 @@ void WriteSmallCatalog(const testkit::ScratchDir& dir) {
 namespace {
 
 std::string ExampleTemplate(const std::string& caption, const std::string& version,
-                            const std::string& maxVersion, const std::string& deviceId,
+                            const std::string& max_version, const std::string& device_id,
                             const std::string& icon, const std::string& description) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<devicetemplate>\n"
          "  <deviceinfo name=\"" +
          caption + "\" caption=\"" + caption + "\" version=\"" + version + "\" maxversion=\"" +
-         maxVersion + "\" deviceid=\"" + deviceId + "\" icon=\"" + icon + "\">\n    <description>" +
-         description + "</description>\n  </deviceinfo>\n  <parameters/>\n</devicetemplate>\n";
+         max_version + "\" deviceid=\"" + device_id + "\" icon=\"" + icon +
+         "\">\n    <description>" + description +
+         "</description>\n  </deviceinfo>\n  <parameters/>\n</devicetemplate>\n";
 }
 
 }  // namespace

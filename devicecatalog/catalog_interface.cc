@@ -109,8 +109,8 @@ automation::NodeList CCatalogInterface::Query(const std::string& xpath, std::str
 
 bool CCatalogInterface::Load(const std::string& path) {
   m_lastLoad = LoadReport();
-  m_lastLoad.logPath = CatalogFilePath(path, kLogFileName);
-  m_lastLoad.cachePath = CatalogFilePath(path, outside::kCatalogCacheName);
+  m_lastLoad.log_path = CatalogFilePath(path, kLogFileName);
+  m_lastLoad.cache_path = CatalogFilePath(path, outside::kCatalogCacheName);
   m_strCatalogPath = path;
   m_app.SetCatalogRoot(path);
 
@@ -119,16 +119,16 @@ bool CCatalogInterface::Load(const std::string& path) {
   if (ui && !(m_nBehaviour & CAT_NOWAITDLG)) loading = ui->ShowLoadingWindow();
   m_app.SetLoadingIndicator(loading.get());
 
-  m_app.OpenLog(m_lastLoad.logPath);
-  m_lastLoad.logWritten = m_app.LogOpened();
+  m_app.OpenLog(m_lastLoad.log_path);
+  m_lastLoad.log_written = m_app.LogOpened();
   try {
-    m_catalog.Build(path, m_lastLoad.cachePath);
+    m_catalog.Build(path, m_lastLoad.cache_path);
     CatalogSummary summary = m_catalog.Summary();
     m_lastLoad.outcome = OutcomeOf(summary.source);
     m_lastLoad.categories = summary.categories;
     m_lastLoad.devices = summary.devices;
     m_lastLoad.versions = summary.versions;
-    m_lastLoad.cacheError = summary.cacheError;
+    m_lastLoad.cache_error = summary.cache_error;
   } catch (const std::exception& e) {
     // Nothing escapes to the host; the log says what stopped the build.
     m_app.Log("\n ! SYSTEM ERR: %s", e.what());
@@ -179,20 +179,20 @@ bool CCatalogInterface::ResetCache(const std::string& path, std::string* error) 
   fs::path folder = dir.empty() ? fs::path(".") : fs::path(dir);
   std::vector<fs::path> caches;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
+    std::error_code type_error;
     if (outside::IsCatalogCacheName(it->path().filename().string()) &&
-        !it->is_directory(typeError)) {
+        !it->is_directory(type_error)) {
       caches.push_back(it->path());
     }
   }
   bool deleted = false;
   std::string failure = "no cache file in '" + folder.string() + "'";
   for (const fs::path& cache : caches) {
-    std::error_code removeError;
-    if (fs::remove(cache, removeError)) {
+    std::error_code remove_error;
+    if (fs::remove(cache, remove_error)) {
       deleted = true;
-    } else if (removeError) {
-      failure = "cannot delete " + cache.string() + ": " + removeError.message();
+    } else if (remove_error) {
+      failure = "cannot delete " + cache.string() + ": " + remove_error.message();
     }
   }
   if (!deleted && error) *error = failure;
@@ -233,11 +233,11 @@ automation::Node CCatalogInterface::Select(const std::string& xpath, std::string
   const std::string query = xpath.empty() ? "//deviceinfo" : xpath;
   const auto& document = m_catalog.Document();
   if (!document || !document->document_element()) return fail("no catalog loaded");
-  std::string queryError;
-  automation::NodeList nodes = Query(query, &queryError);
+  std::string query_error;
+  automation::NodeList nodes = Query(query, &query_error);
   if (!nodes) {
-    m_app.ProgramError(__FILE__, __LINE__, queryError);
-    return fail(queryError);
+    m_app.ProgramError(__FILE__, __LINE__, query_error);
+    return fail(query_error);
   }
   return ui->RunDialog(m_nBehaviour ? m_nBehaviour : CAT_DLG_QUERYMODE, document, nodes, error);
 }

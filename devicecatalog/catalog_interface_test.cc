@@ -57,10 +57,10 @@ class ScriptedHost : public automation::Dispatch {
 
 struct InitCase {
   const char* label;
-  std::optional<Variant> iniAnswer;
-  bool giveCatalogPath;  // else "CatalogPath" fails
-  std::int32_t expectedResult;
-  std::int32_t expectedMask;
+  std::optional<Variant> ini_answer;
+  bool give_catalog_path;  // else "CatalogPath" fails
+  std::int32_t expected_result;
+  std::int32_t expected_mask;
 };
 
 TEST(CatalogInterfaceInit, ReadsCacheSettingAndCatalogPathFromHost) {
@@ -77,17 +77,17 @@ TEST(CatalogInterfaceInit, ReadsCacheSettingAndCatalogPathFromHost) {
     ScratchDir dir;
     testing::WriteSmallCatalog(dir);
     auto host = std::make_shared<ScriptedHost>();
-    host->answers["ReadINIString"] = c.iniAnswer;
-    if (c.giveCatalogPath) host->answers["CatalogPath"] = Variant(dir.path().string());
+    host->answers["ReadINIString"] = c.ini_answer;
+    if (c.give_catalog_path) host->answers["CatalogPath"] = Variant(dir.path().string());
     CCatalogInterface catalog;
     catalog.SetBehaviour(0x400);
-    EXPECT_EQ(catalog.Init(host), c.expectedResult);
-    EXPECT_EQ(catalog.GetBehaviour(), c.expectedMask);
+    EXPECT_EQ(catalog.Init(host), c.expected_result);
+    EXPECT_EQ(catalog.GetBehaviour(), c.expected_mask);
     EXPECT_EQ(host->calls.at(0),
               "ReadINIString string \"Debug\" string \"Disable catalog cache\" string \"0\"");
-    EXPECT_EQ(catalog.GetCatalogPath(), c.giveCatalogPath ? dir.path().string() : "");
+    EXPECT_EQ(catalog.GetCatalogPath(), c.give_catalog_path ? dir.path().string() : "");
     EXPECT_EQ(fs::exists(dir / "ZTCatalog.XML"),
-              c.giveCatalogPath && c.expectedMask != CAT_DISABLECACHE);
+              c.give_catalog_path && c.expected_mask != CAT_DISABLECACHE);
     EXPECT_EQ(CDeviceCatalogApp::Instance().HostDispatch(), host);
   }
   CDeviceCatalogApp::Instance().SetHostDispatch(nullptr);
@@ -127,10 +127,10 @@ TEST(CatalogApp, TranslateAsksCallbackFirstThenHost) {
   struct Case {
     const char* label;
     TranslateFunction callback;
-    std::optional<Variant> hostAnswer;
-    bool withHost;
+    std::optional<Variant> host_answer;
+    bool with_host;
     std::string expected;
-    bool hostAsked;
+    bool host_asked;
   } const cases[] = {
       {"callback wins", Upper, Variant("host"), true, "CB:Motor", false},
       {"declining callback keeps the text", Decline, Variant("host"), true, "Motor", false},
@@ -145,13 +145,13 @@ TEST(CatalogApp, TranslateAsksCallbackFirstThenHost) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     auto host = std::make_shared<ScriptedHost>();
-    host->answers["Translate"] = c.hostAnswer;
-    app.SetHostDispatch(c.withHost ? host : nullptr);
+    host->answers["Translate"] = c.host_answer;
+    app.SetHostDispatch(c.with_host ? host : nullptr);
     CCatalogInterface catalog;
     catalog.SetTranslateFunction(c.callback);
     EXPECT_EQ(app.Translate("Motor"), c.expected);
-    EXPECT_EQ(!host->calls.empty(), c.hostAsked);
-    if (c.hostAsked) {
+    EXPECT_EQ(!host->calls.empty(), c.host_asked);
+    if (c.host_asked) {
       EXPECT_EQ(host->calls[0], "Translate string \"Motor\"");
     }
   }
@@ -182,9 +182,9 @@ TEST(CatalogInterface, LoadBuildsThenReloadsAndWritesLogAndCache) {
   EXPECT_EQ(first.categories, 2);
   EXPECT_EQ(first.devices, 2);
   EXPECT_EQ(first.versions, 3);
-  EXPECT_EQ(first.logPath, dir.path().string() + "/ZTCatalog.LOG");
-  EXPECT_TRUE(first.logWritten);
-  EXPECT_EQ(testkit::ReadFile(first.logPath).rfind("Catalog logfile created: ", 0), 0u);
+  EXPECT_EQ(first.log_path, dir.path().string() + "/ZTCatalog.LOG");
+  EXPECT_TRUE(first.log_written);
+  EXPECT_EQ(testkit::ReadFile(first.log_path).rfind("Catalog logfile created: ", 0), 0u);
   EXPECT_TRUE(fs::exists(dir / "ZTCatalog.XML"));
   EXPECT_EQ(CDeviceCatalogApp::Instance().CatalogRoot(), dir.path().string());
 
@@ -192,8 +192,8 @@ TEST(CatalogInterface, LoadBuildsThenReloadsAndWritesLogAndCache) {
   again.Load(dir.path().string() + "/");
   EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::Reloaded);
   EXPECT_EQ(again.LastLoad().devices, 2);
-  EXPECT_EQ(again.LastLoad().logPath, dir.path().string() + "/ZTCatalog.LOG");
-  EXPECT_NE(testkit::ReadFile(first.logPath).find("\nCatalog reloaded from cache: "),
+  EXPECT_EQ(again.LastLoad().log_path, dir.path().string() + "/ZTCatalog.LOG");
+  EXPECT_NE(testkit::ReadFile(first.log_path).find("\nCatalog reloaded from cache: "),
             std::string::npos);
 
   // A template added later makes the cache out of date.
@@ -201,7 +201,7 @@ TEST(CatalogInterface, LoadBuildsThenReloadsAndWritesLogAndCache) {
   again.Load(dir.path());
   EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::Built);
   EXPECT_EQ(again.LastLoad().devices, 3);
-  EXPECT_NE(testkit::ReadFile(first.logPath)
+  EXPECT_NE(testkit::ReadFile(first.log_path)
                 .find("\n> Cache out of date, building afresh: " + dir.path().string() +
                       "/Drives/extra.ztt is new"),
             std::string::npos);
@@ -227,7 +227,7 @@ TEST(CatalogInterface, PlantedLinksAreReplacedNotWrittenThrough) {
   CCatalogInterface catalog;
   catalog.Load(dir.path());
   EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Built);
-  EXPECT_TRUE(catalog.LastLoad().logWritten);
+  EXPECT_TRUE(catalog.LastLoad().log_written);
   for (const char* own : {"ZTCatalog.LOG", "ZTCatalog.XML", "ZTCatalog.fingerprint"}) {
     EXPECT_FALSE(fs::is_symlink(dir / own)) << own;
     EXPECT_TRUE(fs::is_regular_file(dir / own)) << own;
@@ -279,7 +279,7 @@ TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
   // A directory that does not exist: no log, no crash.
   EXPECT_TRUE(catalog.Load(dir / "missing"));
   EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Failed);
-  EXPECT_FALSE(catalog.LastLoad().logWritten);
+  EXPECT_FALSE(catalog.LastLoad().log_written);
 
   // A directory that cannot be written still loads; only log and cache are lost.
   ScratchDir readOnly;
@@ -288,7 +288,7 @@ TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
   if (access(readOnly.path().c_str(), W_OK) != 0) {  // root may write anyway
     catalog.Load(readOnly.path().string());
     EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Built);
-    EXPECT_FALSE(catalog.LastLoad().logWritten);
+    EXPECT_FALSE(catalog.LastLoad().log_written);
     EXPECT_EQ(catalog.Query("//deviceinfo").size(), 3u);
   }
 }

@@ -23,7 +23,7 @@ bool CatalogLog::Open(const std::string& path) {
     std::filesystem::remove(path, ec);
   }
   outside::FileHandle file;
-  if (file.CreateOrTruncate(path, /*followLink=*/false)) return false;
+  if (file.CreateOrTruncate(path, /*follow_link=*/false)) return false;
   outside::FileInfo info;
   if (file.Examine(&info) || info.kind != outside::FileKind::kRegular) return false;
   file_ = file.ReleaseToStream("w");

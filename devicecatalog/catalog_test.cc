@@ -573,7 +573,7 @@ TEST_F(CatalogCache, CacheThatCannotBeWrittenStillBuilds) {
     services_.log.clear();
     EXPECT_TRUE(Build({}, c.cache)) << c.cache;
     EXPECT_EQ(Values("//device", "name"), Strings{"a"});
-    EXPECT_EQ(catalog_.Summary().cacheError, c.reason);
+    EXPECT_EQ(catalog_.Summary().cache_error, c.reason);
     EXPECT_NE(services_.log.find("\n ! SYSTEM ERR: cache not saved: " + c.reason),
               std::string::npos)
         << services_.log;

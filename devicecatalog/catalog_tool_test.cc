@@ -139,7 +139,7 @@ TEST(DevicecatalogTool, ResetCacheAndUsage) {
   const std::string kMore = " (see devicecatalog --help)\n";
   struct Case {
     std::vector<std::string> args;
-    std::string errStart;
+    std::string err_start;
   } const usage[] = {
       {{}, "devicecatalog: A subcommand is required" + kMore},
       {{"--bogus"}, "devicecatalog: unknown option --bogus" + kMore},
@@ -156,8 +156,8 @@ TEST(DevicecatalogTool, ResetCacheAndUsage) {
   for (const Case& c : usage) {
     ProcessResult result = Tool(c.args, {{"VADAVURADIZA", ""}});
     EXPECT_EQ(result.exit_code, 2) << ::testing::PrintToString(c.args);
-    if (!c.errStart.empty()) {
-      EXPECT_EQ(result.err, c.errStart);
+    if (!c.err_start.empty()) {
+      EXPECT_EQ(result.err, c.err_start);
     }
   }
 }

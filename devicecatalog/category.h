@@ -49,9 +49,9 @@ class CCategory : public CElement {
   // their deviceinfo elements are kept under `cloneParent`. Each real folder
   // is read once, and none outside this category's folder. Templates include
   // files from below this folder or the tools root only.
-  // `includesTried`, when given, receives the include paths the templates
+  // `includes_tried`, when given, receives the include paths the templates
   // looked for.
-  bool LoadDevices(pugi::xml_node cloneParent, std::vector<std::string>* includesTried = nullptr);
+  bool LoadDevices(pugi::xml_node cloneParent, std::vector<std::string>* includes_tried = nullptr);
 
   int m_nChildType = ELEMENT_NONE;
   std::vector<std::unique_ptr<CElement>> m_children;

@@ -159,14 +159,14 @@ bool CCategory::LoadCategoryFile() {
 
 struct CCategory::TemplateScan {
   FolderGuard guard;
-  std::vector<std::string> includeFolders;
-  std::vector<std::string>* includesTried;
+  std::vector<std::string> include_folders;
+  std::vector<std::string>* includes_tried;
 };
 
-bool CCategory::LoadDevices(pugi::xml_node cloneParent, std::vector<std::string>* includesTried) {
+bool CCategory::LoadDevices(pugi::xml_node cloneParent, std::vector<std::string>* includes_tried) {
   // The category scan has logged the links it did not follow already.
-  TemplateScan scan{FolderGuard(m_strDir), {m_strDir}, includesTried};
-  if (std::string tools = ToolsRootFolder(); !tools.empty()) scan.includeFolders.push_back(tools);
+  TemplateScan scan{FolderGuard(m_strDir), {m_strDir}, includes_tried};
+  if (std::string tools = ToolsRootFolder(); !tools.empty()) scan.include_folders.push_back(tools);
   return LoadDevices(cloneParent, scan);
 }
 
@@ -183,10 +183,10 @@ bool CCategory::LoadDevices(pugi::xml_node cloneParent, TemplateScan& scan) {
   std::vector<std::string> includes;
   for (const std::string& path : FindFiles(m_strDir, "*.ztt", kFindRecursive, &scan.guard)) {
     auto version = std::make_unique<CDeviceVersion>(path);
-    bool loaded = version->LoadTemplate(templateDocument, cloneParent, scan.includeFolders,
-                                        scan.includesTried ? &includes : nullptr);
-    if (scan.includesTried) {
-      scan.includesTried->insert(scan.includesTried->end(), includes.begin(), includes.end());
+    bool loaded = version->LoadTemplate(templateDocument, cloneParent, scan.include_folders,
+                                        scan.includes_tried ? &includes : nullptr);
+    if (scan.includes_tried) {
+      scan.includes_tried->insert(scan.includes_tried->end(), includes.begin(), includes.end());
     }
     if (!loaded) continue;
     if (CDevice* device = FindDevice(version->m_strName)) {

@@ -41,10 +41,10 @@ bool ReplaceAll(std::string& text, const Definition& d, size_t limit, bool* chan
 void DefinitionIndex::Update() {
   for (; indexed_ < list_.size(); ++indexed_) {
     const Definition& d = list_[indexed_];
-    byName_[d.name].push_back(indexed_);
+    by_name_[d.name].push_back(indexed_);
     if (Substitutes(d)) {
       ++lengths_[d.name.size()];
-      firstBytes_.set(static_cast<unsigned char>(d.name.front()));
+      first_bytes_.set(static_cast<unsigned char>(d.name.front()));
       ++substitutable_;
     }
   }
@@ -52,19 +52,19 @@ void DefinitionIndex::Update() {
 
 const Definition* DefinitionIndex::Find(std::string_view name) {
   Update();
-  auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : &list_[it->second.front()];
+  auto it = by_name_.find(name);
+  return it == by_name_.end() ? nullptr : &list_[it->second.front()];
 }
 
 void DefinitionIndex::Collect(const std::string& text, size_t after,
                               std::set<size_t>& pending) const {
   std::string_view view(text);
   for (size_t at = 0; at < view.size(); ++at) {
-    if (!firstBytes_[static_cast<unsigned char>(view[at])]) continue;
+    if (!first_bytes_[static_cast<unsigned char>(view[at])]) continue;
     for (const auto& [length, count] : lengths_) {
       if (at + length > view.size()) break;
-      auto it = byName_.find(view.substr(at, length));
-      if (it == byName_.end()) continue;
+      auto it = by_name_.find(view.substr(at, length));
+      if (it == by_name_.end()) continue;
       for (size_t index : it->second) {
         if (index > after || after == SIZE_MAX) pending.insert(index);
       }

@@ -46,11 +46,11 @@ class DefinitionIndex {
   const DefinitionList& list_;
   size_t indexed_ = 0;
   // Every definition of a name, in list order (the first one is Find's answer).
-  std::unordered_map<std::string, std::vector<size_t>, Hash, std::equal_to<>> byName_;
+  std::unordered_map<std::string, std::vector<size_t>, Hash, std::equal_to<>> by_name_;
   // How many substitutable names have each length, and the bytes they start
   // with: most positions of a text start no name and need no lookup.
   std::map<size_t, size_t> lengths_;
-  std::bitset<256> firstBytes_;
+  std::bitset<256> first_bytes_;
   size_t substitutable_ = 0;
 };
 

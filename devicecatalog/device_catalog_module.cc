@@ -7,10 +7,10 @@
 #include "devicecatalog/catalog_interface.h"
 #include "devicecatalog/catalog_ui.h"
 
-automation::Dispatch* DtCreateAutomationObject(const char* progId) {
+automation::Dispatch* DtCreateAutomationObject(const char* prog_id) {
   // ProgIDs are matched without regard to case, as hosts that look them up
   // in a registry expect.
-  if (!progId || !automation::EqualsIgnoringCase(progId, devicecatalog::kCatalogProgId)) {
+  if (!prog_id || !automation::EqualsIgnoringCase(prog_id, devicecatalog::kCatalogProgId)) {
     return nullptr;
   }
   try {

@@ -6,4 +6,4 @@
 #include "host/dispatch.h"
 #include "host/export.h"
 
-extern "C" DT_EXPORT automation::Dispatch* DtCreateAutomationObject(const char* progId);
+extern "C" DT_EXPORT automation::Dispatch* DtCreateAutomationObject(const char* prog_id);

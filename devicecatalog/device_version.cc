@@ -36,9 +36,9 @@ std::int32_t LeadingInteger(std::string_view text) {
 
 // "%CATALOG%" stands for the catalog root; any other path is taken relative
 // to the template's own directory.
-std::string CompletePath(const std::string& value, const std::string& templateDir) {
+std::string CompletePath(const std::string& value, const std::string& template_dir) {
   static const std::string kMarker = "%CATALOG%";
-  if (value.find(kMarker) == std::string::npos) return templateDir + value;
+  if (value.find(kMarker) == std::string::npos) return template_dir + value;
   std::string root = GetCatalogServices().CatalogRoot();
   std::string out;
   size_t from = 0;
@@ -73,10 +73,10 @@ std::array<std::int32_t, 4> ParseNumericVersion(const std::string& text) {
   return parts;
 }
 
-CDeviceVersion::CDeviceVersion(const std::string& templatePath) {
+CDeviceVersion::CDeviceVersion(const std::string& template_path) {
   m_nType = ELEMENT_VERSION;
-  m_strPath = templatePath;
-  std::string dir = std::filesystem::path(templatePath).parent_path().string();
+  m_strPath = template_path;
+  std::string dir = std::filesystem::path(template_path).parent_path().string();
   m_strDir = dir.empty() || dir.back() == '/' ? dir : dir + "/";
 }
 
@@ -99,11 +99,11 @@ bool CDeviceVersion::IsLowerOrEqual(const CDeviceVersion& other) const {
 }
 
 bool CDeviceVersion::LoadTemplate(pugi::xml_document& templateDocument, pugi::xml_node cloneParent,
-                                  const std::vector<std::string>& includeFolders,
-                                  std::vector<std::string>* includesTried) {
+                                  const std::vector<std::string>& include_folders,
+                                  std::vector<std::string>* includes_tried) {
   CatalogServices& services = GetCatalogServices();
   if (const LoadResult loaded =
-          LoadPreprocessed(m_strPath, templateDocument, nullptr, includeFolders, includesTried);
+          LoadPreprocessed(m_strPath, templateDocument, nullptr, include_folders, includes_tried);
       !loaded) {
     // The reason on an error line of its own: the line above is what log
     // readers look for, this one says what to mend and where.

@@ -13,9 +13,9 @@ namespace devicecatalog {
 
 class CDeviceVersion : public CElement {
  public:
-  // `templatePath` is kept as it is; m_strDir is its directory with a
+  // `template_path` is kept as it is; m_strDir is its directory with a
   // trailing separator (letter case kept: the file system may tell cases apart).
-  explicit CDeviceVersion(const std::string& templatePath);
+  explicit CDeviceVersion(const std::string& template_path);
   // Removes the deviceinfo clone from the document unless it was handed over.
   ~CDeviceVersion() override;
 
@@ -28,11 +28,11 @@ class CDeviceVersion : public CElement {
   // of /devicetemplate/deviceinfo as the last child of `cloneParent` and
   // fills name, caption, version and numeric version. Failures are logged
   // ("failed to load", "missing <deviceinfo> tag") and return false.
-  // `includesTried`, when given, receives the include paths the template
+  // `includes_tried`, when given, receives the include paths the template
   // looked for, also when it fails.
   bool LoadTemplate(pugi::xml_document& templateDocument, pugi::xml_node cloneParent,
-                    const std::vector<std::string>& includeFolders = {},
-                    std::vector<std::string>* includesTried = nullptr);
+                    const std::vector<std::string>& include_folders = {},
+                    std::vector<std::string>* includes_tried = nullptr);
 
   // Takes the clone out of this version's care, e.g. after moving it into
   // the catalog document.

@@ -65,8 +65,8 @@ std::shared_ptr<ICatalogInterface> CreateCatalog() {
 // returns how many files failed to load.
 int PrintLogErrors(const LoadReport& report) {
   int failed = 0;
-  if (!report.logWritten) return failed;
-  std::ifstream log(report.logPath);
+  if (!report.log_written) return failed;
+  std::ifstream log(report.log_path);
   std::string line;
   while (std::getline(log, line)) {
     std::size_t start = line.find_first_not_of(' ');
@@ -97,44 +97,44 @@ std::string Counts(const LoadReport& report, int failed) {
 
 // Loads `dir`; prints the errors of the load, and `failed` (when given)
 // receives how many files failed to load. False when the load failed.
-bool LoadCatalog(ICatalogInterface& catalog, const std::string& dir, bool noCache,
+bool LoadCatalog(ICatalogInterface& catalog, const std::string& dir, bool no_cache,
                  int* failed = nullptr) {
-  catalog.SetBehaviour(noCache ? CAT_DISABLECACHE | CAT_NOWAITDLG : CAT_NOWAITDLG);
+  catalog.SetBehaviour(no_cache ? CAT_DISABLECACHE | CAT_NOWAITDLG : CAT_NOWAITDLG);
   catalog.Load(dir);
   LoadReport report = catalog.LastLoad();
-  const int failedFiles = PrintLogErrors(report);
-  if (failed) *failed = failedFiles;
+  const int failed_files = PrintLogErrors(report);
+  if (failed) *failed = failed_files;
   bool loaded = report.outcome == LoadReport::Outcome::Built ||
                 report.outcome == LoadReport::Outcome::Reloaded;
-  if (!loaded && !report.logWritten) {
+  if (!loaded && !report.log_written) {
     // Without a log the reason is most likely the directory itself.
     std::error_code ec;
     Fail(kExitFailed, std::filesystem::is_directory(dir, ec)
-                          ? "the catalog in '" + dir + "' could not be built; " + report.logPath +
+                          ? "the catalog in '" + dir + "' could not be built; " + report.log_path +
                                 " cannot be written"
                           : "catalog directory '" + dir + "' does not exist");
   }
   return loaded;
 }
 
-int RunLoad(const std::string& dir, bool noCache) {
+int RunLoad(const std::string& dir, bool no_cache) {
   auto catalog = CreateCatalog();
   if (!catalog) return Fail(kExitFailed, "cannot create the catalog object");
   int failed = 0;
-  bool loaded = LoadCatalog(*catalog, dir, noCache, &failed);
+  bool loaded = LoadCatalog(*catalog, dir, no_cache, &failed);
   LoadReport report = catalog->LastLoad();
   const char* how = report.outcome == LoadReport::Outcome::Reloaded ? "reloaded from cache"
                     : loaded                                        ? "built"
                                                                     : "build failed";
   std::cout << "catalog " << how << ": " << Counts(report, failed) << "\n";
-  if (report.logWritten) {
-    std::cout << "log: " << report.logPath << "\n";
+  if (report.log_written) {
+    std::cout << "log: " << report.log_path << "\n";
   } else {
-    std::cout << "log: not written (" << report.logPath << " cannot be created)\n";
+    std::cout << "log: not written (" << report.log_path << " cannot be created)\n";
   }
-  if (loaded && !report.cacheError.empty()) {
+  if (loaded && !report.cache_error.empty()) {
     // The log's error lines reached standard error already when it was written.
-    if (!report.logWritten) Fail(kExitFailed, "cache not saved: " + report.cacheError);
+    if (!report.log_written) Fail(kExitFailed, "cache not saved: " + report.cache_error);
     return kExitFailed;
   }
   return loaded ? kExitOk : kExitFailed;
@@ -178,14 +178,14 @@ void WriteNodes(const automation::NodeList& nodes) {
   if (format == pugi::format_raw) std::cout << '\n';
 }
 
-int RunQuery(const std::string& dir, const std::string& xpath, bool noCache) {
+int RunQuery(const std::string& dir, const std::string& xpath, bool no_cache) {
   auto catalog = CreateCatalog();
   if (!catalog) return Fail(kExitFailed, "cannot create the catalog object");
-  if (!LoadCatalog(*catalog, dir, noCache)) {
+  if (!LoadCatalog(*catalog, dir, no_cache)) {
     LoadReport report = catalog->LastLoad();
-    if (!report.logWritten) return kExitFailed;  // LoadCatalog said why
+    if (!report.log_written) return kExitFailed;  // LoadCatalog said why
     return Fail(kExitFailed,
-                "the catalog in '" + dir + "' could not be built, see " + report.logPath);
+                "the catalog in '" + dir + "' could not be built, see " + report.log_path);
   }
   std::string error;
   automation::NodeList nodes = catalog->Query(xpath, &error);
@@ -240,9 +240,9 @@ int RunPreprocess(const std::string& file, const std::vector<std::string>& defin
   std::string error;
   if (!ParseDefinitions(defines, &definitions, &error)) return Fail(kExitUsage, error);
   // As in a catalog load: includes from beside the template or below the tools root.
-  std::vector<std::string> includeFolders{std::filesystem::absolute(file).parent_path().string()};
-  if (const std::string root = outside::ToolsRoot(); !root.empty()) includeFolders.push_back(root);
-  PreprocessResult result = Preprocess(file, definitions, nullptr, includeFolders);
+  std::vector<std::string> include_folders{std::filesystem::absolute(file).parent_path().string()};
+  if (const std::string root = outside::ToolsRoot(); !root.empty()) include_folders.push_back(root);
+  PreprocessResult result = Preprocess(file, definitions, nullptr, include_folders);
   if (!result) return Fail(kExitFailed, result.Message());
   std::cout.write(result.text.data(), static_cast<std::streamsize>(result.text.size()));
   return kExitOk;
@@ -252,16 +252,16 @@ int Main(int argc, char** argv) {
   CLI::App app{"Loads, queries and resets a device catalog; expands templates."};
   app.require_subcommand(1);
   std::string dir;
-  bool noCache = false;
+  bool no_cache = false;
 
   CLI::App* load = app.add_subcommand("load", "Load the catalog (from its cache or by a build)");
-  load->add_flag("--no-cache", noCache, "Build from the files; neither read nor write the cache");
+  load->add_flag("--no-cache", no_cache, "Build from the files; neither read nor write the cache");
   load->add_option("DIR", dir, "Catalog directory (default $VADAVURADIZA/Catalog)");
 
   CLI::App* query = app.add_subcommand("query", "Load the catalog and print the nodes of XPATH");
-  std::vector<std::string> queryArgs;
-  query->add_flag("--no-cache", noCache, "Build from the files; neither read nor write the cache");
-  query->add_option("XPATH", queryArgs, "[DIR] XPATH: catalog directory and XPath")
+  std::vector<std::string> query_args;
+  query->add_flag("--no-cache", no_cache, "Build from the files; neither read nor write the cache");
+  query->add_option("XPATH", query_args, "[DIR] XPATH: catalog directory and XPath")
       ->required()
       ->expected(1, 2);
 
@@ -288,17 +288,17 @@ int Main(int argc, char** argv) {
 
   std::string xpath;
   if (*query) {
-    if (queryArgs.size() == 2) dir = queryArgs[0];
-    xpath = queryArgs.back();
+    if (query_args.size() == 2) dir = query_args[0];
+    xpath = query_args.back();
   }
-  std::string catalogDir;
-  if (!CatalogDirectory(dir, &catalogDir)) {
+  std::string catalog_dir;
+  if (!CatalogDirectory(dir, &catalog_dir)) {
     return Fail(kExitUsage,
                 "no catalog directory: give DIR, or " + outside::ToolsRootUnsetMessage());
   }
-  if (*load) return RunLoad(catalogDir, noCache);
-  if (*query) return RunQuery(catalogDir, xpath, noCache);
-  return RunResetCache(catalogDir);
+  if (*load) return RunLoad(catalog_dir, no_cache);
+  if (*query) return RunQuery(catalog_dir, xpath, no_cache);
+  return RunResetCache(catalog_dir);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ std::vector<Entry> ListDirectory(const std::string& directory) {
   std::error_code ec;
   fs::directory_iterator it(directory, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::error_code typeError;
-    entries.push_back({it->path().filename().string(), it->is_directory(typeError)});
+    std::error_code type_error;
+    entries.push_back({it->path().filename().string(), it->is_directory(type_error)});
   }
   std::sort(entries.begin(), entries.end(),
             [](const Entry& a, const Entry& b) { return a.name < b.name; });
@@ -40,17 +40,17 @@ char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 void Find(const std::string& directory, const std::string& pattern, unsigned flags,
           FolderGuard* guard, std::vector<DirectoryKey>& trail, std::vector<std::string>& out) {
   std::vector<Entry> entries = ListDirectory(directory);
-  bool withHidden = flags & kFindHidden;
-  bool onlyDirectories = flags & kFindOnlyDirectories;
-  bool withDirectories = onlyDirectories || (flags & kFindDirectories);
+  bool with_hidden = flags & kFindHidden;
+  bool only_directories = flags & kFindOnlyDirectories;
+  bool with_directories = only_directories || (flags & kFindDirectories);
   for (const Entry& e : entries) {
-    if (IsHidden(e.name) && !withHidden) continue;
-    if (e.directory ? !withDirectories : onlyDirectories) continue;
+    if (IsHidden(e.name) && !with_hidden) continue;
+    if (e.directory ? !with_directories : only_directories) continue;
     if (MatchesPattern(e.name, pattern)) out.push_back(JoinPath(directory, e.name));
   }
   if (!(flags & kFindRecursive)) return;
   for (const Entry& e : entries) {
-    if (!e.directory || (IsHidden(e.name) && !withHidden)) continue;
+    if (!e.directory || (IsHidden(e.name) && !with_hidden)) continue;
     std::string sub = JoinPath(directory, e.name);
     if (guard) {
       if (guard->Enter(sub) == FolderGuard::Verdict::kEnter)

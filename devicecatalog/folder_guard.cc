@@ -29,7 +29,7 @@ bool IsLink(const std::string& path) {
 }  // namespace
 
 FolderGuard::FolderGuard(const std::string& root, Report report)
-    : realRoot_(RealPath(root)), report_(std::move(report)) {}
+    : real_root_(RealPath(root)), report_(std::move(report)) {}
 
 FolderGuard::Verdict FolderGuard::Enter(const std::string& path) {
   Verdict verdict = Verdict::kEnter;
@@ -37,7 +37,7 @@ FolderGuard::Verdict FolderGuard::Enter(const std::string& path) {
   std::string real = RealPath(path);
   if (real.empty() || !GetDirectoryKey(real, key)) {
     verdict = Verdict::kUnreadable;
-  } else if (!IsInside(real, realRoot_)) {
+  } else if (!IsInside(real, real_root_)) {
     verdict = Verdict::kOutside;
   } else if (!seen_.insert(key).second) {
     verdict = Verdict::kSeen;

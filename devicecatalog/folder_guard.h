@@ -33,7 +33,7 @@ class FolderGuard {
 
  private:
   std::vector<std::string> entered_;
-  std::string realRoot_;
+  std::string real_root_;
   std::set<DirectoryKey> seen_;
   Report report_;
 };

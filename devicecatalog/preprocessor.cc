@@ -30,14 +30,14 @@ class LineReader {
  public:
   explicit LineReader(std::string_view data) : data_(data) {}
 
-  bool Next(std::string_view& line, bool& droppedCr) {
+  bool Next(std::string_view& line, bool& dropped_cr) {
     if (pos_ >= data_.size()) return false;
     size_t end = data_.find('\n', pos_);
     end = end == std::string_view::npos ? data_.size() : end + 1;
     line = data_.substr(pos_, end - pos_);
     pos_ = end;
     ++number_;
-    droppedCr = line.size() >= 2 && line[line.size() - 1] == '\n' && line[line.size() - 2] == '\r';
+    dropped_cr = line.size() >= 2 && line[line.size() - 1] == '\n' && line[line.size() - 2] == '\r';
     return true;
   }
   int number() const { return number_; }
@@ -48,8 +48,8 @@ class LineReader {
   int number_ = 0;
 };
 
-void AppendLine(std::string& out, std::string_view line, bool droppedCr) {
-  if (droppedCr) {
+void AppendLine(std::string& out, std::string_view line, bool dropped_cr) {
+  if (dropped_cr) {
     out.append(line.data(), line.size() - 2);
     out.push_back('\n');
   } else {
@@ -101,17 +101,17 @@ bool AnyDefined(DefinitionIndex& index, const Directive& d) {
   return false;
 }
 
-std::string ResolveInclude(const std::string& baseDir, std::string written) {
+std::string ResolveInclude(const std::string& base_dir, std::string written) {
   // Templates written on other systems separate folders with backslashes.
   std::replace(written.begin(), written.end(), '\\', '/');
   if (!written.empty() && written.front() == '/') return written;
-  return (std::filesystem::path(baseDir) / written).string();
+  return (std::filesystem::path(base_dir) / written).string();
 }
 
 // What Read() learnt about a file's encoding.
 struct FileText {
   outside::XmlEncoding encoding = outside::XmlEncoding::kUtf8;
-  size_t declarationEnd = 0;  // see outside::DecodedXml
+  size_t declaration_end = 0;  // see outside::DecodedXml
 };
 
 // Reads `path` whole and turns it into UTF-8 text as its byte-order mark or
@@ -136,7 +136,7 @@ bool Read(const std::string& path, std::string* data, FileIdentity* identity,
   } else if (data->starts_with(kUtf8Bom)) {
     data->erase(0, kUtf8Bom.size());
   }
-  if (text) *text = {decoded.encoding, decoded.declarationEnd};
+  if (text) *text = {decoded.encoding, decoded.declaration_end};
   return true;
 }
 
@@ -159,11 +159,11 @@ bool IsInside(const std::string& path, const std::string& folder) {
 
 class Expander {
  public:
-  Expander(std::string baseDir, const std::vector<std::string>& includeFolders,
+  Expander(std::string base_dir, const std::vector<std::string>& include_folders,
            DefinitionList& definitions, DefinitionList* globals)
-      : baseDir_(std::move(baseDir)),
-        includeFolders_(RealFolders(includeFolders.empty() ? std::vector<std::string>{baseDir_}
-                                                           : includeFolders)),
+      : base_dir_(std::move(base_dir)),
+        include_folders_(RealFolders(include_folders.empty() ? std::vector<std::string>{base_dir_}
+                                                             : include_folders)),
         definitions_(definitions),
         globals_(globals) {}
 
@@ -174,16 +174,16 @@ class Expander {
   }
 
   // Every include path the expansion looked for, found or not.
-  const std::vector<std::string>& IncludesTried() const { return includesTried_; }
+  const std::vector<std::string>& IncludesTried() const { return includes_tried_; }
 
  private:
   // Limits are checked before anything is read, so a file full of includes
   // of itself or of a large file stays cheap.
   PreprocessResult ExpandInclude(const std::string& path) {
     PreprocessResult result;
-    includesTried_.push_back(path);
+    includes_tried_.push_back(path);
     if (++includes_ > kMaxIncludes) {
-      overLimit_ = true;
+      over_limit_ = true;
       result.Fail({path}, "more than " + std::to_string(kMaxIncludes) + " includes");
       return result;
     }
@@ -206,7 +206,7 @@ class Expander {
     // The declaration of an included file speaks of that file's encoding
     // only, and one inside the document would end it. Dropped; the rest of
     // its line stays, so line numbers in messages hold.
-    return ExpandBuffer(path, std::string_view(data).substr(text.declarationEnd), identity);
+    return ExpandBuffer(path, std::string_view(data).substr(text.declaration_end), identity);
   }
 
   // A file that does not exist passes here and fails when it is read, so a
@@ -215,14 +215,14 @@ class Expander {
     std::error_code ec;
     std::filesystem::path real = std::filesystem::canonical(path, ec);
     if (ec) return true;
-    for (const std::string& folder : includeFolders_) {
+    for (const std::string& folder : include_folders_) {
       if (IsInside(real.string(), folder)) return true;
     }
     *error = "outside the folders templates may include from";
-    for (size_t i = 0; i < includeFolders_.size(); ++i) {
-      *error += (i ? ", " : " (") + includeFolders_[i];
+    for (size_t i = 0; i < include_folders_.size(); ++i) {
+      *error += (i ? ", " : " (") + include_folders_[i];
     }
-    if (!includeFolders_.empty()) *error += ")";
+    if (!include_folders_.empty()) *error += ")";
     return false;
   }
 
@@ -255,13 +255,13 @@ class Expander {
     }
     result.text.reserve(data.size());
     std::string block;  // text lines since the last directive
-    int skipDepth = 0;
+    int skip_depth = 0;
     LineReader lines(data);
     std::string_view line;
-    bool droppedCr = false;
-    while (lines.Next(line, droppedCr)) {
+    bool dropped_cr = false;
+    while (lines.Next(line, dropped_cr)) {
       if (!line.starts_with(kDirectiveStart)) {
-        if (skipDepth == 0) AppendLine(block, line, droppedCr);
+        if (skip_depth == 0) AppendLine(block, line, dropped_cr);
         continue;
       }
       // Definitions only change at directives, so a run of text lines can be
@@ -269,19 +269,19 @@ class Expander {
       int start = lines.number();
       if (!Flush(block, result.text)) return TooLarge(path, start - 1, result);
       std::string directive;
-      AppendLine(directive, line, droppedCr);
+      AppendLine(directive, line, dropped_cr);
       while (!std::string_view(directive).ends_with(kDirectiveEnd)) {
-        if (!lines.Next(line, droppedCr)) {
+        if (!lines.Next(line, dropped_cr)) {
           result.Fail({path, start}, "directive not closed by \" -->\" at a line end");
           result.text.clear();
           return result;
         }
-        AppendLine(directive, line, droppedCr);
+        AppendLine(directive, line, dropped_cr);
       }
       std::string_view content(directive);
       content = content.substr(kDirectiveStart.size(),
                                content.size() - kDirectiveStart.size() - kDirectiveEnd.size());
-      if (!Execute(SplitDirective(content), path, start, skipDepth, result)) {
+      if (!Execute(SplitDirective(content), path, start, skip_depth, result)) {
         result.text.clear();
         return result;
       }
@@ -302,7 +302,7 @@ class Expander {
   size_t Remaining() const { return kMaxExpandedBytes - produced_; }
   bool Spend(size_t bytes) {
     if (bytes > Remaining()) {
-      overLimit_ = true;
+      over_limit_ = true;
       return false;
     }
     produced_ += bytes;
@@ -314,21 +314,21 @@ class Expander {
     return result;
   }
 
-  bool Execute(const Directive& d, const std::string& path, int line, int& skipDepth,
+  bool Execute(const Directive& d, const std::string& path, int line, int& skip_depth,
                PreprocessResult& result) {
     auto fail = [&](const std::string& why) {
       result.Fail({path, line}, why);
       return false;
     };
-    auto needArgument = [&]() {
+    auto need_argument = [&]() {
       return d.argument.empty() ? fail("#" + d.keyword + " without argument") : true;
     };
     if (d.keyword.empty()) return fail("directive without keyword");
 
     if (d.keyword == "IFDEF" || d.keyword == "IFNDEF" || d.keyword == "IF") {
-      if (!needArgument()) return false;
-      if (skipDepth > 0) {
-        ++skipDepth;
+      if (!need_argument()) return false;
+      if (skip_depth > 0) {
+        ++skip_depth;
         return true;
       }
       bool taken;
@@ -340,21 +340,21 @@ class Expander {
         const Definition* def = index_.Find(d.argument);
         taken = def && def->value == d.rest;
       }
-      if (!taken) skipDepth = 1;
+      if (!taken) skip_depth = 1;
       return true;
     }
     if (d.keyword == "ELSE") {
-      if (skipDepth <= 1) skipDepth = 1 - skipDepth;
+      if (skip_depth <= 1) skip_depth = 1 - skip_depth;
       return true;
     }
     if (d.keyword == "ENDIF") {
-      if (skipDepth > 0) --skipDepth;
+      if (skip_depth > 0) --skip_depth;
       return true;
     }
-    if (skipDepth > 0) return true;  // the rest is ignored inside a skipped block
+    if (skip_depth > 0) return true;  // the rest is ignored inside a skipped block
 
     if (d.keyword == "DEFINE" || d.keyword == "DEFINEGLOBAL") {
-      if (!needArgument()) return false;
+      if (!need_argument()) return false;
       Definition def{d.argument, d.rest};
       if (!index_.Apply(def.value, Remaining()) || !Spend(def.value.size())) {
         TooLarge(path, line, result);
@@ -365,12 +365,12 @@ class Expander {
       return true;
     }
     if (d.keyword == "INCLUDE" || d.keyword == "INCLUDE_IFEXIST") {
-      if (!needArgument()) return false;
+      if (!need_argument()) return false;
       bool optional = d.keyword == "INCLUDE_IFEXIST";
-      PreprocessResult included = ExpandInclude(ResolveInclude(baseDir_, d.argument));
+      PreprocessResult included = ExpandInclude(ResolveInclude(base_dir_, d.argument));
       std::string what = "#" + d.keyword + " \"" + d.argument + "\"";
       // A limit ends the whole run, even below an optional include.
-      if (!included.ok && (!optional || overLimit_)) {
+      if (!included.ok && (!optional || over_limit_)) {
         return fail(what + " failed: " + included.Message());
       }
       if (!included.ok) return true;
@@ -385,15 +385,15 @@ class Expander {
     return true;  // unknown keywords are left for other tools
   }
 
-  std::string baseDir_;
-  std::vector<std::string> includeFolders_;
-  std::vector<std::string> includesTried_;
+  std::string base_dir_;
+  std::vector<std::string> include_folders_;
+  std::vector<std::string> includes_tried_;
   DefinitionList& definitions_;
   DefinitionIndex index_{definitions_};
   DefinitionList* globals_;
   std::vector<FileIdentity> open_;  // files being expanded, outermost first
   int includes_ = 0;
-  bool overLimit_ = false;
+  bool over_limit_ = false;
   size_t produced_ = 0;
 };
 
@@ -421,18 +421,19 @@ bool ApplyDefinitions(std::string& text, const DefinitionList& definitions, size
 
 PreprocessResult Preprocess(const std::string& path, DefinitionList& definitions,
                             DefinitionList* globals,
-                            const std::vector<std::string>& includeFolders) {
+                            const std::vector<std::string>& include_folders) {
   PreprocessResult result;
   std::string data;
   FileIdentity identity;
   if (!Read(path, &data, &identity, result)) return result;
-  Expander expander(TopLevelDirectory(path), includeFolders, definitions, globals);
+  Expander expander(TopLevelDirectory(path), include_folders, definitions, globals);
   return RequireText(expander.ExpandTopLevel(path, data, identity), path);
 }
 
 LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& document,
-                            DefinitionList* globals, const std::vector<std::string>& includeFolders,
-                            std::vector<std::string>* includesTried) {
+                            DefinitionList* globals,
+                            const std::vector<std::string>& include_folders,
+                            std::vector<std::string>* includes_tried) {
   LoadResult result;
   document.reset();
   std::string data;
@@ -449,9 +450,9 @@ LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& documen
     xml = data;
   } else {
     DefinitionList definitions = globals ? *globals : DefinitionList{};
-    Expander expander(TopLevelDirectory(path), includeFolders, definitions, globals);
+    Expander expander(TopLevelDirectory(path), include_folders, definitions, globals);
     expanded = RequireText(expander.ExpandTopLevel(path, data, identity), path);
-    if (includesTried) *includesTried = expander.IncludesTried();
+    if (includes_tried) *includes_tried = expander.IncludesTried();
     if (!expanded.ok) return expanded;
     xml = expanded.text;
   }

@@ -44,14 +44,14 @@ struct PreprocessResult : outside::Result {
 
 // Expands one file with `definitions` (extended by the file's DEFINEs).
 // `globals`, when given, also receives every DEFINEGLOBAL. Includes may come
-// only from below `includeFolders` (none given: the file's own folder).
+// only from below `include_folders` (none given: the file's own folder).
 // Fails when the file
 // cannot be read or is empty, a directive is not terminated, a keyword or a
 // required argument is missing, an INCLUDE fails or expands to nothing, or a
 // limit above is passed.
 PreprocessResult Preprocess(const std::string& path, DefinitionList& definitions,
                             DefinitionList* globals = nullptr,
-                            const std::vector<std::string>& includeFolders = {});
+                            const std::vector<std::string>& include_folders = {});
 
 // Replaces, for each definition in order whose value is not kNoValue, every
 // occurrence of its name in `text` by its value. Returns false, with `text`
@@ -66,10 +66,10 @@ using LoadResult = outside::Result;
 // and parses the result into `document`, replacing its content. A file that
 // begins with the UTF-16 byte-order mark FF FE is parsed as it is. Empty
 // expansion text is a failure.
-// `includesTried`, when given, receives every include path looked for.
+// `includes_tried`, when given, receives every include path looked for.
 LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& document,
                             DefinitionList* globals = nullptr,
-                            const std::vector<std::string>& includeFolders = {},
-                            std::vector<std::string>* includesTried = nullptr);
+                            const std::vector<std::string>& include_folders = {},
+                            std::vector<std::string>* includes_tried = nullptr);
 
 }  // namespace devicecatalog

@@ -36,18 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view main = input.substr(0, split);
   std::string_view other =
       split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
-  const std::string templatePath = Folder() + "/t.ztt";
-  WriteFile(templatePath, main);
+  const std::string template_path = Folder() + "/t.ztt";
+  WriteFile(template_path, main);
   WriteFile(Folder() + "/b.xml", other);
 
   devicecatalog::DefinitionList globals{{"G", "g"}, {"N", devicecatalog::kNoValue}};
   pugi::xml_document document;
   devicecatalog::LoadResult loaded =
-      devicecatalog::LoadPreprocessed(templatePath, document, &globals);
+      devicecatalog::LoadPreprocessed(template_path, document, &globals);
   if (!loaded.ok && loaded.what.empty()) abort();  // every failure must say why
 
   devicecatalog::DefinitionList definitions;
-  devicecatalog::PreprocessResult expanded = devicecatalog::Preprocess(templatePath, definitions);
+  devicecatalog::PreprocessResult expanded = devicecatalog::Preprocess(template_path, definitions);
   if (expanded.ok == expanded.text.empty()) abort();  // success always has text
   return 0;
 }

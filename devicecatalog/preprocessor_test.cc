@@ -234,11 +234,11 @@ TEST(Preprocess, TextMultipliedByIncludesOrDefinitionsIsRefused) {
   }
   dir.Write("f20.xml", "leaf\n");
   // Optional includes of itself and of a missing file, far beyond the limit.
-  std::string selfIncludes = "a\n";
+  std::string self_includes = "a\n";
   for (int i = 0; i < 20000; ++i) {
-    selfIncludes += "<!-- #INCLUDE_IFEXIST s.xml -->\n<!-- #INCLUDE_IFEXIST none -->\n";
+    self_includes += "<!-- #INCLUDE_IFEXIST s.xml -->\n<!-- #INCLUDE_IFEXIST none -->\n";
   }
-  dir.Write("s.xml", selfIncludes);
+  dir.Write("s.xml", self_includes);
   // Each definition holds sixteen copies of the one before: D5 would be 1 GiB, D4 64 MiB.
   std::string defines = "<!-- #DEFINE D0 " + std::string(1024, 'x') + " -->\n";
   for (int i = 1; i <= 5; ++i) {

@@ -8,14 +8,14 @@ RecordingServices::~RecordingServices() { SetCatalogServices(nullptr); }
 
 void RecordingServices::OpenLog(const std::string&) {
   log.clear();
-  logOpen = true;
+  log_open = true;
 }
 
 void RecordingServices::WriteLog(std::string_view text) {
-  if (logOpen) log += text;
+  if (log_open) log += text;
 }
 
-void RecordingServices::CloseLog() { logOpen = false; }
+void RecordingServices::CloseLog() { log_open = false; }
 
 std::string RecordingServices::Translate(const std::string& text) {
   return translate ? "[" + text + "]" : text;

@@ -22,14 +22,14 @@ class RecordingServices : public CatalogServices {
   void CloseLog() override;
   std::string Translate(const std::string& text) override;
   std::string CatalogRoot() const override { return root; }
-  int TakeElementId() override { return nextId++; }
-  void SetNextElementId(int next) override { nextId = next; }
+  int TakeElementId() override { return next_id++; }
+  void SetNextElementId(int next) override { next_id = next; }
 
   std::string log;
-  bool logOpen = true;
+  bool log_open = true;
   bool translate = false;
   std::string root;
-  int nextId = 0;
+  int next_id = 0;
 };
 
 }  // namespace devicecatalog::testing

@@ -47,11 +47,11 @@ enum enuBehaviourModes : std::int32_t {
 };
 
 // A host's translate callback: gets a UTF-8 text and a buffer of
-// `bufferSize` bytes; returns true when it wrote the translation into the
+// `buffer_size` bytes; returns true when it wrote the translation into the
 // buffer, terminated by a zero byte. Only the buffer's bytes are read back,
 // so a missing terminator cannot make the catalog read past it.
 extern "C" {
-typedef bool (*TranslateFunction)(const char* text, char* buffer, std::int32_t bufferSize);
+typedef bool (*TranslateFunction)(const char* text, char* buffer, std::int32_t buffer_size);
 }
 // Room for 500 characters of up to four UTF-8 bytes each, plus the terminator.
 inline constexpr std::int32_t kTranslateBufferSize = 500 * 4 + 1;
@@ -64,10 +64,10 @@ struct LoadReport {
   int categories = 0;
   int devices = 0;
   int versions = 0;
-  std::string logPath;      // "ZTCatalog.LOG" in the catalog directory
-  bool logWritten = false;  // false when the log file could not be created
-  std::string cachePath;    // "ZTCatalog.XML" in the catalog directory
-  std::string cacheError;   // why the cache was not saved; empty when it was or need not be
+  std::string log_path;      // "ZTCatalog.LOG" in the catalog directory
+  bool log_written = false;  // false when the log file could not be created
+  std::string cache_path;    // "ZTCatalog.XML" in the catalog directory
+  std::string cache_error;   // why the cache was not saved; empty when it was or need not be
 };
 
 class DT_API ICatalogInterface : public automation::Dispatch {

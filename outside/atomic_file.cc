@@ -122,13 +122,13 @@ bool WriteFileAtomically(const fs::path& dest,
   // Keep what the replaced file had; ownership only where we may change it.
   if (target.exists) file.CopyPermissionsAndOwner(target.file);
   std::string failure;
-  std::error_code writeError;
+  std::error_code write_error;
   const bool made = produce([&](std::string_view piece) {
-    if (!writeError) writeError = file.WriteAll(piece);
-    return !writeError;
+    if (!write_error) write_error = file.WriteAll(piece);
+    return !write_error;
   });
-  if (writeError) {
-    failure = "cannot write: " + writeError.message();
+  if (write_error) {
+    failure = "cannot write: " + write_error.message();
   } else if (!made) {
     failure = "the content could not be made whole";
   } else if (std::error_code ec = file.Flush()) {

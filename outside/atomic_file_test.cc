@@ -55,9 +55,9 @@ TEST(WriteFileAtomically, ReplacesFileAndKeepsItsPermissions) {
 TEST(WriteFileAtomically, LinksAreFollowedOrReplacedAsAsked) {
   struct Case {
     const char* name;
-    bool targetExists;
+    bool target_exists;
     LinkRule rule;
-    bool linkStays;
+    bool link_stays;
     const char* target;  // the target's content afterwards ("" when absent)
   } cases[] = {
       {"followed to an existing file", true, LinkRule::kFollow, true, "new"},
@@ -68,11 +68,11 @@ TEST(WriteFileAtomically, LinksAreFollowedOrReplacedAsAsked) {
   for (const Case& c : cases) {
     ScratchDir dir;
     fs::create_directory(dir / "real");
-    if (c.targetExists) WriteFile(dir / "real" / "a.xml", "old");
+    if (c.target_exists) WriteFile(dir / "real" / "a.xml", "old");
     fs::create_symlink("real/a.xml", dir / "link.xml");
     std::string error;
     ASSERT_TRUE(WriteFileAtomically(dir / "link.xml", "new", &error, c.rule)) << c.name << error;
-    EXPECT_EQ(fs::is_symlink(dir / "link.xml"), c.linkStays) << c.name;
+    EXPECT_EQ(fs::is_symlink(dir / "link.xml"), c.link_stays) << c.name;
     EXPECT_EQ(ReadFile(dir / "link.xml"), "new") << c.name;
     EXPECT_EQ(fs::exists(dir / "real" / "a.xml"), *c.target != 0) << c.name;
     if (*c.target) {
@@ -158,8 +158,8 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
     c.prepare(dir.path());
     const fs::path dest = dir / c.dest;
     const bool existed = fs::is_regular_file(dest);
-    const bool folderExists = fs::is_directory(dest.parent_path());
-    const auto before = folderExists ? Names(dest.parent_path()) : std::vector<std::string>{};
+    const bool folder_exists = fs::is_directory(dest.parent_path());
+    const auto before = folder_exists ? Names(dest.parent_path()) : std::vector<std::string>{};
     std::string error = RunInChild(c.limits, [&] {
       std::string text;
       return WriteFileAtomically(dest, bytes, &text) ? std::string("written") : text;
@@ -168,7 +168,7 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
     if (existed) {
       EXPECT_EQ(ReadFile(dest), "previous");
     }
-    if (folderExists) {
+    if (folder_exists) {
       EXPECT_EQ(Names(dest.parent_path()), before);
     }
   }
@@ -178,12 +178,12 @@ TEST(CanWriteFile, AnswersWithoutTouchingAnExistingFile) {
   ScratchDir dir;
   WriteFile(dir / "keep.orx", "previous");
   chmod((dir / "keep.orx").c_str(), 0644);
-  const auto timeBefore = fs::last_write_time(dir / "keep.orx");
+  const auto time_before = fs::last_write_time(dir / "keep.orx");
   std::string error;
   EXPECT_TRUE(CanWriteFile(dir / "keep.orx", &error)) << error;
   EXPECT_TRUE(CanWriteFile(dir / "new.orx", &error)) << error;
   EXPECT_EQ(ReadFile(dir / "keep.orx"), "previous");
-  EXPECT_EQ(fs::last_write_time(dir / "keep.orx"), timeBefore);
+  EXPECT_EQ(fs::last_write_time(dir / "keep.orx"), time_before);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"keep.orx"});
 }
 

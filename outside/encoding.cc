@@ -85,19 +85,19 @@ std::string Latin1ToUtf8(std::string_view text) {
   return out;
 }
 
-bool Utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string* out, size_t* badOffset) {
+bool Utf16ToUtf8(std::string_view bytes, bool big_endian, std::string* out, size_t* bad_offset) {
   out->clear();
   out->reserve(bytes.size());
-  auto unitAt = [&](size_t i) -> uint32_t {
+  auto unit_at = [&](size_t i) -> uint32_t {
     const unsigned char a = static_cast<unsigned char>(bytes[i]);
     const unsigned char b = static_cast<unsigned char>(bytes[i + 1]);
-    return bigEndian ? (a << 8) | b : (b << 8) | a;
+    return big_endian ? (a << 8) | b : (b << 8) | a;
   };
   size_t i = 0;
   for (; i + 1 < bytes.size(); i += 2) {
-    uint32_t cp = unitAt(i);
+    uint32_t cp = unit_at(i);
     if (cp >= 0xD800 && cp <= 0xDBFF) {
-      const uint32_t low = i + 3 < bytes.size() ? unitAt(i + 2) : 0;
+      const uint32_t low = i + 3 < bytes.size() ? unit_at(i + 2) : 0;
       if (low < 0xDC00 || low > 0xDFFF) break;
       cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
       i += 2;
@@ -107,7 +107,7 @@ bool Utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string* out, size_
     AppendCodePoint(*out, cp);
   }
   if (i == bytes.size()) return true;
-  *badOffset = i;
+  *bad_offset = i;
   return false;
 }
 
@@ -159,7 +159,7 @@ std::string XmlSafeText(std::string_view text) {
   return out;
 }
 
-std::string ToUtf8(std::string_view text, bool isUtf8) {
+std::string ToUtf8(std::string_view text, bool is_utf8) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
@@ -167,7 +167,7 @@ std::string ToUtf8(std::string_view text, bool isUtf8) {
     if (c < 0x80) {
       out += static_cast<char>(c);
       ++i;
-    } else if (isUtf8) {
+    } else if (is_utf8) {
       size_t len = ValidSequenceLength(text, i);
       if (len == 0) {
         AppendCodePoint(out, kReplacement);
@@ -184,9 +184,9 @@ std::string ToUtf8(std::string_view text, bool isUtf8) {
   return out;
 }
 
-size_t Utf8CutLength(std::string_view text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return text.size();
-  size_t n = maxBytes;
+size_t Utf8CutLength(std::string_view text, size_t max_bytes) {
+  if (text.size() <= max_bytes) return text.size();
+  size_t n = max_bytes;
   // Step back over continuation bytes to the lead byte of the cut character.
   while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
   return n;

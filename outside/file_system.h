@@ -48,9 +48,9 @@ class FileHandle {
   std::error_code OpenForReading(const std::filesystem::path& path);
   // Creates `path` for writing, or truncates it, without waiting for a reader
   // of a named pipe and without making a terminal the controlling one. With
-  // `followLink` false a symbolic link at `path` is refused (too_many_links),
+  // `follow_link` false a symbolic link at `path` is refused (too_many_links),
   // so a planted link cannot make the caller write elsewhere.
-  std::error_code CreateOrTruncate(const std::filesystem::path& path, bool followLink = true);
+  std::error_code CreateOrTruncate(const std::filesystem::path& path, bool follow_link = true);
   // Creates `path` for writing; fails with file_exists when anything has that
   // name. New files get the permissions the umask leaves.
   std::error_code CreateNew(const std::filesystem::path& path);

@@ -33,10 +33,10 @@ std::error_code FileHandle::OpenForReading(const std::filesystem::path& path) {
   return fd_ < 0 ? LastError() : std::error_code();
 }
 
-std::error_code FileHandle::CreateOrTruncate(const std::filesystem::path& path, bool followLink) {
+std::error_code FileHandle::CreateOrTruncate(const std::filesystem::path& path, bool follow_link) {
   Close();
   int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  if (!followLink) flags |= O_NOFOLLOW;
+  if (!follow_link) flags |= O_NOFOLLOW;
   fd_ = ::open(path.c_str(), flags, 0666);
   return fd_ < 0 ? LastError() : std::error_code();
 }

@@ -17,12 +17,12 @@ namespace {
 // What XML allows as an element or attribute name (ASCII rules; every byte
 // of a multi-byte UTF-8 character counts as a name character).
 bool IsXmlName(std::string_view name) {
-  auto isStart = [](unsigned char c) {
+  auto is_start = [](unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
   };
-  if (name.empty() || !isStart(static_cast<unsigned char>(name.front()))) return false;
+  if (name.empty() || !is_start(static_cast<unsigned char>(name.front()))) return false;
   for (unsigned char c : name) {
-    if (!isStart(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
+    if (!is_start(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
   }
   return true;
 }
@@ -33,28 +33,28 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 // limited to what a declaration can hold, so they are written back as given.
 bool ParseDeclaration(std::string_view text,
                       std::vector<std::pair<std::string, std::string>>* out) {
-  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  auto isValueChar = [](char c) {
+  auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  auto is_value_char = [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
            c == '_' || c == '-';
   };
   size_t i = 0;
   while (true) {
-    while (i < text.size() && isSpace(text[i])) ++i;
+    while (i < text.size() && is_space(text[i])) ++i;
     if (i == text.size()) return true;
-    size_t nameStart = i;
-    while (i < text.size() && text[i] != '=' && !isSpace(text[i])) ++i;
-    std::string name(text.substr(nameStart, i - nameStart));
-    while (i < text.size() && isSpace(text[i])) ++i;
+    size_t name_start = i;
+    while (i < text.size() && text[i] != '=' && !is_space(text[i])) ++i;
+    std::string name(text.substr(name_start, i - name_start));
+    while (i < text.size() && is_space(text[i])) ++i;
     if (!IsXmlName(name) || i == text.size() || text[i] != '=') return false;
     ++i;
-    while (i < text.size() && isSpace(text[i])) ++i;
+    while (i < text.size() && is_space(text[i])) ++i;
     if (i == text.size() || (text[i] != '\'' && text[i] != '"')) return false;
     const char quote = text[i++];
-    size_t valueStart = i;
-    while (i < text.size() && isValueChar(text[i])) ++i;
+    size_t value_start = i;
+    while (i < text.size() && is_value_char(text[i])) ++i;
     if (i == text.size() || text[i] != quote) return false;
-    out->emplace_back(std::move(name), std::string(text.substr(valueStart, i - valueStart)));
+    out->emplace_back(std::move(name), std::string(text.substr(value_start, i - value_start)));
     ++i;
   }
 }
@@ -404,11 +404,11 @@ KoXmlRetc CKoXml::Store(const std::filesystem::path& file) {
   return kKoXmlOk;
 }
 
-KoXmlRetc CKoXml::CreateNode(std::string_view name, CKoXmlNode* node, bool asRoot) {
+KoXmlRetc CKoXml::CreateNode(std::string_view name, CKoXmlNode* node, bool as_root) {
   if (!m_bReady) return kKoXmlNotReady;
   if (!IsXmlName(name)) return Fail(kKoXmlNotReady, "invalid element name " + Quoted(name));
   const std::string key(name);
-  pugi::xml_node created = asRoot && !m_doc.document_element()
+  pugi::xml_node created = as_root && !m_doc.document_element()
                                ? m_doc.append_child(key.c_str())
                                : m_detached.append_child(key.c_str());
   if (!created) return Fail(kKoXmlNotReady, "cannot create element " + Quoted(name));

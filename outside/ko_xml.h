@@ -149,11 +149,11 @@ class CKoXml {
   // drops it. kKoXmlNotReady when the element is not in this document.
   KoXmlRetc StreamChildren(StreamedChildren children);
 
-  // Creates an element `name`. With `asRoot` and no document element yet it
+  // Creates an element `name`. With `as_root` and no document element yet it
   // becomes the document element at once; otherwise it is a detached element
   // that SetRootNode() or CKoXmlNode::AppendNode() can place. kKoXmlNotReady
   // for an invalid name.
-  KoXmlRetc CreateNode(std::string_view name, CKoXmlNode* node, bool asRoot);
+  KoXmlRetc CreateNode(std::string_view name, CKoXmlNode* node, bool as_root);
   // Makes `node` (created by CreateNode) the document element, replacing an
   // existing one; `node` is moved onto the placed element.
   KoXmlRetc SetRootNode(CKoXmlNode& node);

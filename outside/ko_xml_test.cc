@@ -281,7 +281,7 @@ TEST_F(Loaded, MovesGoOverElementsOnly) {
   struct Step {
     KoXmlRetc (CKoXmlNode::*move)();
     KoXmlRetc result;
-    const char* nameAfter;
+    const char* name_after;
   };
   CKoXmlNode node = doc.GetRootNode();
   const Step steps[] = {
@@ -299,9 +299,9 @@ TEST_F(Loaded, MovesGoOverElementsOnly) {
       {&CKoXmlNode::MoveIn, kKoXmlNoNode, "networkconfig"},
   };
   for (const Step& step : steps) {
-    SCOPED_TRACE(step.nameAfter);
+    SCOPED_TRACE(step.name_after);
     EXPECT_EQ((node.*step.move)(), step.result);
-    EXPECT_EQ(node.NodeName(), step.nameAfter);
+    EXPECT_EQ(node.NodeName(), step.name_after);
   }
   CKoXmlNode empty;
   EXPECT_EQ(empty.MoveIn(), kKoXmlNotReady);
@@ -366,7 +366,7 @@ TEST(CKoXmlNode, BoundVariablesAreComparedAsText) {
             kKoXmlOk);
   const char* numbered =
       "//Path[../parVersion[description=$name and release=$rel and version=$ver]]";
-  const char* textOnly =
+  const char* text_only =
       "//Path[../parVersion[description=$name and not(release) and not(version)]]";
   const struct {
     const char* query;
@@ -384,8 +384,8 @@ TEST(CKoXmlNode, BoundVariablesAreComparedAsText) {
       // Attempts to widen the query only compare as strange names.
       {numbered, "x' or '1'='1", "1", ""},
       {numbered, "Drive'] | //Path[1", "1", ""},
-      {textOnly, "V 1.0", "", "text.ztt"},
-      {textOnly, "Drive", "", ""},
+      {text_only, "V 1.0", "", "text.ztt"},
+      {text_only, "Drive", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -41,23 +41,23 @@ bool CMemoDb::SetField(std::string_view text, void* record, int index, bool utf8
   char* member = static_cast<char*>(record) + row.offset;
   // Only a failure needs the place spelt out.
   auto where = [&] { return "field " + std::to_string(index + 1) + " (" + row.name + "): "; };
-  bool outOfRange = false;
+  bool out_of_range = false;
   switch (row.type) {
     case MDB_INT: {
-      auto value = ParseInt32(text, &outOfRange);
+      auto value = ParseInt32(text, &out_of_range);
       if (!value) {
         return fail(where() +
-                    (outOfRange ? "integer out of range, got " : "expected an integer, got ") +
+                    (out_of_range ? "integer out of range, got " : "expected an integer, got ") +
                     Quoted(text));
       }
       std::memcpy(member, &*value, sizeof(int32_t));
       return true;
     }
     case MDB_REAL: {
-      auto value = ParseReal(text, &outOfRange);
+      auto value = ParseReal(text, &out_of_range);
       if (!value) {
         return fail(where() +
-                    (outOfRange ? "number out of range, got " : "expected a number, got ") +
+                    (out_of_range ? "number out of range, got " : "expected a number, got ") +
                     Quoted(text));
       }
       std::memcpy(member, &*value, sizeof(double));

@@ -25,9 +25,9 @@ size_t RealPrefixLength(std::string_view text) {
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     size_t j = i + 1;
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    size_t expDigits = 0;
-    while (j < text.size() && IsDigit(text[j])) ++j, ++expDigits;
-    if (expDigits > 0) i = j;
+    size_t exp_digits = 0;
+    while (j < text.size() && IsDigit(text[j])) ++j, ++exp_digits;
+    if (exp_digits > 0) i = j;
   }
   return i;
 }
@@ -55,7 +55,7 @@ int64_t DecimalMagnitude(std::string_view number) {
 }
 
 // Converts a well-formed number (as RealPrefixLength accepts it).
-double ConvertReal(std::string_view number, bool* outOfRange) {
+double ConvertReal(std::string_view number, bool* out_of_range) {
   if (!number.empty() && number[0] == '+') number.remove_prefix(1);
   double value = 0;
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
@@ -63,7 +63,7 @@ double ConvertReal(std::string_view number, bool* outOfRange) {
   if (ec == std::errc::result_out_of_range) {
     // from_chars reports both overflow and underflow; underflow is a tiny 0.
     bool tiny = DecimalMagnitude(number) < 0;
-    if (outOfRange) *outOfRange = !tiny;
+    if (out_of_range) *out_of_range = !tiny;
     if (tiny) return 0.0;
     return number[0] == '-' ? -std::numeric_limits<double>::infinity()
                             : std::numeric_limits<double>::infinity();
@@ -79,8 +79,8 @@ std::string_view SkipBlanks(std::string_view text) {
 
 }  // namespace
 
-std::optional<int32_t> ParseInt32(std::string_view text, bool* outOfRange) {
-  if (outOfRange) *outOfRange = false;
+std::optional<int32_t> ParseInt32(std::string_view text, bool* out_of_range) {
+  if (out_of_range) *out_of_range = false;
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   if (i == text.size()) return std::nullopt;
@@ -94,19 +94,19 @@ std::optional<int32_t> ParseInt32(std::string_view text, bool* outOfRange) {
   }
   if (text[0] == '-') value = -value;
   if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-    if (outOfRange) *outOfRange = true;
+    if (out_of_range) *out_of_range = true;
     return std::nullopt;
   }
   return static_cast<int32_t>(value);
 }
 
-std::optional<double> ParseReal(std::string_view text, bool* outOfRange) {
-  if (outOfRange) *outOfRange = false;
+std::optional<double> ParseReal(std::string_view text, bool* out_of_range) {
+  if (out_of_range) *out_of_range = false;
   if (text.empty() || RealPrefixLength(text) != text.size()) return std::nullopt;
   bool overflow = false;
   double value = ConvertReal(text, &overflow);
   if (overflow) {
-    if (outOfRange) *outOfRange = true;
+    if (out_of_range) *out_of_range = true;
     return std::nullopt;
   }
   return value;

@@ -10,11 +10,11 @@
 namespace outside {
 
 // An optional sign and decimal digits, in the 32-bit range, nothing else.
-// `outOfRange` (when given) tells a well-formed number that does not fit.
-std::optional<int32_t> ParseInt32(std::string_view text, bool* outOfRange = nullptr);
+// `out_of_range` (when given) tells a well-formed number that does not fit.
+std::optional<int32_t> ParseInt32(std::string_view text, bool* out_of_range = nullptr);
 // Digits with optional fraction and exponent, "." as decimal point, an
 // optional sign, finite; nothing else.
-std::optional<double> ParseReal(std::string_view text, bool* outOfRange = nullptr);
+std::optional<double> ParseReal(std::string_view text, bool* out_of_range = nullptr);
 
 // The integer at the start of `text` after leading blanks (sign and digits);
 // 0 when there is none; saturated to the 32-bit range.

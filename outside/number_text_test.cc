@@ -12,7 +12,7 @@ TEST(NumberTextTest, StrictIntegers) {
   struct Case {
     const char* text;
     std::optional<int32_t> value;
-    bool outOfRange;
+    bool out_of_range;
   };
   const Case cases[] = {
       {"0", 0, false},
@@ -28,9 +28,9 @@ TEST(NumberTextTest, StrictIntegers) {
       {"0x10", std::nullopt, false},
   };
   for (const Case& c : cases) {
-    bool outOfRange = true;
-    EXPECT_EQ(ParseInt32(c.text, &outOfRange), c.value) << c.text;
-    EXPECT_EQ(outOfRange, c.outOfRange) << c.text;
+    bool out_of_range = true;
+    EXPECT_EQ(ParseInt32(c.text, &out_of_range), c.value) << c.text;
+    EXPECT_EQ(out_of_range, c.out_of_range) << c.text;
   }
 }
 
@@ -38,7 +38,7 @@ TEST(NumberTextTest, StrictReals) {
   struct Case {
     const char* text;
     std::optional<double> value;
-    bool outOfRange;
+    bool out_of_range;
   };
   const Case cases[] = {
       {"2.5", 2.5, false},          {"-.5", -0.5, false},          {"+3.", 3.0, false},
@@ -53,9 +53,9 @@ TEST(NumberTextTest, StrictReals) {
       {"0.00000000000000000000000000001e340", std::nullopt, true},
   };
   for (const Case& c : cases) {
-    bool outOfRange = true;
-    EXPECT_EQ(ParseReal(c.text, &outOfRange), c.value) << c.text;
-    EXPECT_EQ(outOfRange, c.outOfRange) << c.text;
+    bool out_of_range = true;
+    EXPECT_EQ(ParseReal(c.text, &out_of_range), c.value) << c.text;
+    EXPECT_EQ(out_of_range, c.out_of_range) << c.text;
   }
 }
 

@@ -24,11 +24,11 @@ bool CParser::Parse(std::string_view text) {
   m_tokens.clear();
   m_strError.clear();
   std::string token;
-  bool inToken = false;
+  bool in_token = false;
   auto flush = [&] {
-    if (inToken) m_tokens.push_back(std::move(token));
+    if (in_token) m_tokens.push_back(std::move(token));
     token.clear();
-    inToken = false;
+    in_token = false;
   };
   size_t i = 0;
   while (i < text.size()) {
@@ -39,13 +39,13 @@ bool CParser::Parse(std::string_view text) {
         return false;  // the unfinished token is dropped
       }
       token += text[i + 1];
-      inToken = true;
+      in_token = true;
       i += 2;
       continue;
     }
     if (m_quote != 0 && c == m_quote) {
       size_t start = i++;
-      inToken = true;
+      in_token = true;
       bool closed = false;
       while (i < text.size()) {
         if (m_escape != 0 && text[i] == m_escape && i + 1 < text.size()) {
@@ -80,7 +80,7 @@ bool CParser::Parse(std::string_view text) {
       continue;
     }
     token += c;
-    inToken = true;
+    in_token = true;
     ++i;
   }
   flush();

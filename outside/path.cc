@@ -24,8 +24,8 @@ bool IsSep(char c) { return c == '/' || c == '\\'; }
 
 // Where "\\" is no separator of the system, only paths out of our files treat
 // it as one.
-bool IsSep(char c, bool bothSeparators) {
-  return c == '/' || (c == '\\' && (bothSeparators || kBackslashIsNative));
+bool IsSep(char c, bool both_separators) {
+  return c == '/' || (c == '\\' && (both_separators || kBackslashIsNative));
 }
 
 std::string ToNative(std::string text) {
@@ -47,15 +47,15 @@ std::string TakeDrive(std::string* text) {
 
 // `text` with native separators, repeated separators and "." parts dropped.
 // A trailing separator is kept: it marks a folder.
-std::string Clean(std::string_view text, bool bothSeparators = true) {
+std::string Clean(std::string_view text, bool both_separators = true) {
   if (text.empty()) return {};
-  const bool absolute = IsSep(text.front(), bothSeparators);
-  const bool trailing = IsSep(text.back(), bothSeparators);
+  const bool absolute = IsSep(text.front(), both_separators);
+  const bool trailing = IsSep(text.back(), both_separators);
   std::string out;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = start;
-    while (end < text.size() && !IsSep(text[end], bothSeparators)) ++end;
+    while (end < text.size() && !IsSep(text[end], both_separators)) ++end;
     std::string_view part = text.substr(start, end - start);
     if (!part.empty() && part != ".") {
       if (!out.empty()) out += kSep;
@@ -71,42 +71,42 @@ std::string Clean(std::string_view text, bool bothSeparators = true) {
 
 }  // namespace
 
-CPath::CPath(std::string_view path, bool folderIfDirectory, bool makeAbsolute)
-    : CPath(path, folderIfDirectory, makeAbsolute, true) {}
+CPath::CPath(std::string_view path, bool folder_if_directory, bool make_absolute)
+    : CPath(path, folder_if_directory, make_absolute, true) {}
 
-CPath CPath::Native(std::string_view path, bool folderIfDirectory, bool makeAbsolute) {
-  return CPath(path, folderIfDirectory, makeAbsolute, false);
+CPath CPath::Native(std::string_view path, bool folder_if_directory, bool make_absolute) {
+  return CPath(path, folder_if_directory, make_absolute, false);
 }
 
-CPath::CPath(std::string_view path, bool folderIfDirectory, bool makeAbsolute,
-             bool bothSeparators) {
+CPath::CPath(std::string_view path, bool folder_if_directory, bool make_absolute,
+             bool both_separators) {
   std::string text(path);
   m_strDrive = TakeDrive(&text);
   if (text.empty() && m_strDrive.empty()) return;
-  if (makeAbsolute && (text.empty() || !IsSep(text.front(), bothSeparators))) {
+  if (make_absolute && (text.empty() || !IsSep(text.front(), both_separators))) {
     std::error_code ec;
     std::string cwd = fs::current_path(ec).string();
     if (!ec) {
-      std::string cwdDrive = TakeDrive(&cwd);
-      if (m_strDrive.empty()) m_strDrive = cwdDrive;
+      std::string cwd_drive = TakeDrive(&cwd);
+      if (m_strDrive.empty()) m_strDrive = cwd_drive;
       text = cwd + kSep + text;
     }
   }
-  const std::string cleaned = Clean(text, bothSeparators);
+  const std::string cleaned = Clean(text, both_separators);
   m_strPathName = m_strDrive + cleaned;
   if (cleaned.empty()) return;  // a bare drive ("C:")
 
   std::error_code ec;
-  const bool folder = folderIfDirectory &&
+  const bool folder = folder_if_directory &&
                       (cleaned.back() == kSep || fs::is_directory(fs::path(m_strPathName), ec));
   if (folder) {
     m_strPath = cleaned.back() == kSep ? cleaned : cleaned + kSep;
     return;
   }
-  const size_t lastSep = cleaned.rfind(kSep);
-  const size_t nameStart = lastSep == std::string::npos ? 0 : lastSep + 1;
-  m_strPath = cleaned.substr(0, nameStart);
-  m_strFileName = cleaned.substr(nameStart);
+  const size_t last_sep = cleaned.rfind(kSep);
+  const size_t name_start = last_sep == std::string::npos ? 0 : last_sep + 1;
+  m_strPath = cleaned.substr(0, name_start);
+  m_strFileName = cleaned.substr(name_start);
   const size_t dot = m_strFileName.rfind('.');
   // ".profile" is a hidden name, not an extension; ".." names a folder.
   if (dot != std::string::npos && dot > 0 && m_strFileName != "..") {

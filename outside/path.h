@@ -15,21 +15,22 @@ class CPath {
  public:
   CPath() = default;
 
-  // `folderIfDirectory`: when the text ends with a separator or names an
+  // `folder_if_directory`: when the text ends with a separator or names an
   // existing directory, the whole text is the folder: Path() holds all of it
   // and FileName() and Ext() are empty.
-  // `makeAbsolute`: a relative text is taken relative to the current
+  // `make_absolute`: a relative text is taken relative to the current
   // directory, so PathName() is a full path.
   // Repeated separators and "." parts are dropped; ".." parts are kept as
   // they are (they may pass through symbolic links).
-  explicit CPath(std::string_view path, bool folderIfDirectory = false, bool makeAbsolute = false);
+  explicit CPath(std::string_view path, bool folder_if_directory = false,
+                 bool make_absolute = false);
 
   // A path the user typed (a command-line argument) is a native path: on
   // POSIX "\" is an ordinary character of a name ("my\drive.par" is one file
   // in the current folder), so only "/" separates. Otherwise as the
   // constructor.
-  static CPath Native(std::string_view path, bool folderIfDirectory = false,
-                      bool makeAbsolute = false);
+  static CPath Native(std::string_view path, bool folder_if_directory = false,
+                      bool make_absolute = false);
 
   // Drive letter and colon ("C:") on Windows; empty on POSIX.
   const std::string& Drive() const { return m_strDrive; }
@@ -55,7 +56,7 @@ class CPath {
   std::string BasedPath(std::string_view base) const;
 
  private:
-  CPath(std::string_view path, bool folderIfDirectory, bool makeAbsolute, bool bothSeparators);
+  CPath(std::string_view path, bool folder_if_directory, bool make_absolute, bool both_separators);
 
   std::string m_strDrive;
   std::string m_strPath;

@@ -15,9 +15,9 @@ namespace {
 struct SplitCase {
   const char* input;
   const char* path;
-  const char* fileName;
+  const char* file_name;
   const char* ext;
-  const char* pathName;
+  const char* path_name;
 };
 
 TEST(CPath, SplitsPathsWithEitherSeparator) {
@@ -49,9 +49,9 @@ TEST(CPath, SplitsPathsWithEitherSeparator) {
     CPath path(c.input);
     EXPECT_EQ(path.Drive(), "");
     EXPECT_EQ(path.Path(), c.path);
-    EXPECT_EQ(path.FileName(), c.fileName);
+    EXPECT_EQ(path.FileName(), c.file_name);
     EXPECT_EQ(path.Ext(), c.ext);
-    EXPECT_EQ(path.PathName(), c.pathName);
+    EXPECT_EQ(path.PathName(), c.path_name);
     EXPECT_EQ(path.DrivePath(), c.path);
   }
 }
@@ -61,16 +61,16 @@ TEST(CPath, FolderFlagTakesAnExistingDirectoryAsFolder) {
   fs::create_directory(dir / "out.d");
   const std::string out = (dir / "out.d").string();
 
-  CPath asFolder(out, true, false);
-  EXPECT_EQ(asFolder.Path(), out + "/");
-  EXPECT_EQ(asFolder.FileName(), "");
-  EXPECT_EQ(asFolder.Ext(), "");
-  EXPECT_EQ(asFolder.PathName(), out);
+  CPath as_folder(out, true, false);
+  EXPECT_EQ(as_folder.Path(), out + "/");
+  EXPECT_EQ(as_folder.FileName(), "");
+  EXPECT_EQ(as_folder.Ext(), "");
+  EXPECT_EQ(as_folder.PathName(), out);
 
-  CPath asName(out, false, false);
-  EXPECT_EQ(asName.Path(), dir.path().string() + "/");
-  EXPECT_EQ(asName.FileName(), "out.d");
-  EXPECT_EQ(asName.Ext(), ".d");
+  CPath as_name(out, false, false);
+  EXPECT_EQ(as_name.Path(), dir.path().string() + "/");
+  EXPECT_EQ(as_name.FileName(), "out.d");
+  EXPECT_EQ(as_name.Ext(), ".d");
 
   // A file, or a name that does not exist, stays a file name.
   CPath missing((dir / "new.ztt").string(), true, false);
@@ -102,9 +102,9 @@ TEST(CPath, NativePathsKeepBackslashesInNames) {
     SCOPED_TRACE(c.input);
     const CPath path = CPath::Native(c.input);
     EXPECT_EQ(path.Path(), c.path);
-    EXPECT_EQ(path.FileName(), c.fileName);
+    EXPECT_EQ(path.FileName(), c.file_name);
     EXPECT_EQ(path.Ext(), c.ext);
-    EXPECT_EQ(path.PathName(), c.pathName);
+    EXPECT_EQ(path.PathName(), c.path_name);
   }
   EXPECT_EQ(CPath::Native("my\\drive.par", false, true).PathName(), cwd + "/my\\drive.par");
   EXPECT_EQ(CPath::Native("\\x\\", true, true).FileName(), "\\x\\");

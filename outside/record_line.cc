@@ -5,12 +5,12 @@ namespace outside {
 bool SplitRecordLine(std::string_view line, std::string_view separators,
                      std::vector<std::string>* fields, std::string* reason, int* column) {
   const bool quoting = separators.find('"') != std::string_view::npos;
-  auto isSeparator = [&](char c) { return separators.find(c) != std::string_view::npos; };
-  auto isBlank = [&](char c) { return c != '"' && isSeparator(c); };
+  auto is_separator = [&](char c) { return separators.find(c) != std::string_view::npos; };
+  auto is_blank = [&](char c) { return c != '"' && is_separator(c); };
   fields->clear();
   size_t i = 0;
   while (true) {
-    while (i < line.size() && isBlank(line[i])) ++i;
+    while (i < line.size() && is_blank(line[i])) ++i;
     if (i == line.size()) return true;
     std::string field;
     if (quoting && line[i] == '"') {
@@ -35,7 +35,7 @@ bool SplitRecordLine(std::string_view line, std::string_view separators,
       }
     } else {
       size_t start = i;
-      while (i < line.size() && !isSeparator(line[i])) ++i;
+      while (i < line.size() && !is_separator(line[i])) ++i;
       field.assign(line.substr(start, i - start));
       if (i < line.size() && line[i] == '"') ++i;  // a quote here ends the field
     }

@@ -102,25 +102,25 @@ int CTextDb::LoadText(const std::string& file, std::string_view text) {
     CRecDefIntf* header;  // set for a section line
   };
   std::vector<Line> lines;
-  std::unordered_map<CRecDefIntf*, int> recordCounts;
-  std::string scanError;
-  int scanErrorLine = 0;
+  std::unordered_map<CRecDefIntf*, int> record_counts;
+  std::string scan_error;
+  int scan_error_line = 0;
   CRecDefIntf* current = nullptr;
-  int lineNo = 0;
+  int line_no = 0;
   for (size_t pos = 0; pos < text.size();) {
-    ++lineNo;
+    ++line_no;
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() > kMaxLineBytes) {
-      scanError = "line longer than " + std::to_string(kMaxLineBytes) + " bytes";
+      scan_error = "line longer than " + std::to_string(kMaxLineBytes) + " bytes";
     } else if (line.find('\0') != std::string_view::npos) {
-      scanError = "NUL byte, not a text file";
+      scan_error = "NUL byte, not a text file";
     }
-    if (!scanError.empty()) {
-      scanErrorLine = lineNo;
+    if (!scan_error.empty()) {
+      scan_error_line = line_no;
       break;
     }
     std::string_view body = TrimBlanks(line);
@@ -131,23 +131,23 @@ int CTextDb::LoadText(const std::string& file, std::string_view text) {
       std::string keyword(body.substr(1, body.size() - 2));
       auto it = sections.find(keyword);
       if (it == sections.end()) {
-        scanError = "unknown section [" + keyword + "]";
-        scanErrorLine = lineNo;
+        scan_error = "unknown section [" + keyword + "]";
+        scan_error_line = line_no;
         break;
       }
       current = it->second;
-      lines.push_back({body, lineNo, 0, current});
+      lines.push_back({body, line_no, 0, current});
       continue;
     }
     if (!current) {
-      scanError = "record before the first section";
-      scanErrorLine = lineNo;
+      scan_error = "record before the first section";
+      scan_error_line = line_no;
       break;
     }
-    ++recordCounts[current];
-    lines.push_back({body, lineNo, static_cast<int>(body.data() - line.data()), nullptr});
+    ++record_counts[current];
+    lines.push_back({body, line_no, static_cast<int>(body.data() - line.data()), nullptr});
   }
-  ReserveRecords(recordCounts);
+  ReserveRecords(record_counts);
 
   // Second pass: the records, field by field.
   auto fail = [&](int number, const std::string& reason, int column = 0) {
@@ -181,7 +181,7 @@ int CTextDb::LoadText(const std::string& file, std::string_view text) {
     }
     current->AddRec();
   }
-  if (!scanError.empty()) return fail(scanErrorLine, scanError);
+  if (!scan_error.empty()) return fail(scan_error_line, scan_error);
   return 1;
 }
 

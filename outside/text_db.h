@@ -52,8 +52,8 @@ class CTextDb {
 
  protected:
   // For Init() of the derived class: the comment marker and the separators.
-  void SetSyntax(std::string commentMarker, std::string separators) {
-    m_strCommentMarker = std::move(commentMarker);
+  void SetSyntax(std::string comment_marker, std::string separators) {
+    m_strCommentMarker = std::move(comment_marker);
     m_strSeparators = std::move(separators);
   }
   // Called once the loader knows how many records each section of the file

@@ -4,22 +4,22 @@ namespace outside {
 
 CTokString::CTokString(std::string_view text, std::string_view separators, char quote) {
   std::string token;
-  bool inToken = false;  // a quoted empty text is a token too
-  bool inQuote = false;
+  bool in_token = false;  // a quoted empty text is a token too
+  bool in_quote = false;
   for (char c : text) {
     if (quote != 0 && c == quote) {
-      inQuote = !inQuote;
-      inToken = true;
-    } else if (!inQuote && separators.find(c) != std::string_view::npos) {
-      if (inToken) m_toks.push_back(std::move(token));
+      in_quote = !in_quote;
+      in_token = true;
+    } else if (!in_quote && separators.find(c) != std::string_view::npos) {
+      if (in_token) m_toks.push_back(std::move(token));
       token.clear();
-      inToken = false;
+      in_token = false;
     } else {
       token += c;
-      inToken = true;
+      in_token = true;
     }
   }
-  if (inToken) m_toks.push_back(std::move(token));
+  if (in_token) m_toks.push_back(std::move(token));
 }
 
 const std::string& CTokString::operator[](int i) const {

@@ -26,8 +26,8 @@ std::string Lower(std::string_view text) {
 // encodings before they are decoded.
 struct Declaration {
   size_t end = 0;
-  size_t valueStart = 0;
-  size_t valueLength = 0;
+  size_t value_start = 0;
+  size_t value_length = 0;
 };
 
 Declaration FindDeclaration(std::string_view text) {
@@ -48,8 +48,8 @@ Declaration FindDeclaration(std::string_view text) {
     if (i == inside.size() || (inside[i] != '"' && inside[i] != '\'')) continue;
     const size_t end = inside.find(inside[i], i + 1);
     if (end == std::string_view::npos) continue;
-    found.valueStart = i + 1;
-    found.valueLength = end - i - 1;
+    found.value_start = i + 1;
+    found.value_length = end - i - 1;
     break;
   }
   return found;
@@ -86,10 +86,10 @@ bool EncodingNamed(std::string_view name, XmlEncoding* encoding) {
 // they are.
 void DeclareUtf8(DecodedXml& decoded) {
   const Declaration declaration = FindDeclaration(decoded.text);
-  decoded.declarationEnd = declaration.end;
-  if (declaration.valueLength == 0) return;
-  decoded.text.replace(declaration.valueStart, declaration.valueLength, "UTF-8");
-  decoded.declarationEnd = FindDeclaration(decoded.text).end;
+  decoded.declaration_end = declaration.end;
+  if (declaration.value_length == 0) return;
+  decoded.text.replace(declaration.value_start, declaration.value_length, "UTF-8");
+  decoded.declaration_end = FindDeclaration(decoded.text).end;
 }
 
 DecodedXml Failed(const std::string& file, std::string_view text, size_t offset, std::string why) {
@@ -102,12 +102,12 @@ DecodedXml Failed(const std::string& file, std::string_view text, size_t offset,
 
 // `skip` is the length of the byte-order mark (0 for a file that starts
 // with "<?" in UTF-16 without one).
-DecodedXml DecodeUtf16(std::string_view bytes, size_t skip, bool bigEndian,
+DecodedXml DecodeUtf16(std::string_view bytes, size_t skip, bool big_endian,
                        const std::string& file) {
   DecodedXml decoded;
-  decoded.encoding = bigEndian ? XmlEncoding::kUtf16Be : XmlEncoding::kUtf16Le;
+  decoded.encoding = big_endian ? XmlEncoding::kUtf16Be : XmlEncoding::kUtf16Le;
   size_t bad = 0;
-  if (!Utf16ToUtf8(bytes.substr(skip), bigEndian, &decoded.text, &bad)) {
+  if (!Utf16ToUtf8(bytes.substr(skip), big_endian, &decoded.text, &bad)) {
     // Lines counted in what could be decoded before the fault.
     std::string before = std::move(decoded.text);
     return Failed(file, before, before.size(),
@@ -134,9 +134,9 @@ DecodedXml DecodeXml(std::string_view bytes, const std::string& file) {
 
   const std::string_view body = starts(kUtf8Bom) ? bytes.substr(kUtf8Bom.size()) : bytes;
   const Declaration declaration = FindDeclaration(body);
-  const std::string_view name = body.substr(declaration.valueStart, declaration.valueLength);
+  const std::string_view name = body.substr(declaration.value_start, declaration.value_length);
   DecodedXml decoded;
-  decoded.declarationEnd = declaration.end;
+  decoded.declaration_end = declaration.end;
   if (!name.empty() && !EncodingNamed(name, &decoded.encoding)) {
     const bool utf16 = Lower(name).starts_with("utf-16");
     return Failed(
@@ -159,7 +159,7 @@ DecodedXml DecodeXml(std::string_view bytes, const std::string& file) {
       // Read as the UTF-8 parameter files are: what is not UTF-8 becomes
       // U+FFFD. Templates that loaded before keep loading, and no raw byte
       // reaches a file we write.
-      decoded.text = ToUtf8(body, /*isUtf8=*/true);
+      decoded.text = ToUtf8(body, /*is_utf8=*/true);
       break;
     case XmlEncoding::kLatin1:
       decoded.text = Latin1ToUtf8(body);

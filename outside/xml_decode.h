@@ -24,7 +24,7 @@ struct DecodedXml : Result {
   std::string text;
   // Where the XML declaration ends (the byte after "?>") in the UTF-8 text,
   // without a byte-order mark; 0 when there is none.
-  size_t declarationEnd = 0;
+  size_t declaration_end = 0;
 };
 
 // Decodes the content of an XML file as its byte-order mark or, without one,

@@ -23,16 +23,17 @@ TEST(DecodeXml, EveryEncodingGivesTheSameText) {
       "Gr\xF6\xDF"
       "e";
   const std::string utf8 = "Größe";
-  const std::string utf8Wide = "Größe € „x“";
+  const std::string utf8_wide = "Größe € „x“";
   struct Case {
     const char* name;
     std::string bytes;
     std::string expected;
   } cases[] = {
-      {"UTF-8 undeclared", "<a t=\"" + utf8Wide + "\"/>\n", utf8Wide},
-      {"UTF-8 with mark", "\xEF\xBB\xBF<?xml version='1.0'?><a t=\"" + utf8Wide + "\"/>", utf8Wide},
-      {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a t=\"" + utf8Wide + "\"/>",
-       utf8Wide},
+      {"UTF-8 undeclared", "<a t=\"" + utf8_wide + "\"/>\n", utf8_wide},
+      {"UTF-8 with mark", "\xEF\xBB\xBF<?xml version='1.0'?><a t=\"" + utf8_wide + "\"/>",
+       utf8_wide},
+      {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a t=\"" + utf8_wide + "\"/>",
+       utf8_wide},
       {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a t=\"" + latin1 + "\"/>",
        utf8},
       {"latin1", "<?xml version='1.0' encoding='latin1' standalone='yes'?><a t='" + latin1 + "'/>",
@@ -40,11 +41,11 @@ TEST(DecodeXml, EveryEncodingGivesTheSameText) {
       {"windows-1252",
        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<a t=\"" + latin1 +
            " \x80 \x84x\x93\"/>",
-       utf8Wide},
+       utf8_wide},
       {"UTF-16 LE",
        Utf16Bytes(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<a t=\"Größe € „x“\"/>", false),
-       utf8Wide},
-      {"UTF-16 BE", Utf16Bytes(u"<a t=\"Größe € „x“\"/>", true), utf8Wide},
+       utf8_wide},
+      {"UTF-16 BE", Utf16Bytes(u"<a t=\"Größe € „x“\"/>", true), utf8_wide},
       // Bytes that are not UTF-8 in a file read as UTF-8 are no reason to
       // refuse it (it loaded before), but they must not pass on raw.
       {"undeclared latin-1", "<a t=\"" + latin1 + "\"/>", "Gr\uFFFD\uFFFDe"},
@@ -64,12 +65,12 @@ TEST(DecodeXml, ConvertedTextDeclaresUtf8AndKeepsItsLines) {
   EXPECT_TRUE(decoded.converted);
   EXPECT_EQ(decoded.encoding, XmlEncoding::kLatin1);
   EXPECT_EQ(decoded.text, "<?xml version=\"1.0\" encoding='UTF-8'?>\n<a>\n\xC3\xA4</a>\n");
-  EXPECT_EQ(decoded.declarationEnd, decoded.text.find('\n'));
+  EXPECT_EQ(decoded.declaration_end, decoded.text.find('\n'));
 
   const DecodedXml plain = DecodeXml("<?xml version=\"1.0\"?>\n<a/>", "f.xml");
   EXPECT_TRUE(plain.ok);
   EXPECT_FALSE(plain.converted);  // UTF-8 already: parsed as it is, no copy
-  EXPECT_EQ(plain.declarationEnd, 21u);
+  EXPECT_EQ(plain.declaration_end, 21u);
 }
 
 TEST(DecodeXml, EncodingsWeCannotReadAreRefusedWithTheFileName) {

@@ -113,19 +113,19 @@ TEST_F(FindTemplateTest, VersionCasesPickTheirQuery) {
 // Each miss is followed, after the fixed texts, by the parameter file, its
 // version and why no template was taken; the question shows the same line.
 TEST_F(FindTemplateTest, LookupMissesWarnAndAsk) {
-  const std::string notFound =
+  const std::string not_found =
       "Warning: Ztt file name corresponding to Par file version not found.\n\n";
   const std::string aborted = "Conversion aborted.\n\npar2zte: drive.par ";
-  const std::string noEntry = "lookup file " + lookup_ + " names no template for this version";
+  const std::string no_entry = "lookup file " + lookup_ + " names no template for this version";
   const struct {
     const char* sections;
     std::string said;
   } cases[] = {
       // A named version never matches a text-only entry, nor a text version
       // an entry with release and version.
-      {"[VER]\nDM'5 1 2\n", notFound + aborted + "(version DM'5 1.2): " + noEntry},
-      {"[VERSION]\nDM500\n", notFound + aborted + "(version DM500): " + noEntry},
-      {"[VER]\nA'] 4 13\n", notFound + aborted + "(version A'] 4.13): " + noEntry},
+      {"[VER]\nDM'5 1 2\n", not_found + aborted + "(version DM'5 1.2): " + no_entry},
+      {"[VERSION]\nDM500\n", not_found + aborted + "(version DM500): " + no_entry},
+      {"[VER]\nA'] 4 13\n", not_found + aborted + "(version A'] 4.13): " + no_entry},
       // Found, but the file is not there: nothing said before the question.
       {"[VER]\nGONE 1 0\n", aborted + "(version GONE 1.0): template " + root_.string() +
                                 "/Catalog/Drives/missing.ztt: no such file"},

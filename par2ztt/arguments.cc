@@ -21,26 +21,26 @@ bool IsNoDeleteCacheSwitch(const std::string& arg) {
 bool ParseArguments(const std::vector<std::string>& args, ConversionArguments* out) {
   if (args.size() < 2) return false;
   *out = ConversionArguments{};
-  out->parFile = args[0];
+  out->par_file = args[0];
   out->destination = args[1];
   if (args.size() >= 3) {
     if (IsNoDeleteCacheSwitch(args[2])) {
-      out->deleteCache = false;
+      out->delete_cache = false;
     } else {
       // Always appended, even after a trailing separator: a doubled separator
       // names the same folder.
-      out->zteFolder = args[2] + "/";
-      if (args.size() >= 4 && IsNoDeleteCacheSwitch(args[3])) out->deleteCache = false;
+      out->zte_folder = args[2] + "/";
+      if (args.size() >= 4 && IsNoDeleteCacheSwitch(args[3])) out->delete_cache = false;
     }
   }
   return true;
 }
 
-bool HasParExtension(const std::string& parFile) { return parFile.ends_with(".par"); }
+bool HasParExtension(const std::string& par_file) { return par_file.ends_with(".par"); }
 
-std::string ParBaseName(const std::string& parFile) {
+std::string ParBaseName(const std::string& par_file) {
   // A command-line argument: a backslash is part of a name on POSIX.
-  const CPath path = CPath::Native(parFile);
+  const CPath path = CPath::Native(par_file);
   std::string name = path.FileName();
   const std::string& ext = path.Ext();
   if (ext.empty()) return name;

@@ -26,10 +26,10 @@ inline constexpr const char* kHelpText =
     "3 conversion failed, -2 conversion configuration not loadable.\n";
 
 struct ConversionArguments {
-  std::string parFile;      // argument 1
+  std::string par_file;     // argument 1
   std::string destination;  // argument 2: folder, .ztt file or .xml configuration
-  std::string zteFolder;    // argument 3 plus one separator; empty when absent
-  bool deleteCache = true;  // false when "/nodeletecache" was given
+  std::string zte_folder;   // argument 3 plus one separator; empty when absent
+  bool delete_cache = true;  // false when "/nodeletecache" was given
 };
 
 // Reads the positional arguments (program name excluded). Needs at least two;
@@ -37,10 +37,10 @@ struct ConversionArguments {
 bool ParseArguments(const std::vector<std::string>& args, ConversionArguments* out);
 
 // True when the file name ends in ".par" exactly (case matters).
-bool HasParExtension(const std::string& parFile);
+bool HasParExtension(const std::string& par_file);
 
 // The parameter file's name with every occurrence of its extension removed:
 // "a.par.par" gives "a". Names the template, the EDS file and the .orx output.
-std::string ParBaseName(const std::string& parFile);
+std::string ParBaseName(const std::string& par_file);
 
 }  // namespace par2ztt

@@ -14,8 +14,8 @@ TEST(ParseArguments, FewerThanTwoArgumentsAreRefused) {
 TEST(ParseArguments, ZteFolderAndCacheSwitch) {
   struct Case {
     std::vector<std::string> args;
-    std::string zteFolder;
-    bool deleteCache;
+    std::string zte_folder;
+    bool delete_cache;
   };
   const Case cases[] = {
       {{"a.par", "out"}, "", true},
@@ -32,18 +32,18 @@ TEST(ParseArguments, ZteFolderAndCacheSwitch) {
   for (const Case& c : cases) {
     ConversionArguments args;
     ASSERT_TRUE(ParseArguments(c.args, &args));
-    EXPECT_EQ(args.parFile, "a.par");
+    EXPECT_EQ(args.par_file, "a.par");
     EXPECT_EQ(args.destination, "out");
-    EXPECT_EQ(args.zteFolder, c.zteFolder) << c.args.size();
-    EXPECT_EQ(args.deleteCache, c.deleteCache) << c.args.back();
+    EXPECT_EQ(args.zte_folder, c.zte_folder) << c.args.size();
+    EXPECT_EQ(args.delete_cache, c.delete_cache) << c.args.back();
   }
 }
 
 TEST(ParFileName, ExtensionIsCaseSensitiveAndBaseNameDropsEveryOccurrence) {
   struct Case {
     std::string file;
-    bool isPar;
-    std::string baseName;
+    bool is_par;
+    std::string base_name;
   };
   const Case cases[] = {
       {"x.par", true, "x"},
@@ -57,8 +57,8 @@ TEST(ParFileName, ExtensionIsCaseSensitiveAndBaseNameDropsEveryOccurrence) {
       {"dir\\x.par.par", true, "dir\\x"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(HasParExtension(c.file), c.isPar) << c.file;
-    EXPECT_EQ(ParBaseName(c.file), c.baseName) << c.file;
+    EXPECT_EQ(HasParExtension(c.file), c.is_par) << c.file;
+    EXPECT_EQ(ParBaseName(c.file), c.base_name) << c.file;
   }
 }
 

@@ -21,8 +21,9 @@ std::string FolderText(const pugi::xml_node& parent, const char* name) {
 
 }  // namespace
 
-ConversionConfigResult ReadConversionConfig(const std::string& path, const std::string& versionName,
-                                            const std::string& versionText) {
+ConversionConfigResult ReadConversionConfig(const std::string& path,
+                                            const std::string& version_name,
+                                            const std::string& version_text) {
   ConversionConfigResult result;
   CKoXml doc("version='1.0'");
   if (doc.Load(path) != kKoXmlOk) {
@@ -39,17 +40,17 @@ ConversionConfigResult ReadConversionConfig(const std::string& path, const std::
   for (pugi::xml_node drives = root.child("drives"); drives;
        drives = drives.next_sibling("drives")) {
     for (pugi::xml_node drive = drives.child("drive"); drive; drive = drive.next_sibling("drive")) {
-      if (EqualsIgnoreCase(drive.attribute("deviceName").value(), versionName) &&
-          EqualsIgnoreCase(drive.attribute("deviceVer").value(), versionText)) {
-        result.config.auxDir = FolderText(drive, "auxdir");
-        result.config.outputDir = FolderText(drive, "outputdir");
-        result.config.edsTool = FolderText(drive, "createEDS");
+      if (EqualsIgnoreCase(drive.attribute("deviceName").value(), version_name) &&
+          EqualsIgnoreCase(drive.attribute("deviceVer").value(), version_text)) {
+        result.config.aux_dir = FolderText(drive, "auxdir");
+        result.config.output_dir = FolderText(drive, "outputdir");
+        result.config.eds_tool = FolderText(drive, "createEDS");
         return result;
       }
     }
   }
-  result.config.auxDir = FolderText(root, "defauxdir");
-  result.config.outputDir = FolderText(root, "defoutputdir");
+  result.config.aux_dir = FolderText(root, "defauxdir");
+  result.config.output_dir = FolderText(root, "defoutputdir");
   return result;
 }
 

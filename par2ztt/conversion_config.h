@@ -22,11 +22,11 @@ namespace par2ztt {
 struct ConversionConfig {
   // Folders relative to the catalog directory, trimmed, with "\" turned into
   // "/". A missing element gives the empty text.
-  std::string auxDir;
-  std::string outputDir;
+  std::string aux_dir;
+  std::string output_dir;
   // Executable relative to the catalog directory; empty when the matching
   // entry names none and always empty for the defaults.
-  std::string edsTool;
+  std::string eds_tool;
 };
 
 // When not ok (not loaded), Message() says what is wrong and where
@@ -36,11 +36,12 @@ struct ConversionConfigResult : outside::Result {
 };
 
 // Loads `path` and picks the first `drive` whose deviceName equals
-// `versionName` and whose deviceVer equals `versionText` ("4.12"), both
+// `version_name` and whose deviceVer equals `version_text` ("4.12"), both
 // compared as texts without regard to case; else the defaults. A file that
 // cannot be read, is not XML or whose document element is not `root` is not
 // loaded.
-ConversionConfigResult ReadConversionConfig(const std::string& path, const std::string& versionName,
-                                            const std::string& versionText);
+ConversionConfigResult ReadConversionConfig(const std::string& path,
+                                            const std::string& version_name,
+                                            const std::string& version_text);
 
 }  // namespace par2ztt

@@ -53,9 +53,9 @@ TEST(ReadConversionConfig, FirstMatchingEntryOrDefaults) {
   for (const Case& c : cases) {
     const ConversionConfigResult result = ReadConversionConfig(file, c.name, c.version);
     ASSERT_TRUE(result.ok) << result.Message();
-    EXPECT_EQ(result.config.auxDir, c.expected.auxDir) << c.name << " " << c.version;
-    EXPECT_EQ(result.config.outputDir, c.expected.outputDir) << c.name << " " << c.version;
-    EXPECT_EQ(result.config.edsTool, c.expected.edsTool) << c.name << " " << c.version;
+    EXPECT_EQ(result.config.aux_dir, c.expected.aux_dir) << c.name << " " << c.version;
+    EXPECT_EQ(result.config.output_dir, c.expected.output_dir) << c.name << " " << c.version;
+    EXPECT_EQ(result.config.eds_tool, c.expected.eds_tool) << c.name << " " << c.version;
   }
 }
 
@@ -64,8 +64,8 @@ TEST(ReadConversionConfig, NoDrivesAndNoDefaultsGiveEmptyTexts) {
   const std::string file = dir.Write("cfg.xml", "<root/>");
   const ConversionConfigResult result = ReadConversionConfig(file, "a", "1.0");
   ASSERT_TRUE(result.ok);
-  EXPECT_EQ(result.config.auxDir, "");
-  EXPECT_EQ(result.config.outputDir, "");
+  EXPECT_EQ(result.config.aux_dir, "");
+  EXPECT_EQ(result.config.output_dir, "");
 }
 
 TEST(ReadConversionConfig, DeeplyNestedTextIsReadWhole) {
@@ -79,15 +79,15 @@ TEST(ReadConversionConfig, DeeplyNestedTextIsReadWhole) {
       dir.Write("cfg.xml", "<root><defoutputdir>Drives/" + nested + "</defoutputdir></root>");
   const ConversionConfigResult result = ReadConversionConfig(file, "a", "1.0");
   ASSERT_TRUE(result.ok) << result.Message();
-  EXPECT_EQ(result.config.outputDir, "Drives/Deep");
+  EXPECT_EQ(result.config.output_dir, "Drives/Deep");
 }
 
 TEST(ReadConversionConfig, UnloadableFilesSayWhatAndWhere) {
   ScratchDir dir;
   const std::string malformed = dir.Write("bad.xml", "<root>\n<drives>\n</root>\n");
-  const std::string wrongRoot = dir.Write("other.xml", "<config/>");
+  const std::string wrong_root = dir.Write("other.xml", "<config/>");
   const std::string empty = dir.Write("empty.xml", "");
-  const std::string twoRoots = dir.Write("two.xml", "<root/>\n<root/>");
+  const std::string two_roots = dir.Write("two.xml", "<root/>\n<root/>");
   const std::string missing = (dir.path() / "missing.xml").string();
   // A named pipe without a writer must not stall the converter.
   const std::string pipe = (dir.path() / "pipe.xml").string();
@@ -97,9 +97,9 @@ TEST(ReadConversionConfig, UnloadableFilesSayWhatAndWhere) {
   };
   const Case cases[] = {
       {malformed, malformed + ":3:3: Start-end tags mismatch"},
-      {wrongRoot, wrongRoot + ": document element is <config>, expected <root>"},
+      {wrong_root, wrong_root + ": document element is <config>, expected <root>"},
       {empty, empty + ":1:1: No document element found"},
-      {twoRoots, twoRoots + ":2:1: second document element \"root\""},
+      {two_roots, two_roots + ":2:1: second document element \"root\""},
       {missing, missing + ": cannot open: No such file or directory"},
       {pipe, pipe + ": not a regular file"},
   };

@@ -10,7 +10,7 @@ using pardb::ParDatabase;
 
 namespace par2ztt {
 
-int ConvertParFile(const std::vector<std::string>& args, const std::string& toolsRoot,
+int ConvertParFile(const std::vector<std::string>& args, const std::string& tools_root,
                    std::ostream& out) {
   out << Banner() << "\n";
   if (outside::AsksForHelp(args)) {
@@ -24,11 +24,11 @@ int ConvertParFile(const std::vector<std::string>& args, const std::string& tool
   }
   ParDatabase db;
   db.Reset();
-  if (!HasParExtension(arguments.parFile)) {
+  if (!HasParExtension(arguments.par_file)) {
     out << "Argument 1 must be a par file\n\n";
     return 1;
   }
-  if (const int loaded = db.Load(arguments.parFile); loaded != 0) {
+  if (const int loaded = db.Load(arguments.par_file); loaded != 0) {
     out << "Open error " << loaded << "\n\n";
     if (!db.LastError().empty()) out << kMessagePrefix << db.LastError() << "\n";
     return 2;
@@ -39,8 +39,8 @@ int ConvertParFile(const std::vector<std::string>& args, const std::string& tool
   }
   out << "\npar2ztt - Conversion started\n";
 
-  const TemplateJob job{arguments.parFile, arguments.destination, arguments.zteFolder,
-                        arguments.deleteCache, toolsRoot};
+  const TemplateJob job{arguments.par_file, arguments.destination, arguments.zte_folder,
+                        arguments.delete_cache, tools_root};
   const int result = WriteTemplate(db, job, out);
   if (result == 0) {
     out << "\npar2ztt - Conversion completed.\n\n";

@@ -14,8 +14,8 @@
 namespace par2ztt {
 
 // Runs one conversion with `args` (program name excluded), reporting on
-// `out`. `toolsRoot` is the value of VADAVURADIZA. Returns the exit code.
-int ConvertParFile(const std::vector<std::string>& args, const std::string& toolsRoot,
+// `out`. `tools_root` is the value of VADAVURADIZA. Returns the exit code.
+int ConvertParFile(const std::vector<std::string>& args, const std::string& tools_root,
                    std::ostream& out);
 
 // "PAR2ZTT - Rel. 1.0 (Build: <date> <time>)" with the program's build stamp.

@@ -44,16 +44,16 @@ class ConvertParFileTest : public ::testing::Test {
     dir.Write("tools/Catalog/ZTCatalog.XML", "<catalog/>");
     dir.Write("tools/Catalog/Aux/DEMO_4.12.xml",
               "<devicetemplate><networkconfig protocol=\"tcp\"/></devicetemplate>");
-    edsTool = dir.WriteStandIn("tools/Catalog/Tools/make-eds", 0, "printf eds > \"$2\"");
-    ztNet = dir.WriteStandIn("tools/ZT_Net/ZT_Net", 0);
+    eds_tool = dir.WriteStandIn("tools/Catalog/Tools/make-eds", 0, "printf eds > \"$2\"");
+    zt_net = dir.WriteStandIn("tools/ZT_Net/ZT_Net", 0);
     par2zte = dir.WriteStandIn("tools/ConversionTools/par2zte", 0);
   }
 
   int Run(const std::vector<std::string>& args) {
     std::ostringstream out;
-    const int exitCode = ConvertParFile(args, root, out);
+    const int exit_code = ConvertParFile(args, root, out);
     output = out.str();
-    return exitCode;
+    return exit_code;
   }
 
   static std::string Started() { return Banner() + "\n\npar2ztt - Conversion started\n"; }
@@ -67,7 +67,7 @@ class ConvertParFileTest : public ::testing::Test {
 
   ScratchDir dir;
   std::string root, catalog, par, config;
-  std::string edsTool, ztNet, par2zte;
+  std::string eds_tool, zt_net, par2zte;
   std::string output;
 };
 
@@ -76,7 +76,7 @@ TEST_F(ConvertParFileTest, CommandLineErrors) {
   dir.Write("in/broken.par", "[VER]\nDEMO 4\n[NOPE]\n");
   struct Case {
     std::vector<std::string> args;
-    int exitCode;
+    int exit_code;
     std::string output;
   };
   const Case cases[] = {
@@ -92,7 +92,7 @@ TEST_F(ConvertParFileTest, CommandLineErrors) {
        "Open error 1\n\npar2ztt: " + Out("/in/broken.par") + ":2: VER: 2 fields, at least 3\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Run(c.args), c.exitCode);
+    EXPECT_EQ(Run(c.args), c.exit_code);
     EXPECT_EQ(output, Banner() + "\n" + c.output);
   }
   EXPECT_TRUE(CacheExists());
@@ -118,8 +118,8 @@ TEST_F(ConvertParFileTest, UnsetToolsRootIsNamedWhenTheRunNeedsIt) {
       "taken as /Catalog/\n";
   struct Case {
     std::vector<std::string> args;
-    std::string afterStart;  // before "Output dir is"
-    std::string afterSaved;
+    std::string after_start;  // before "Output dir is"
+    std::string after_saved;
   };
   const Case cases[] = {
       {{par, Out("/out"), "/nodeletecache"}, "", ""},
@@ -131,8 +131,8 @@ TEST_F(ConvertParFileTest, UnsetToolsRootIsNamedWhenTheRunNeedsIt) {
   for (const Case& c : cases) {
     std::ostringstream out;
     EXPECT_EQ(ConvertParFile(c.args, "", out), 0);
-    EXPECT_EQ(out.str(), Started() + c.afterStart + Saved(Out("/out/"), Out("/out/drive.ztt")) +
-                             c.afterSaved + kCompleted);
+    EXPECT_EQ(out.str(), Started() + c.after_start + Saved(Out("/out/"), Out("/out/drive.ztt")) +
+                             c.after_saved + kCompleted);
   }
 }
 
@@ -158,7 +158,7 @@ TEST_F(ConvertParFileTest, FolderDestinationStoresAndDeletesTheCache) {
   EXPECT_STREQ(doc.document_element().child("deviceinfo").attribute("deviceid").value(),
                "CustomApp_drive_4p12");
   EXPECT_FALSE(CacheExists());
-  EXPECT_FALSE(fs::exists(edsTool + ".args"));
+  EXPECT_FALSE(fs::exists(eds_tool + ".args"));
   EXPECT_FALSE(fs::exists(par2zte + ".args"));
 }
 
@@ -184,8 +184,8 @@ TEST_F(ConvertParFileTest, ZteFolderRunsPar2zteWithTheStoredTemplate) {
 // (caption, description) is carried with U+FFFD, so the template stays
 // well-formed and loads in the catalog.
 TEST_F(ConvertParFileTest, ParameterFileNameThatIsNoUtf8KeepsTheTemplateWellFormed) {
-  const std::string oddPar = dir.Write("in/dr\x01ve\xFF.par", kPar);
-  EXPECT_EQ(Run({oddPar, Out("/out")}), 0) << output;
+  const std::string odd_par = dir.Write("in/dr\x01ve\xFF.par", kPar);
+  EXPECT_EQ(Run({odd_par, Out("/out")}), 0) << output;
   const std::string ztt = Out("/out/dr\x01ve\xFF.ztt");
   EXPECT_EQ(testkit::XmlProblems(ztt), "");
   pugi::xml_document document;
@@ -197,18 +197,18 @@ TEST_F(ConvertParFileTest, ParameterFileNameThatIsNoUtf8KeepsTheTemplateWellForm
 // Command-line paths are native: on POSIX a backslash belongs to the name, so
 // the template is named after the whole name and par2zte gets paths that exist.
 TEST_F(ConvertParFileTest, BackslashInACommandLinePathIsPartOfTheName) {
-  const std::string oddPar = dir.Write("in/my\\drive.par", kPar);
+  const std::string odd_par = dir.Write("in/my\\drive.par", kPar);
   fs::create_directories(dir.path() / "out\\sub");
   struct Case {
     std::vector<std::string> args;
-    std::string folder, templateFile, orx;
+    std::string folder, template_file, orx;
   };
   const Case cases[] = {
-      {{oddPar, Out("/out"), Out("/zte")},
+      {{odd_par, Out("/out"), Out("/zte")},
        Out("/out/"),
        Out("/out/my\\drive.ztt"),
        Out("/zte/my\\drive.orx")},
-      {{oddPar, Out("/out\\sub"), Out("/zte")},
+      {{odd_par, Out("/out\\sub"), Out("/zte")},
        Out("/out\\sub/"),
        Out("/out\\sub/my\\drive.ztt"),
        Out("/zte/my\\drive.orx")},
@@ -221,10 +221,11 @@ TEST_F(ConvertParFileTest, BackslashInACommandLinePathIsPartOfTheName) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
     fs::remove(par2zte + ".args");
     EXPECT_EQ(Run(c.args), 0);
-    EXPECT_EQ(output, Started() + Saved(c.folder, c.templateFile) +
+    EXPECT_EQ(output, Started() + Saved(c.folder, c.template_file) +
                           "\nExecuting par2zte to create " + c.orx + "\n" + kCompleted);
-    EXPECT_TRUE(fs::is_regular_file(c.templateFile));
-    EXPECT_EQ(ReadFile(par2zte + ".args"), c.templateFile + "\n" + c.args[0] + "\n" + c.orx + "\n");
+    EXPECT_TRUE(fs::is_regular_file(c.template_file));
+    EXPECT_EQ(ReadFile(par2zte + ".args"),
+              c.template_file + "\n" + c.args[0] + "\n" + c.orx + "\n");
   }
 }
 
@@ -241,17 +242,17 @@ TEST_F(ConvertParFileTest, ConfigurationPlacesMergesAndRunsTheFollowUpTools) {
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file(ztt.c_str()));
   EXPECT_STREQ(doc.document_element().child("networkconfig").attribute("protocol").value(), "tcp");
-  EXPECT_EQ(ReadFile(edsTool + ".args"), par + "\n" + eds + "\n");
-  EXPECT_EQ(ReadFile(ztNet + ".args"), "/importeds:" + eds + "|" + ztt + "|DEMO\n");
+  EXPECT_EQ(ReadFile(eds_tool + ".args"), par + "\n" + eds + "\n");
+  EXPECT_EQ(ReadFile(zt_net + ".args"), "/importeds:" + eds + "|" + ztt + "|DEMO\n");
   EXPECT_EQ(ReadFile(par2zte + ".args"), ztt + "\n" + par + "\n" + Out("/zte/drive.orx") + "\n");
   EXPECT_FALSE(CacheExists());
 }
 
 TEST_F(ConvertParFileTest, NetworkToolOnlyAfterASuccessfulEdsTool) {
   struct Case {
-    int exitCode;
+    int exit_code;
     std::string extra;
-    bool ztNetRuns;
+    bool zt_net_runs;
   };
   const Case cases[] = {
       {0, "printf eds > \"$2\"", true},
@@ -260,11 +261,11 @@ TEST_F(ConvertParFileTest, NetworkToolOnlyAfterASuccessfulEdsTool) {
       {0, "printf eds > \"$2\"; kill -9 $$", false},  // ended by a signal
   };
   for (const Case& c : cases) {
-    fs::remove(ztNet + ".args");
+    fs::remove(zt_net + ".args");
     fs::remove(catalog + "Drives/Servo/drive.eds");
-    dir.WriteStandIn("tools/Catalog/Tools/make-eds", c.exitCode, c.extra);
+    dir.WriteStandIn("tools/Catalog/Tools/make-eds", c.exit_code, c.extra);
     EXPECT_EQ(Run({par, config}), 0);
-    EXPECT_EQ(fs::exists(ztNet + ".args"), c.ztNetRuns) << c.exitCode << " " << c.extra;
+    EXPECT_EQ(fs::exists(zt_net + ".args"), c.zt_net_runs) << c.exit_code << " " << c.extra;
   }
 }
 
@@ -272,8 +273,8 @@ TEST_F(ConvertParFileTest, AuxiliaryFileNamesAndMissingAuxiliaryFile) {
   dir.Write("tools/Catalog/convert.xml",
             "<root><defauxdir>Aux</defauxdir><defoutputdir>Drives</defoutputdir></root>");
   const std::string aux = catalog + "Aux/";
-  const std::string notFound = "\nAuxiliar file not found.\npar2ztt: " + aux;
-  const std::string noFile = ": cannot open: No such file or directory\n";
+  const std::string not_found = "\nAuxiliar file not found.\npar2ztt: " + aux;
+  const std::string no_file = ": cannot open: No such file or directory\n";
   struct Case {
     std::string file, content;
     std::string message;  // empty: merged
@@ -282,10 +283,10 @@ TEST_F(ConvertParFileTest, AuxiliaryFileNamesAndMissingAuxiliaryFile) {
       {"DEMO_4.12.xml", "<devicetemplate><networkconfig a=\"1\"/></devicetemplate>", ""},
       {"DEMO.xml", "<devicetemplate><networkconfig a=\"1\"/></devicetemplate>", ""},
       {"DEMO_4.12.xml", "this is not XML",
-       notFound + "DEMO_4.12.xml:1:16: No document element found\npar2ztt: " + aux + "DEMO.xml" +
-           noFile},
+       not_found + "DEMO_4.12.xml:1:16: No document element found\npar2ztt: " + aux + "DEMO.xml" +
+           no_file},
       {"other.xml", "<devicetemplate><networkconfig a=\"1\"/></devicetemplate>",
-       notFound + "DEMO_4.12.xml" + noFile + "par2ztt: " + aux + "DEMO.xml" + noFile},
+       not_found + "DEMO_4.12.xml" + no_file + "par2ztt: " + aux + "DEMO.xml" + no_file},
   };
   for (const Case& c : cases) {
     fs::remove_all(aux);
@@ -334,11 +335,11 @@ TEST_F(ConvertParFileTest, DeepMenuTreeStillGivesALoadableTemplate) {
 
 TEST_F(ConvertParFileTest, FailuresStoreNothingAndKeepTheCache) {
   const std::string old = dir.Write("out/drive.ztt", "previous");
-  const std::string badConfig = dir.Write("bad.xml", "<root>\n<drives>\n");
-  const std::string wrongRoot = dir.Write("wrong.xml", "<config/>");
+  const std::string bad_config = dir.Write("bad.xml", "<root>\n<drives>\n");
+  const std::string wrong_root = dir.Write("wrong.xml", "<config/>");
   struct Case {
     std::vector<std::string> args;
-    int exitCode;
+    int exit_code;
     std::string tail;
   };
   const Case cases[] = {
@@ -346,15 +347,15 @@ TEST_F(ConvertParFileTest, FailuresStoreNothingAndKeepTheCache) {
        3,
        "\nInvalid destination specified\npar2ztt: destination '" + Out("/out/cfg.txt") +
            "' does not exist and does not end in .ztt or .xml\nconversion error.-2\n\n"},
-      {{par, badConfig, Out("/zte")},
+      {{par, bad_config, Out("/zte")},
        -2,
-       "Using XML config file " + badConfig +
-           "\nFatal Error: can not load XML config file !\npar2ztt: " + badConfig +
+       "Using XML config file " + bad_config +
+           "\nFatal Error: can not load XML config file !\npar2ztt: " + bad_config +
            ":2:9: Start-end tags mismatch\n"},
-      {{par, wrongRoot},
+      {{par, wrong_root},
        -2,
-       "Using XML config file " + wrongRoot +
-           "\nFatal Error: can not load XML config file !\npar2ztt: " + wrongRoot +
+       "Using XML config file " + wrong_root +
+           "\nFatal Error: can not load XML config file !\npar2ztt: " + wrong_root +
            ": document element is <config>, expected <root>\n"},
       {{par, Out("/in/missing/dev.ztt"), Out("/zte")},
        3,
@@ -362,11 +363,11 @@ TEST_F(ConvertParFileTest, FailuresStoreNothingAndKeepTheCache) {
            ": folder " + Out("/in/missing") + " does not exist\noutput not saved.\n\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Run(c.args), c.exitCode);
+    EXPECT_EQ(Run(c.args), c.exit_code);
     EXPECT_EQ(output, Started() + c.tail);
     EXPECT_TRUE(CacheExists());
     EXPECT_FALSE(fs::exists(par2zte + ".args"));
-    EXPECT_FALSE(fs::exists(edsTool + ".args"));
+    EXPECT_FALSE(fs::exists(eds_tool + ".args"));
   }
   EXPECT_EQ(ReadFile(old), "previous");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "out"), fs::directory_iterator()), 1);
@@ -378,7 +379,7 @@ TEST_F(ConvertParFileTest, VanishedOrBlockedOutputFolderIsNotSaved) {
   EXPECT_EQ(Run({par, config}), 3);
   EXPECT_NE(output.find("Servo does not exist\noutput not saved.\n\n"), std::string::npos)
       << output;
-  EXPECT_FALSE(fs::exists(edsTool + ".args"));
+  EXPECT_FALSE(fs::exists(eds_tool + ".args"));
   EXPECT_TRUE(CacheExists());
 
   // The template's name is taken by a folder: nothing is replaced and no

@@ -12,17 +12,17 @@ enum class DestinationKind { kFolder, kTemplateFile, kConfigFile, kInvalid };
 struct Destination {
   DestinationKind kind = DestinationKind::kInvalid;
   // Full path of the destination argument.
-  std::string pathName;
+  std::string path_name;
   // Folder (with a trailing separator) and file of the template; for a
   // configuration they are known only once it has been read
   // (ConfigOutputFolder).
-  std::string outputFolder;
-  std::string outputFile;
+  std::string output_folder;
+  std::string output_file;
 };
 
-Destination ClassifyDestination(const std::string& destination, const std::string& baseName);
+Destination ClassifyDestination(const std::string& destination, const std::string& base_name);
 
 // catalog directory + output directory + "/".
-std::string ConfigOutputFolder(const std::string& catalogDir, const std::string& outputDir);
+std::string ConfigOutputFolder(const std::string& catalog_dir, const std::string& output_dir);
 
 }  // namespace par2ztt

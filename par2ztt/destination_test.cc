@@ -35,8 +35,8 @@ TEST(ClassifyDestination, FolderTemplateFileConfigurationOrInvalid) {
   for (const Case& c : cases) {
     const Destination d = ClassifyDestination(c.argument, "dev");
     EXPECT_EQ(d.kind, c.kind) << c.argument;
-    EXPECT_EQ(d.outputFolder, c.folder) << c.argument;
-    EXPECT_EQ(d.outputFile, c.file) << c.argument;
+    EXPECT_EQ(d.output_folder, c.folder) << c.argument;
+    EXPECT_EQ(d.output_file, c.file) << c.argument;
   }
 }
 
@@ -44,8 +44,8 @@ TEST(ClassifyDestination, RelativeTemplateFileGetsTheCurrentFolder) {
   const Destination d = ClassifyDestination("dev.ztt", "x");
   const std::string cwd = std::filesystem::current_path().string();
   EXPECT_EQ(d.kind, DestinationKind::kTemplateFile);
-  EXPECT_EQ(d.outputFolder, cwd + "/");
-  EXPECT_EQ(d.outputFile, cwd + "/dev.ztt");
+  EXPECT_EQ(d.output_folder, cwd + "/");
+  EXPECT_EQ(d.output_file, cwd + "/dev.ztt");
 }
 
 TEST(ConfigOutputFolder, BelowTheCatalogDirectory) {

@@ -20,7 +20,7 @@ bool IsIdentifierChar(char c) {
 
 }  // namespace
 
-bool DescribeVersion(const ParDatabase& db, const std::string& parFile, DeviceVersion* out,
+bool DescribeVersion(const ParDatabase& db, const std::string& par_file, DeviceVersion* out,
                      std::string* error) {
   if (db.m_bVersionText) {
     out->name = db.ToUtf8(Trim(db.m_strVersionText));
@@ -29,7 +29,7 @@ bool DescribeVersion(const ParDatabase& db, const std::string& parFile, DeviceVe
   }
   const DBVER* version = db.GetVersion();
   if (!version) {
-    *error = parFile + ": " + db.VersionProblem();
+    *error = par_file + ": " + db.VersionProblem();
     return false;
   }
   if (db.m_bVersionNumeric) {
@@ -55,12 +55,12 @@ std::string MakeIdentifier(std::string_view text) {
   return id;
 }
 
-std::string DeviceId(const std::string& baseName, const DeviceVersion& version) {
-  std::string versionPart = version.text;
-  for (char& c : versionPart) {
+std::string DeviceId(const std::string& base_name, const DeviceVersion& version) {
+  std::string version_part = version.text;
+  for (char& c : version_part) {
     if (c == '.') c = 'p';
   }
-  return MakeIdentifier("CustomApp_" + baseName + "_" + versionPart);
+  return MakeIdentifier("CustomApp_" + base_name + "_" + version_part);
 }
 
 }  // namespace par2ztt

@@ -21,7 +21,7 @@ struct DeviceVersion {
 // The version of a post-processed file. A VERSION record wins over VER and
 // VERN, as it does when par2zte looks a template up. False, with `error`
 // naming the file, when the file has none of them.
-bool DescribeVersion(const pardb::ParDatabase& db, const std::string& parFile, DeviceVersion* out,
+bool DescribeVersion(const pardb::ParDatabase& db, const std::string& par_file, DeviceVersion* out,
                      std::string* error);
 
 // Keeps A-Z, a-z, 0-9, "-", "." and "_" and drops every other byte. A run of
@@ -31,6 +31,6 @@ std::string MakeIdentifier(std::string_view text);
 
 // "CustomApp_<base name>_<vers1>p<vers2>" as an identifier: the prefix of
 // the template's names for the catalog.
-std::string DeviceId(const std::string& baseName, const DeviceVersion& version);
+std::string DeviceId(const std::string& base_name, const DeviceVersion& version);
 
 }  // namespace par2ztt

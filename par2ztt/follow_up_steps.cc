@@ -29,33 +29,34 @@ int RunAfterFlush(const std::vector<std::string>& argv, std::ostream& out) {
 
 }  // namespace
 
-void RunEdsSteps(const FollowUpInput& input, const std::string& edsTool, std::ostream& out) {
-  const std::string edsFile = input.outputFolder + input.baseName + ".eds";
-  out << "\nCreating EDS file " << edsFile << "\n";
-  const int exitCode = RunAfterFlush({input.catalogDir + edsTool, input.parFile, edsFile}, out);
+void RunEdsSteps(const FollowUpInput& input, const std::string& eds_tool, std::ostream& out) {
+  const std::string eds_file = input.output_folder + input.base_name + ".eds";
+  out << "\nCreating EDS file " << eds_file << "\n";
+  const int exit_code =
+      RunAfterFlush({input.catalog_dir + eds_tool, input.par_file, eds_file}, out);
   std::error_code ec;
-  if (exitCode != 0 || !std::filesystem::exists(edsFile, ec)) return;
+  if (exit_code != 0 || !std::filesystem::exists(eds_file, ec)) return;
 
   out << "\nExecuting ZT_Net to import EDS file ...\n";
   // "|" separates the three fields of the argument; one inside a field
   // (the version name comes from the parameter file) would shift them.
-  for (const std::string* field : {&edsFile, &input.templateFile, &input.versionName}) {
+  for (const std::string* field : {&eds_file, &input.template_file, &input.version_name}) {
     if (field->find('|') != std::string::npos) {
       out << kMessagePrefix << "ZT_Net not started: \"" << *field << "\" contains \"|\"\n";
       return;
     }
   }
-  RunAfterFlush({input.toolsRoot + "/ZT_Net/ZT_Net",
-                 "/importeds:" + edsFile + "|" + input.templateFile + "|" + input.versionName},
+  RunAfterFlush({input.tools_root + "/ZT_Net/ZT_Net",
+                 "/importeds:" + eds_file + "|" + input.template_file + "|" + input.version_name},
                 out);
 }
 
-void RunConfigurationStep(const FollowUpInput& input, const std::string& zteFolder,
+void RunConfigurationStep(const FollowUpInput& input, const std::string& zte_folder,
                           std::ostream& out) {
-  const std::string output = zteFolder + input.baseName + kConfigurationExtension;
+  const std::string output = zte_folder + input.base_name + kConfigurationExtension;
   out << "\nExecuting par2zte to create " << output << "\n";
   RunAfterFlush(
-      {input.toolsRoot + "/ConversionTools/par2zte", input.templateFile, input.parFile, output},
+      {input.tools_root + "/ConversionTools/par2zte", input.template_file, input.par_file, output},
       out);
 }
 

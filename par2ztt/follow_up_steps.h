@@ -12,24 +12,24 @@ namespace par2ztt {
 inline constexpr const char* kConfigurationExtension = ".orx";
 
 struct FollowUpInput {
-  std::string toolsRoot;
-  std::string catalogDir;
-  std::string parFile;       // full path of the parameter file
-  std::string baseName;      // par base name
-  std::string outputFolder;  // where the template was stored
-  std::string templateFile;  // the stored template
-  std::string versionName;   // device name of the version
+  std::string tools_root;
+  std::string catalog_dir;
+  std::string par_file;       // full path of the parameter file
+  std::string base_name;      // par base name
+  std::string output_folder;  // where the template was stored
+  std::string template_file;  // the stored template
+  std::string version_name;   // device name of the version
 };
 
-// Runs catalog directory + `edsTool` with the parameter file and
+// Runs catalog directory + `eds_tool` with the parameter file and
 // <output folder><base name>.eds; only when it returns 0 and the EDS file
 // exists, runs <tools root>/ZT_Net/ZT_Net "/importeds:<eds>|<template>|<version name>"
 // (not when one of the three holds a "|" of its own).
-void RunEdsSteps(const FollowUpInput& input, const std::string& edsTool, std::ostream& out);
+void RunEdsSteps(const FollowUpInput& input, const std::string& eds_tool, std::ostream& out);
 
 // Runs <tools root>/ConversionTools/par2zte with the template, the parameter
 // file and <zte folder><base name>.orx.
-void RunConfigurationStep(const FollowUpInput& input, const std::string& zteFolder,
+void RunConfigurationStep(const FollowUpInput& input, const std::string& zte_folder,
                           std::ostream& out);
 
 }  // namespace par2ztt

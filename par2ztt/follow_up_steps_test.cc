@@ -17,8 +17,8 @@ using testkit::ScratchDir;
 
 TEST(RunEdsSteps, VersionNameWithTheFieldSeparatorDoesNotReachZtNet) {
   struct Case {
-    std::string versionName;
-    std::string ztNetArgs;  // empty: not started
+    std::string version_name;
+    std::string zt_net_args;  // empty: not started
     std::string tail;
   };
   const Case cases[] = {
@@ -31,17 +31,17 @@ TEST(RunEdsSteps, VersionNameWithTheFieldSeparatorDoesNotReachZtNet) {
     ScratchDir dir;
     const std::string root = dir.path().string();
     dir.WriteStandIn("Catalog/make-eds", 0, "printf eds > \"$2\"");
-    const std::string ztNet = dir.WriteStandIn("ZT_Net/ZT_Net", 0);
+    const std::string zt_net = dir.WriteStandIn("ZT_Net/ZT_Net", 0);
     const FollowUpInput input{root,       root + "/Catalog/", root + "/a.par", "a",
-                              root + "/", root + "/a.ztt",    c.versionName};
+                              root + "/", root + "/a.ztt",    c.version_name};
     std::ostringstream out;
     RunEdsSteps(input, "make-eds", out);
     const std::string eds = root + "/a.eds";
     EXPECT_EQ(out.str(), "\nCreating EDS file " + eds + "\n" + c.tail);
-    if (c.ztNetArgs.empty()) {
-      EXPECT_FALSE(fs::exists(ztNet + ".args"));
+    if (c.zt_net_args.empty()) {
+      EXPECT_FALSE(fs::exists(zt_net + ".args"));
     } else {
-      EXPECT_EQ(ReadFile(ztNet + ".args"), "/importeds:" + eds + "|" + root + "/a.ztt|DM4\n");
+      EXPECT_EQ(ReadFile(zt_net + ".args"), "/importeds:" + eds + "|" + root + "/a.ztt|DM4\n");
     }
   }
 }

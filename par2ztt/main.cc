@@ -9,9 +9,9 @@
 int main(int argc, char** argv) {
   try {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const int exitCode = par2ztt::ConvertParFile(args, outside::ToolsRoot(), std::cout);
+    const int exit_code = par2ztt::ConvertParFile(args, outside::ToolsRoot(), std::cout);
     std::cout.flush();
-    return exitCode;
+    return exit_code;
   } catch (const std::exception& e) {
     // Out of memory and the like: a message and the conversion's failure
     // code, never an abort. Templates are only ever replaced whole.

@@ -47,14 +47,14 @@ void AppendElementChildren(pugi::xml_node from, pugi::xml_node to) {
 
 }  // namespace
 
-std::vector<std::string> AuxiliaryFileNames(const std::string& auxFolder,
+std::vector<std::string> AuxiliaryFileNames(const std::string& aux_folder,
                                             const DeviceVersion& version) {
   std::vector<std::string> names;
-  const std::string withVersion = version.name + "_" + version.text;
-  if (IsPlainName(version.name) && IsPlainName(withVersion)) {
-    names.push_back(auxFolder + withVersion + ".xml");
+  const std::string with_version = version.name + "_" + version.text;
+  if (IsPlainName(version.name) && IsPlainName(with_version)) {
+    names.push_back(aux_folder + with_version + ".xml");
   }
-  if (IsPlainName(version.name)) names.push_back(auxFolder + version.name + ".xml");
+  if (IsPlainName(version.name)) names.push_back(aux_folder + version.name + ".xml");
   return names;
 }
 

@@ -13,10 +13,10 @@
 namespace par2ztt {
 
 // The auxiliary files to try, in order: <folder><name>_<version>.xml, then
-// <folder><name>.xml (`auxFolder` ends with a separator). The version texts
-// come from the parameter file; a text that would reach outside `auxFolder`
+// <folder><name>.xml (`aux_folder` ends with a separator). The version texts
+// come from the parameter file; a text that would reach outside `aux_folder`
 // (a separator, or "." or "..") names no file.
-std::vector<std::string> AuxiliaryFileNames(const std::string& auxFolder,
+std::vector<std::string> AuxiliaryFileNames(const std::string& aux_folder,
                                             const DeviceVersion& version);
 
 // For each element child C1 of `aux` (the auxiliary document element):

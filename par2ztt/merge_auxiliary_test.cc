@@ -7,11 +7,11 @@
 namespace par2ztt {
 namespace {
 
-std::string Merged(const char* tmplText, const char* auxText) {
+std::string Merged(const char* tmpl_text, const char* aux_text) {
   pugi::xml_document tmpl;
   pugi::xml_document aux;
-  EXPECT_TRUE(tmpl.load_string(tmplText));
-  EXPECT_TRUE(aux.load_string(auxText));
+  EXPECT_TRUE(tmpl.load_string(tmpl_text));
+  EXPECT_TRUE(aux.load_string(aux_text));
   MergeAuxiliary(tmpl.document_element(), aux.document_element());
   std::ostringstream out;
   tmpl.document_element().print(out, "", pugi::format_raw);

@@ -38,7 +38,7 @@ int WriteParMenus(const RecordIndex& index, const DBPARS& par, pugi::xml_node el
   for (const RecordIndex::MenuMembership& membership : index.MenuMemberships(par.ipa)) {
     pugi::xml_node menu = element.append_child("menu");
     if (!menu) return -2;
-    AddAttribute(menu, "id", FormatInt(membership.menuId));
+    AddAttribute(menu, "id", FormatInt(membership.menu_id));
     AddAttribute(menu, "order", FormatInt(membership.order));
   }
   const CTokString tokens(FieldText(par.menus), ".");
@@ -119,8 +119,8 @@ int WriteParElement(const ParDatabase& db, const RecordIndex& index, const DBPAR
   if (par.maxIpa != -1) AddAttribute(element, "ipamax", FormatInt(par.maxIpa));
   SetOptionalText(db, element, "max", par.max);
   SetOptionalText(db, element, "shortdescr", par.shortDescr);
-  const int writeOrder = index.WriteOrder(par.ipa);
-  if (writeOrder != -1) AddAttribute(element, "writeorder", FormatInt(writeOrder));
+  const int write_order = index.WriteOrder(par.ipa);
+  if (write_order != -1) AddAttribute(element, "writeorder", FormatInt(write_order));
   const int result = WriteParMenus(index, par, element);
   WriteParEvents(db, par, element);
   return result;

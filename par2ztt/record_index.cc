@@ -24,9 +24,9 @@ RecordIndex::RecordIndex(const ParDatabase& db) {
 
   IndexMenuPositions(db);
 
-  DBENUM enumRec{};
+  DBENUM enum_rec{};
   for (int i = 0; i < db.NumEnums(); ++i) {
-    if (db.GetEnum(i, enumRec)) m_enums.try_emplace(enumRec.id, enumRec);
+    if (db.GetEnum(i, enum_rec)) m_enums.try_emplace(enum_rec.id, enum_rec);
   }
   DBMENU menu{};
   for (int i = 0; i < db.NumMenus(); ++i) {
@@ -43,39 +43,40 @@ RecordIndex::RecordIndex(const ParDatabase& db) {
 // there for both.
 void RecordIndex::IndexMenuPositions(const ParDatabase& db) {
   struct Position {
-    int menuId;
+    int menu_id;
     int ipa;
     int record;  // file position
     int order;
   };
   std::vector<Position> positions;
   positions.reserve(static_cast<size_t>(db.NumMenuPos()));
-  std::unordered_map<int, int> recordsPerMenu;
+  std::unordered_map<int, int> records_per_menu;
   DBMENUPOS pos{};
   for (int i = 0; i < db.NumMenuPos(); ++i) {
-    if (db.GetMenuPos(i, pos)) positions.push_back({pos.id, pos.ipa, i, recordsPerMenu[pos.id]++});
+    if (db.GetMenuPos(i, pos))
+      positions.push_back({pos.id, pos.ipa, i, records_per_menu[pos.id]++});
   }
 
-  auto byMenuAndIpa = [](const Position& a, const Position& b) {
-    return std::tie(a.menuId, a.ipa, a.record) < std::tie(b.menuId, b.ipa, b.record);
+  auto by_menu_and_ipa = [](const Position& a, const Position& b) {
+    return std::tie(a.menu_id, a.ipa, a.record) < std::tie(b.menu_id, b.ipa, b.record);
   };
-  std::sort(positions.begin(), positions.end(), byMenuAndIpa);
+  std::sort(positions.begin(), positions.end(), by_menu_and_ipa);
   for (size_t i = 1; i < positions.size(); ++i) {
     const Position& previous = positions[i - 1];
-    if (positions[i].menuId == previous.menuId && positions[i].ipa == previous.ipa) {
+    if (positions[i].menu_id == previous.menu_id && positions[i].ipa == previous.ipa) {
       positions[i].order = previous.order;
     }
   }
 
-  auto byIpaInFileOrder = [](const Position& a, const Position& b) {
+  auto by_ipa_in_file_order = [](const Position& a, const Position& b) {
     return std::tie(a.ipa, a.record) < std::tie(b.ipa, b.record);
   };
-  std::sort(positions.begin(), positions.end(), byIpaInFileOrder);
+  std::sort(positions.begin(), positions.end(), by_ipa_in_file_order);
   m_membershipIpas.reserve(positions.size());
   m_memberships.reserve(positions.size());
   for (const Position& p : positions) {
     m_membershipIpas.push_back(p.ipa);
-    m_memberships.push_back({p.menuId, p.order});
+    m_memberships.push_back({p.menu_id, p.order});
   }
 }
 

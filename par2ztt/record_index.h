@@ -16,9 +16,9 @@ namespace par2ztt {
 class RecordIndex {
  public:
   struct MenuMembership {
-    int menuId;
+    int menu_id;
     int order;  // 0-based position of the ipa among the MENUPOS records of
-                // menuId, counted up to its first record there
+                // menu_id, counted up to its first record there
   };
 
   explicit RecordIndex(const pardb::ParDatabase& db);

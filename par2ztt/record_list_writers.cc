@@ -68,14 +68,14 @@ int WriteRecords(const ParDatabase& db, int (ParDatabase::*count)() const,
 
 int WriteEnums(const ParDatabase& db, pugi::xml_node enums) {
   pugi::xml_node open;
-  int openId = 0;
+  int open_id = 0;
   DBENUM record{};
   for (int i = 0; i < db.NumEnums(); ++i) {
     if (!db.GetEnum(i, record)) continue;
-    if (!open || record.id != openId) {
+    if (!open || record.id != open_id) {
       open = enums.append_child("enum");
       if (!open) return -2;
-      openId = record.id;
+      open_id = record.id;
       AddAttribute(open, "id", FormatInt(record.id));
     }
     pugi::xml_node elem = open.append_child("elem");

@@ -18,10 +18,10 @@ std::string Utf8Text(const ParDatabase& db, std::string_view text) {
 
 void AddTextAttribute(const ParDatabase& db, pugi::xml_node element, const char* name,
                       std::string_view text) {
-  const bool plainAscii = std::all_of(text.begin(), text.end(), [](char c) {
+  const bool plain_ascii = std::all_of(text.begin(), text.end(), [](char c) {
     return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r';
   });
-  if (plainAscii) {
+  if (plain_ascii) {
     AddAttribute(element, name, text);
   } else {
     AddAttribute(element, name, Utf8Text(db, text));

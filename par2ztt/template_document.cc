@@ -26,12 +26,12 @@ namespace par2ztt {
 namespace {
 
 int WriteDeviceInfo(pugi::xml_node deviceInfo, const std::string& name,
-                    const DeviceVersion& version, const std::string& deviceId) {
+                    const DeviceVersion& version, const std::string& device_id) {
   AddAttribute(deviceInfo, "caption", name);
   AddAttribute(deviceInfo, "name", name);
   AddAttribute(deviceInfo, "description", name);
   AddAttribute(deviceInfo, "version", version.text);
-  AddAttribute(deviceInfo, "deviceid", deviceId);
+  AddAttribute(deviceInfo, "deviceid", device_id);
   pugi::xml_node description = deviceInfo.append_child("description");
   if (!description) return -2;
   description.text().set(name.c_str());
@@ -39,10 +39,10 @@ int WriteDeviceInfo(pugi::xml_node deviceInfo, const std::string& name,
 }
 
 void WriteCommands(const ParDatabase& db, const RecordIndex& index, pugi::xml_node commands) {
-  std::unordered_set<int> writtenCommandTypes;
+  std::unordered_set<int> written_command_types;
   for (int i = 0; i < db.NumPars(); ++i) {
     const DBPARS* par = db.GetPar(i);
-    if (par && par->isCommand && writtenCommandTypes.insert(par->parType).second) {
+    if (par && par->isCommand && written_command_types.insert(par->parType).second) {
       WriteCommand(db, index, par->parType, commands);
     }
   }
@@ -72,8 +72,8 @@ int StreamParameters(const ParDatabase& db, std::shared_ptr<const RecordIndex> i
 int WriteSections(const ParDatabase& db, const RecordIndex& index, pugi::xml_node config) {
   pugi::xml_node firmware = config.append_child("firmware");
   if (!firmware) return -2;
-  const std::string firmwareName = db.GetFirmware();
-  if (!firmwareName.empty()) AddTextAttribute(db, firmware, "shortDescr", firmwareName);
+  const std::string firmware_name = db.GetFirmware();
+  if (!firmware_name.empty()) AddTextAttribute(db, firmware, "shortDescr", firmware_name);
 
   using SectionWriter = std::function<int(pugi::xml_node)>;
   const std::pair<const char*, SectionWriter> sections[] = {
@@ -98,17 +98,17 @@ int WriteSections(const ParDatabase& db, const RecordIndex& index, pugi::xml_nod
 
 }  // namespace
 
-int BuildTemplateDocument(const ParDatabase& db, const std::string& baseName,
+int BuildTemplateDocument(const ParDatabase& db, const std::string& base_name,
                           const DeviceVersion& version, CKoXml* doc) {
   // The name comes from the command line: keep it valid UTF-8 in the XML.
-  const std::string name = ToUtf8(baseName, true);
-  const std::string deviceId = DeviceId(name, version);
+  const std::string name = ToUtf8(base_name, true);
+  const std::string device_id = DeviceId(name, version);
 
-  CKoXmlNode rootCursor;
-  if (doc->CreateNode("devicetemplate", &rootCursor, true) != kKoXmlOk) return -1;
-  pugi::xml_node root = rootCursor.Node();
+  CKoXmlNode root_cursor;
+  if (doc->CreateNode("devicetemplate", &root_cursor, true) != kKoXmlOk) return -1;
+  pugi::xml_node root = root_cursor.Node();
   // The catalog's preprocessor reads this comment as a directive.
-  if (doc->InsertCommentBeforeRoot(" #DEFINE _PREFIX_ " + deviceId + " ") != kKoXmlOk) return -2;
+  if (doc->InsertCommentBeforeRoot(" #DEFINE _PREFIX_ " + device_id + " ") != kKoXmlOk) return -2;
 
   pugi::xml_node deviceInfo = root.append_child("deviceinfo");
   pugi::xml_node config = root.append_child("deviceconfig");
@@ -118,7 +118,7 @@ int BuildTemplateDocument(const ParDatabase& db, const std::string& baseName,
   pugi::xml_node commands = config.append_child("commands");
   if (!parameters || !commands) return -2;
 
-  if (WriteDeviceInfo(deviceInfo, name, version, deviceId) != 0) return -2;
+  if (WriteDeviceInfo(deviceInfo, name, version, device_id) != 0) return -2;
   const auto index = std::make_shared<const RecordIndex>(db);
   if (StreamParameters(db, index, parameters, doc) != 0) return -2;
   WriteCommands(db, *index, commands);

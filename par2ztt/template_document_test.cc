@@ -117,15 +117,15 @@ constexpr const char* kDemoTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
 </devicetemplate>
 )";
 
-std::string BuildFrom(const ScratchDir& dir, const std::string& parText,
-                      const std::string& baseName = "drive") {
-  auto db = LoadPar(dir, parText);
+std::string BuildFrom(const ScratchDir& dir, const std::string& par_text,
+                      const std::string& base_name = "drive") {
+  auto db = LoadPar(dir, par_text);
   if (!db) return "";
   DeviceVersion version;
   std::string error;
   EXPECT_TRUE(DescribeVersion(*db, "drive.par", &version, &error)) << error;
   CKoXml doc("version='1.0' encoding='UTF-8'");
-  EXPECT_EQ(BuildTemplateDocument(*db, baseName, version, &doc), 0);
+  EXPECT_EQ(BuildTemplateDocument(*db, base_name, version, &doc), 0);
   return doc.ToString();
 }
 
@@ -206,7 +206,7 @@ TEST(BuildTemplateDocument, HiddenOnlyForExactlyMinusOneAndMenuOrderOfFirstRecor
   struct Case {
     const char* what;
     const char* menus;
-    const char* menuPos;   // MENUPOS records
+    const char* menu_pos;  // MENUPOS records
     const char* expected;  // the par element from its defval attribute on
   };
   const Case cases[] = {
@@ -228,7 +228,7 @@ TEST(BuildTemplateDocument, HiddenOnlyForExactlyMinusOneAndMenuOrderOfFirstRecor
     ScratchDir dir;
     const std::string xml =
         BuildFrom(dir, std::string("[VER]\nA 1 0\n[MENU]\n0 Root 0 0\n7 Seven 1 0\n[PAR]\n5 ") +
-                           c.menus + " P 2 0 2 1 0 \"\" \"\"\n[MENUPOS]\n" + c.menuPos);
+                           c.menus + " P 2 0 2 1 0 \"\" \"\"\n[MENUPOS]\n" + c.menu_pos);
     EXPECT_EQ(Section(xml, "parameters"),
               std::string("<parameters><par ipa=\"5\" readonly=\"no\" name=\"P\" typepar=\"int\" "
                           "typetarg=\"int\" ") +
@@ -323,7 +323,7 @@ TEST(DescribeVersion, VersionNameAndTextPerRecordKind) {
     const char* records;
     const char* name;
     const char* text;
-    const char* deviceId;
+    const char* device_id;
   };
   const Case cases[] = {
       {"[VER]\nDEMO 4 12\n", "DEMO", "4.12", "CustomApp_My-Drive_4p12"},
@@ -344,7 +344,7 @@ TEST(DescribeVersion, VersionNameAndTextPerRecordKind) {
     ASSERT_TRUE(DescribeVersion(*db, "x.par", &version, &error)) << c.records;
     EXPECT_EQ(version.name, c.name);
     EXPECT_EQ(version.text, c.text);
-    EXPECT_EQ(DeviceId("My - Drive", version), c.deviceId);
+    EXPECT_EQ(DeviceId("My - Drive", version), c.device_id);
   }
 }
 

@@ -30,10 +30,10 @@ namespace {
 // Merges the first auxiliary file that loads. When none does, each file
 // tried follows the message with the reason it did not load, so a user
 // knows which name to give the file, or what to mend in it.
-void MergeAuxiliaryFile(const std::string& catalogDir, const std::string& auxDir,
+void MergeAuxiliaryFile(const std::string& catalog_dir, const std::string& aux_dir,
                         const DeviceVersion& version, CKoXml* doc, std::ostream& out) {
   std::string reasons;
-  for (const std::string& file : AuxiliaryFileNames(catalogDir + auxDir + "/", version)) {
+  for (const std::string& file : AuxiliaryFileNames(catalog_dir + aux_dir + "/", version)) {
     CKoXml aux("version='1.0'");
     if (aux.Load(file) == kKoXmlOk) {
       MergeAuxiliary(doc->Document().document_element(), aux.Document().document_element());
@@ -55,8 +55,8 @@ std::string InvalidDestinationReason(const std::string& destination) {
 
 // Deletes the catalog's cache so the catalog rebuilds itself. A cache that
 // stays makes the catalog show the old template list, so the user hears why.
-void DeleteCache(const std::string& catalogDir, std::ostream& out) {
-  const outside::CacheDeletion deletion = outside::DeleteCatalogCaches(catalogDir);
+void DeleteCache(const std::string& catalog_dir, std::ostream& out) {
+  const outside::CacheDeletion deletion = outside::DeleteCatalogCaches(catalog_dir);
   for (const std::string& failure : deletion.failures) {
     out << kMessagePrefix << "catalog cache not deleted: " << failure << "\n";
   }
@@ -65,46 +65,46 @@ void DeleteCache(const std::string& catalogDir, std::ostream& out) {
 }  // namespace
 
 int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& out) {
-  const std::string baseName = ParBaseName(job.parFile);
+  const std::string base_name = ParBaseName(job.par_file);
   DeviceVersion version;
   std::string error;
-  if (!DescribeVersion(db, job.parFile, &version, &error)) {
+  if (!DescribeVersion(db, job.par_file, &version, &error)) {
     out << kMessagePrefix << error << "\n";
     return -2;
   }
   CKoXml doc("version='1.0' encoding='UTF-8'");
-  if (const int built = BuildTemplateDocument(db, baseName, version, &doc); built != 0) {
+  if (const int built = BuildTemplateDocument(db, base_name, version, &doc); built != 0) {
     return built;
   }
 
-  const std::string catalogDir = CatalogDirectory(job.toolsRoot);
-  Destination destination = ClassifyDestination(job.destination, baseName);
+  const std::string catalog_dir = CatalogDirectory(job.tools_root);
+  Destination destination = ClassifyDestination(job.destination, base_name);
   // Without the root every catalog path below would quietly start at the top
   // of the file system; the run goes on as before, but the user learns why.
-  const bool usesToolsRoot =
-      destination.kind == DestinationKind::kConfigFile || !job.zteFolder.empty() || job.deleteCache;
-  if (job.toolsRoot.empty() && usesToolsRoot && destination.kind != DestinationKind::kInvalid) {
+  const bool uses_tools_root = destination.kind == DestinationKind::kConfigFile ||
+                               !job.zte_folder.empty() || job.delete_cache;
+  if (job.tools_root.empty() && uses_tools_root && destination.kind != DestinationKind::kInvalid) {
     out << kMessagePrefix << outside::ToolsRootUnsetMessage() << "; the catalog folder is taken as "
-        << catalogDir << "\n";
+        << catalog_dir << "\n";
   }
-  std::string edsTool;
+  std::string eds_tool;
   switch (destination.kind) {
     case DestinationKind::kFolder:
     case DestinationKind::kTemplateFile:
       break;
     case DestinationKind::kConfigFile: {
-      out << "Using XML config file " << destination.pathName << "\n";
+      out << "Using XML config file " << destination.path_name << "\n";
       const ConversionConfigResult config =
-          ReadConversionConfig(destination.pathName, version.name, version.text);
+          ReadConversionConfig(destination.path_name, version.name, version.text);
       if (!config.ok) {
         out << "Fatal Error: can not load XML config file !\n"
             << kMessagePrefix << config.Message() << "\n";
         return kConfigNotLoaded;
       }
-      MergeAuxiliaryFile(catalogDir, config.config.auxDir, version, &doc, out);
-      destination.outputFolder = ConfigOutputFolder(catalogDir, config.config.outputDir);
-      destination.outputFile = destination.outputFolder + baseName + ".ztt";
-      edsTool = config.config.edsTool;
+      MergeAuxiliaryFile(catalog_dir, config.config.aux_dir, version, &doc, out);
+      destination.output_folder = ConfigOutputFolder(catalog_dir, config.config.output_dir);
+      destination.output_file = destination.output_folder + base_name + ".ztt";
+      eds_tool = config.config.eds_tool;
       break;
     }
     case DestinationKind::kInvalid:
@@ -113,23 +113,23 @@ int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& o
       return -2;
   }
 
-  out << "Output dir is " << destination.outputFolder << "\n";
-  if (const KoXmlRetc stored = doc.Store(destination.outputFile); stored != kKoXmlOk) {
+  out << "Output dir is " << destination.output_folder << "\n";
+  if (const KoXmlRetc stored = doc.Store(destination.output_file); stored != kKoXmlOk) {
     out << kMessagePrefix << doc.LastError() << "\n";
     return stored;
   }
-  out << "ZTT saved as  " << destination.outputFile << "\n";
+  out << "ZTT saved as  " << destination.output_file << "\n";
 
-  const FollowUpInput followUp{job.toolsRoot,
-                               catalogDir,
-                               CPath::Native(job.parFile, false, true).PathName(),
-                               baseName,
-                               destination.outputFolder,
-                               destination.outputFile,
-                               version.name};
-  if (!edsTool.empty()) RunEdsSteps(followUp, edsTool, out);
-  if (!job.zteFolder.empty()) RunConfigurationStep(followUp, job.zteFolder, out);
-  if (job.deleteCache) DeleteCache(catalogDir, out);
+  const FollowUpInput follow_up{job.tools_root,
+                                catalog_dir,
+                                CPath::Native(job.par_file, false, true).PathName(),
+                                base_name,
+                                destination.output_folder,
+                                destination.output_file,
+                                version.name};
+  if (!eds_tool.empty()) RunEdsSteps(follow_up, eds_tool, out);
+  if (!job.zte_folder.empty()) RunConfigurationStep(follow_up, job.zte_folder, out);
+  if (job.delete_cache) DeleteCache(catalog_dir, out);
   return 0;
 }
 

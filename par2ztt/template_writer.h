@@ -10,11 +10,11 @@
 namespace par2ztt {
 
 struct TemplateJob {
-  std::string parFile;      // argument 1
+  std::string par_file;     // argument 1
   std::string destination;  // argument 2
-  std::string zteFolder;    // empty: no configuration step
-  bool deleteCache = true;
-  std::string toolsRoot;
+  std::string zte_folder;   // empty: no configuration step
+  bool delete_cache = true;
+  std::string tools_root;
 };
 
 // The conversion configuration could not be loaded: the run ends at once

@@ -75,15 +75,15 @@ int ParDatabase::Load(const std::string& file) {
   // The older layout is tried first: a current-layout file fails against it
   // as soon as it uses a section or field the older one lacks.
   auto old = std::make_unique<CParTextDbOld>();
-  bool oldFits = false;
+  bool old_fits = false;
   try {
-    oldFits = old->LoadText(file, bytes) != 0;
+    old_fits = old->LoadText(file, bytes) != 0;
   } catch (const std::exception&) {
-    oldFits = false;
+    old_fits = false;
   }
 
   auto current = std::make_unique<CParTextDb>();
-  if (!oldFits) {
+  if (!old_fits) {
     old.reset();
     try {
       if (current->LoadText(file, bytes) == 0) {
@@ -205,10 +205,10 @@ std::string ParDatabase::GetEvent(int ipa, const std::string& key) const {
   return text == par->second.end() ? std::string() : text->second;
 }
 
-bool ParDatabase::InsertTreeNode(TreeNode* node, TreeNode* tree, int parentId) {
+bool ParDatabase::InsertTreeNode(TreeNode* node, TreeNode* tree, int parent_id) {
   if (!node || !tree) return false;
   TreeIndex index(tree);
-  return index.Insert(node, parentId);
+  return index.Insert(node, parent_id);
 }
 
 }  // namespace pardb

@@ -92,9 +92,9 @@ class ParDatabase {
   const CParTextDb* Database() const { return m_pDb.get(); }
 
   // Inserts `node` under the first menu node (pre-order) of `tree` with id
-  // `parentId`. False when there is none or that menu already has a child with
+  // `parent_id`. False when there is none or that menu already has a child with
   // the same id and kind; the caller then frees `node`.
-  static bool InsertTreeNode(TreeNode* node, TreeNode* tree, int parentId);
+  static bool InsertTreeNode(TreeNode* node, TreeNode* tree, int parent_id);
   // Sets min (and max) of every parameter that refers to `ipa` by "P<ipa>" to
   // `value` formatted with "%.12g". Uses the reference index built by PostLoad.
   void ResolveLimitRef(int ipa, double value);

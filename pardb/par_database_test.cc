@@ -100,7 +100,8 @@ TEST(ParDatabaseTest, OlderLayoutFileIsConverted) {
 }
 
 TEST(ParDatabaseTest, VersionProblemSaysWhatIsWrong) {
-  const std::string tooMany = ", but the version must stand in exactly one VER, VERN or VERSION record";
+  const std::string too_many =
+      ", but the version must stand in exactly one VER, VERN or VERSION record";
   const std::pair<std::string, std::string> cases[] = {
       {"[VER]\nA 1 1\n", ""},
       {"[VERN]\n7 1 1\n", ""},
@@ -108,12 +109,12 @@ TEST(ParDatabaseTest, VersionProblemSaysWhatIsWrong) {
       // A single record of one kind outweighs several of another.
       {"[VER]\nA 1 1\nB 2 2\n[VERN]\n7 5 6\n", ""},
       {"[FW]\nfw.s19\n", "no version record (VER, VERN or VERSION)"},
-      {"[VER]\nA 1 1\nB 2 2\n", "2 VER records" + tooMany},
-      {"[VERN]\n7 1 1\n8 1 1\n9 1 1\n", "3 VERN records" + tooMany},
+      {"[VER]\nA 1 1\nB 2 2\n", "2 VER records" + too_many},
+      {"[VERN]\n7 1 1\n8 1 1\n9 1 1\n", "3 VERN records" + too_many},
       {"[VER]\nA 1 1\nB 2 2\n[VERN]\n7 1 1\n8 1 1\n",
-       "2 VER records and 2 VERN records" + tooMany},
+       "2 VER records and 2 VERN records" + too_many},
       {"[VER]\nA 1 1\nB 2 2\n[VERN]\n7 1 1\n8 1 1\n[VERSION]\nX\nY\n",
-       "2 VER records, 2 VERN records and 2 VERSION records" + tooMany},
+       "2 VER records, 2 VERN records and 2 VERSION records" + too_many},
   };
   testkit::ScratchDir dir;
   for (const auto& [bytes, problem] : cases) {
@@ -180,10 +181,10 @@ TEST(ParDatabaseTest, TextsStayInTheFileEncoding) {
             "\xC2\xB0"
             "C");
 
-  const std::string utf8Par =
+  const std::string utf8_par =
       "1 0 Temp 2 0 2 1 0 \xC2\xB0"
       "C x \"\" %d 0 1 0 \"\" \"\"\n";
-  ASSERT_EQ(utf8.Load(dir.Write("u8.par", "\xEF\xBB\xBF[PAR]\n" + utf8Par)), 0);
+  ASSERT_EQ(utf8.Load(dir.Write("u8.par", "\xEF\xBB\xBF[PAR]\n" + utf8_par)), 0);
   EXPECT_TRUE(utf8.IsUtf8());
   EXPECT_EQ(utf8.ToUtf8(utf8.GetPar(0)->um),
             "\xC2\xB0"
@@ -193,7 +194,7 @@ TEST(ParDatabaseTest, TextsStayInTheFileEncoding) {
 TEST(ParDatabaseTest, ShippedExamplesLoad) {
   struct Case {
     const char* file;
-    int formatCode;
+    int format_code;
     bool converted;
     int pars;
   };
@@ -207,7 +208,7 @@ TEST(ParDatabaseTest, ShippedExamplesLoad) {
     ASSERT_EQ(db.Load(testkit::ExampleFile(std::string("ParFiles/") + c.file)), 0)
         << db.LastError();
     ASSERT_TRUE(db.PostLoad());
-    EXPECT_EQ(db.m_nFormatCode, c.formatCode) << c.file;
+    EXPECT_EQ(db.m_nFormatCode, c.format_code) << c.file;
     EXPECT_EQ(db.m_bConvertedLayout, c.converted) << c.file;
     EXPECT_EQ(db.NumPars(), c.pars) << c.file;
   }

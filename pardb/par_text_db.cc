@@ -62,8 +62,8 @@ void RegisterSections(Db& db, SectionList& list) {
   list.Add(db.m_ainp, "AINP", kAinpTable, 9, 9);
   list.Add(db.m_aout, "AOUT", kAoutTable, 9, 9);
   list.Add(db.m_sys, "SYS", kSysTable, 3, 3, ";\n;\tSystem commands record\n;\n");
-  const int sysCmdFields = kCurrent ? kSysCmdTable.count : kSysCmdFieldsOld;
-  list.Add(db.m_sysCmd, "SYSCMD", kSysCmdTable, sysCmdFields, sysCmdFields,
+  const int sys_cmd_fields = kCurrent ? kSysCmdTable.count : kSysCmdFieldsOld;
+  list.Add(db.m_sysCmd, "SYSCMD", kSysCmdTable, sys_cmd_fields, sys_cmd_fields,
            ";\n;\tSystem commands record values\n;\n");
   list.Add(db.m_page, "PAGE", kPageTable, 5, 5, ";\n;\tSupervisor page\n;\n");
   list.Add(db.m_driveAddr, "DRIVEADDR", kDriveAddrTable, 1, 1, ";\n;\tDrive address\n;\n");

@@ -17,7 +17,7 @@ namespace {
 struct SectionRow {
   const char* keyword;
   int fields, required;        // current layout
-  int oldFields, oldRequired;  // older layout; 0 / 0 = absent
+  int old_fields, oldRequired;  // older layout; 0 / 0 = absent
   const char* comment;         // "" = none
 };
 
@@ -73,10 +73,10 @@ TEST(ParTextDbTest, OlderLayoutRegistersTwentyThreeSections) {
   ASSERT_EQ(db.RecTypes(), 23);
   int i = 0;
   for (const SectionRow& row : kLayout) {
-    if (row.oldFields == 0) continue;
+    if (row.old_fields == 0) continue;
     const CRecDefIntf* def = db.RecArr(i++);
     EXPECT_EQ(def->Keyword(), row.keyword);
-    EXPECT_EQ(def->NumFields(), row.oldFields) << row.keyword;
+    EXPECT_EQ(def->NumFields(), row.old_fields) << row.keyword;
     EXPECT_EQ(def->NumRqFields(), row.oldRequired) << row.keyword;
   }
 }
@@ -85,14 +85,14 @@ TEST(ParTextDbTest, FieldTablesMatchTheRecords) {
   // Field names in order, and text widths equal to the member sizes.
   CParTextDb db;
   db.Init();
-  const char* parNames[] = {"ipa",   "menus", "name",      "typeParStr", "valStr",    "typeTarg",
-                            "scale", "offs",  "um",        "descr",      "note",      "form",
-                            "min",   "max",   "defValStr", "options",    "shortDescr"};
-  for (int i = 0; i < 17; ++i) EXPECT_EQ(db.m_par.FieldName(i), parNames[i]);
-  const char* varNames[] = {"ipa",      "menus", "name",    "typeParStr", "valStr",
-                            "typeTarg", "scale", "offs",    "um",         "descr",
-                            "note",     "form",  "options", "shortDescr"};
-  for (int i = 0; i < 14; ++i) EXPECT_EQ(db.m_var.FieldName(i), varNames[i]);
+  const char* par_names[] = {"ipa",   "menus", "name",      "typeParStr", "valStr",    "typeTarg",
+                             "scale", "offs",  "um",        "descr",      "note",      "form",
+                             "min",   "max",   "defValStr", "options",    "shortDescr"};
+  for (int i = 0; i < 17; ++i) EXPECT_EQ(db.m_par.FieldName(i), par_names[i]);
+  const char* var_names[] = {"ipa",      "menus", "name",    "typeParStr", "valStr",
+                             "typeTarg", "scale", "offs",    "um",         "descr",
+                             "note",     "form",  "options", "shortDescr"};
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(db.m_var.FieldName(i), var_names[i]);
   EXPECT_EQ(kParTable.rows[1].type, MDB_TEXT);    // menus
   EXPECT_EQ(kParTable.rows[2].type, MDB_STRING);  // name
   EXPECT_EQ(kParTable.rows[4].width, 200);        // valStr

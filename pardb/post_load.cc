@@ -188,9 +188,9 @@ void ParDatabase::BuildMenuTree() {
   const size_t nodes =
       menus.size() + m_pDb->m_menuPos.Records().size() + m_pDb->m_par.Records().size();
   TreeIndex index(m_pMenuTree.get(), nodes);
-  auto insert = [&index](bool isMenu, int id, int parentId) {
-    auto node = std::make_unique<TreeNode>(isMenu, id, parentId);
-    if (index.Insert(node.get(), parentId)) node.release();  // dropped otherwise
+  auto insert = [&index](bool is_menu, int id, int parent_id) {
+    auto node = std::make_unique<TreeNode>(is_menu, id, parent_id);
+    if (index.Insert(node.get(), parent_id)) node.release();  // dropped otherwise
   };
   for (size_t k = 1; k < menus.size(); ++k) {
     const DBMENU& m = menus[(r + k) % menus.size()];
@@ -198,8 +198,8 @@ void ParDatabase::BuildMenuTree() {
   }
   for (const DBMENUPOS& mp : m_pDb->m_menuPos.Records()) insert(false, mp.ipa, mp.id);
   for (const DBPARS& p : m_pDb->m_par.Records()) {
-    CTokString menuIds(p.menus, ".");
-    for (int t = 0; t < menuIds.NumToks(); ++t) insert(false, p.ipa, LeadingInt(menuIds[t]));
+    CTokString menu_ids(p.menus, ".");
+    for (int t = 0; t < menu_ids.NumToks(); ++t) insert(false, p.ipa, LeadingInt(menu_ids[t]));
   }
 }
 

@@ -85,7 +85,7 @@ TEST_F(PostLoadTest, ParameterTypes) {
     const char* typeParStr;
     int type;
     bool command;
-    int extLen;
+    int ext_len;
   };
   const Case cases[] = {
       {"20.16", 20, false, 16}, {"30.105", 105, true, 0}, {"31.105", 105, false, 0},
@@ -99,7 +99,7 @@ TEST_F(PostLoadTest, ParameterTypes) {
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
     EXPECT_EQ(ParAt(i).parType, cases[i].type) << cases[i].typeParStr;
     EXPECT_EQ(ParAt(i).isCommand, cases[i].command) << cases[i].typeParStr;
-    EXPECT_EQ(ParAt(i).extStrLen, cases[i].extLen) << cases[i].typeParStr;
+    EXPECT_EQ(ParAt(i).extStrLen, cases[i].ext_len) << cases[i].typeParStr;
   }
 }
 
@@ -181,10 +181,10 @@ TEST_F(PostLoadTest, SeqSortedAndStringMaps) {
 TEST_F(PostLoadTest, VersionRules) {
   struct Case {
     const char* sections;
-    bool hasVersion;
+    bool has_version;
     bool numeric;
     bool text;
-    const char* versionText;
+    const char* version_text;
     int vers1;
   };
   const Case cases[] = {
@@ -199,10 +199,10 @@ TEST_F(PostLoadTest, VersionRules) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(LoadText(c.sections)) << c.sections;
-    EXPECT_EQ(db_.GetVersion() != nullptr, c.hasVersion) << c.sections;
+    EXPECT_EQ(db_.GetVersion() != nullptr, c.has_version) << c.sections;
     EXPECT_EQ(db_.m_bVersionNumeric, c.numeric) << c.sections;
     EXPECT_EQ(db_.m_bVersionText, c.text) << c.sections;
-    EXPECT_EQ(db_.m_strVersionText, c.versionText) << c.sections;
+    EXPECT_EQ(db_.m_strVersionText, c.version_text) << c.sections;
     EXPECT_EQ(db_.m_version.vers1, c.vers1) << c.sections;
   }
   ASSERT_TRUE(LoadText("[VERN]\n-5 1 2\n"));

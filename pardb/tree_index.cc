@@ -18,14 +18,14 @@ void TreeIndex::Parents::Add(const TreeNode* parent) {
   }
 }
 
-TreeIndex::TreeIndex(TreeNode* root, size_t expectedNodes) : m_pRoot(root) {
-  m_parents.reserve(expectedNodes);
+TreeIndex::TreeIndex(TreeNode* root, size_t expected_nodes) : m_pRoot(root) {
+  m_parents.reserve(expected_nodes);
   if (root) IndexSubtree(root, true);
 }
 
 // A node counts as a child of the node it hangs from in the links, which a
 // tree linked by hand may not have recorded in m_pParent.
-void TreeIndex::IndexSubtree(TreeNode* node, bool withSiblings) {
+void TreeIndex::IndexSubtree(TreeNode* node, bool with_siblings) {
   struct Pending {
     TreeNode* node;
     const TreeNode* parent;
@@ -40,7 +40,7 @@ void TreeIndex::IndexSubtree(TreeNode* node, bool withSiblings) {
     }
     if (parent) m_parents[Key(n->m_nId, n->m_bMenu)].Add(parent);
     if (n->m_pChild) pending.push_back({n->m_pChild, n});
-    if (n->m_pNext && (withSiblings || n != node)) pending.push_back({n->m_pNext, parent});
+    if (n->m_pNext && (with_siblings || n != node)) pending.push_back({n->m_pNext, parent});
   }
 }
 
@@ -58,15 +58,15 @@ TreeNode* TreeIndex::FirstMenuInPreOrder(int id) const {
   return nullptr;
 }
 
-bool TreeIndex::Insert(TreeNode* node, int parentId) {
-  auto it = m_menusById.find(parentId);
+bool TreeIndex::Insert(TreeNode* node, int parent_id) {
+  auto it = m_menusById.find(parent_id);
   if (it == m_menusById.end() || it->second.empty()) return false;
   // Several menus share the id only in odd files; then the tree order decides.
   TreeNode* parent = it->second.front();
   if (it->second.size() > 1) {
-    auto first = m_firstOfSharedId.find(parentId);
+    auto first = m_firstOfSharedId.find(parent_id);
     if (first == m_firstOfSharedId.end()) {
-      first = m_firstOfSharedId.emplace(parentId, FirstMenuInPreOrder(parentId)).first;
+      first = m_firstOfSharedId.emplace(parent_id, FirstMenuInPreOrder(parent_id)).first;
     }
     parent = first->second;
   }
@@ -85,7 +85,7 @@ bool TreeIndex::Insert(TreeNode* node, int parentId) {
   }
   parent->m_pLastChild = node;
   node->m_pParent = parent;
-  node->m_nParentId = parentId;
+  node->m_nParentId = parent_id;
   IndexSubtree(node, false);
   return true;
 }

@@ -14,15 +14,15 @@ namespace pardb {
 
 class TreeIndex {
  public:
-  // Indexes every node of `root` (and of its siblings). `expectedNodes`, the
+  // Indexes every node of `root` (and of its siblings). `expected_nodes`, the
   // number of nodes the tree will about have, sizes the indexes up front.
-  explicit TreeIndex(TreeNode* root, size_t expectedNodes = 0);
+  explicit TreeIndex(TreeNode* root, size_t expected_nodes = 0);
 
   // Inserts `node` (with its children, not its siblings) as the last child of
-  // the first menu node in pre-order whose id is `parentId`, and sets its
+  // the first menu node in pre-order whose id is `parent_id`, and sets its
   // parent and parent id. False, leaving `node` untouched, when there is no
   // such menu node or that node already has a child of the same id and kind.
-  bool Insert(TreeNode* node, int parentId);
+  bool Insert(TreeNode* node, int parent_id);
 
  private:
   // The menus a node of one id and kind hangs under. Keyed by id and kind,
@@ -36,7 +36,7 @@ class TreeIndex {
   };
   static int64_t Key(int id, bool menu) { return static_cast<int64_t>(id) * 2 + (menu ? 1 : 0); }
 
-  void IndexSubtree(TreeNode* node, bool withSiblings);
+  void IndexSubtree(TreeNode* node, bool with_siblings);
   TreeNode* FirstMenuInPreOrder(int id) const;
 
   TreeNode* m_pRoot;

@@ -30,8 +30,8 @@ TEST(TreeIndexTest, AppendsAsLastChildAndRefusesDuplicates) {
   EXPECT_FALSE(index.Insert(duplicate.get(), 5));
   auto orphan = std::make_unique<TreeNode>(false, 8, 0);
   EXPECT_FALSE(index.Insert(orphan.get(), 42));
-  auto underParameter = std::make_unique<TreeNode>(false, 9, 0);
-  EXPECT_FALSE(index.Insert(underParameter.get(), 7));  // parameter 7 is no menu
+  auto under_parameter = std::make_unique<TreeNode>(false, 9, 0);
+  EXPECT_FALSE(index.Insert(under_parameter.get(), 7));  // parameter 7 is no menu
   EXPECT_EQ(Children(root.get()), "M5 P5");
   const TreeNode* menu5 = root->m_pChild;
   EXPECT_EQ(Children(menu5), "P7");
@@ -90,9 +90,9 @@ TEST(TreeIndexTest, DuplicateCheckSeesChildrenLinkedByHand) {
   root->m_pChild->m_pChild = new TreeNode(false, 4, 2);
   root->m_pChild->m_pChild->m_pNext = new TreeNode(true, 4, 2);
   struct Case {
-    bool isMenu;
+    bool is_menu;
     int id;
-    int parentId;
+    int parent_id;
     bool inserted;
   } cases[] = {
       {false, 4, 2, false},  // the hand-linked parameter 4
@@ -102,9 +102,9 @@ TEST(TreeIndexTest, DuplicateCheckSeesChildrenLinkedByHand) {
       {false, 4, 0, true},   // same parameter, other menu
   };
   for (const Case& c : cases) {
-    auto node = std::make_unique<TreeNode>(c.isMenu, c.id, 0);
-    EXPECT_EQ(ParDatabase::InsertTreeNode(node.get(), root.get(), c.parentId), c.inserted)
-        << (c.isMenu ? "M" : "P") << c.id << " under " << c.parentId;
+    auto node = std::make_unique<TreeNode>(c.is_menu, c.id, 0);
+    EXPECT_EQ(ParDatabase::InsertTreeNode(node.get(), root.get(), c.parent_id), c.inserted)
+        << (c.is_menu ? "M" : "P") << c.id << " under " << c.parent_id;
     if (c.inserted) node.release();
   }
   EXPECT_EQ(Children(root.get()), "M2 P2 P4");

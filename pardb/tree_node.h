@@ -6,7 +6,8 @@ namespace pardb {
 
 struct TreeNode {
   TreeNode() = default;
-  TreeNode(bool isMenu, int id, int parentId) : m_bMenu(isMenu), m_nId(id), m_nParentId(parentId) {}
+  TreeNode(bool is_menu, int id, int parent_id)
+      : m_bMenu(is_menu), m_nId(id), m_nParentId(parent_id) {}
   TreeNode(const TreeNode&) = delete;
   TreeNode& operator=(const TreeNode&) = delete;
   // Frees the children and the following siblings without recursion, so a

@@ -37,12 +37,12 @@ std::string ExpandDir(std::string text, const fs::path& dir) {
   return text;
 }
 
-std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
-  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+std::string Utf16Bytes(std::u16string_view text, bool big_endian) {
+  std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
   for (char16_t unit : text) {
     const char high = static_cast<char>(unit >> 8);
     const char low = static_cast<char>(unit & 0xFF);
-    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    bytes += big_endian ? std::string{high, low} : std::string{low, high};
   }
   return bytes;
 }

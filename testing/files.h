@@ -23,6 +23,6 @@ std::string ExpandDir(std::string text, const std::filesystem::path& dir);
 
 // The bytes of `text` in UTF-16 with its byte-order mark, as Windows tools
 // save files "in Unicode".
-std::string Utf16Bytes(std::u16string_view text, bool bigEndian = false);
+std::string Utf16Bytes(std::u16string_view text, bool big_endian = false);
 
 }  // namespace testkit

@@ -312,9 +312,9 @@ TEST_F(CatalogDialogTest, BadSelectXPathIsAProgramErrorNotACrash) {
   }
   // By name: a null node, as for any failed query.
   prompts_.AddAnswer(outside::Answer::kNo);
-  automation::CallResult byName = catalog_.Call("Select", {"//["});
-  ASSERT_TRUE(byName) << byName.description;
-  EXPECT_TRUE(byName.value.IsEmpty());
+  automation::CallResult by_name = catalog_.Call("Select", {"//["});
+  ASSERT_TRUE(by_name) << by_name.description;
+  EXPECT_TRUE(by_name.value.IsEmpty());
 }
 
 extern "C" bool Upper(const char* text, char* buffer, std::int32_t size) {

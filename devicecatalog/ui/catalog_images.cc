@@ -43,7 +43,7 @@ QIcon CatalogImages::Icon(int index) const {
   return icons_[static_cast<size_t>(index)];
 }
 
-int CatalogImages::GetImageIndex(const std::string& path, std::uint32_t transparentColor) {
+int CatalogImages::GetImageIndex(const std::string& path, std::uint32_t transparent_color) {
   if (path.empty()) return -1;
   std::string key = Upper(path);
   if (auto hit = cache_.find(key); hit != cache_.end()) return hit->second;
@@ -57,7 +57,7 @@ int CatalogImages::GetImageIndex(const std::string& path, std::uint32_t transpar
     image = ReadImage(file, "bmp");
     if (image.isNull()) return -1;
     image = image.convertToFormat(QImage::Format_ARGB32);
-    QRgb transparent = 0xFF000000u | (transparentColor & 0xFFFFFFu);
+    QRgb transparent = 0xFF000000u | (transparent_color & 0xFFFFFFu);
     for (int y = 0; y < image.height(); ++y) {
       auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
       for (int x = 0; x < image.width(); ++x)

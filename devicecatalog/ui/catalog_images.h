@@ -28,11 +28,11 @@ class CatalogImages {
 
   // The index of the icon file `path` (as written in a catalog file: "\" or
   // "/" separators), loading it on first use: ".bmp" as a bitmap whose
-  // `transparentColor` (0xRRGGBB) pixels become transparent, ".ico" as an
+  // `transparent_color` (0xRRGGBB) pixels become transparent, ".ico" as an
   // icon, compared without case. -1 for an empty path, another extension or
   // a file that is missing or no image; failures are not cached, so a file
   // that appears later is found by the next fill.
-  int GetImageIndex(const std::string& path, std::uint32_t transparentColor);
+  int GetImageIndex(const std::string& path, std::uint32_t transparent_color);
 
  private:
   int size_;

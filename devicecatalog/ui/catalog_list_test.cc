@@ -151,13 +151,13 @@ TEST_F(CatalogListTest, CaptionFilterIgnoresCase) {
 
 TEST_F(CatalogListTest, RefillReplacesRowsAndReleasesTheOldDocument) {
   automation::NodeList first = SelectNodes(kCatalog);
-  std::weak_ptr<pugi::xml_document> firstDocument = first.document();
+  std::weak_ptr<pugi::xml_document> first_document = first.document();
   list_->m_bAllVersions = true;
   list_->FillView(first, "");
   first = {};
-  EXPECT_FALSE(firstDocument.expired()) << "the rows still point into it";
+  EXPECT_FALSE(first_document.expired()) << "the rows still point into it";
   Fill("<catalog><deviceinfo caption=\"Other\" id=\"1\"/></catalog>", true);
-  EXPECT_TRUE(firstDocument.expired());
+  EXPECT_TRUE(first_document.expired());
   EXPECT_EQ(DumpViewText(*list_), "Other\t\t\t\t\n");
   // Painting after the refill reads only the new rows (ASan watches).
   Window().grab();
@@ -246,11 +246,11 @@ TEST_F(CatalogListTest, IconsLoadOncePerPathAndBadOnesGiveNoImage) {
       "<deviceinfo caption='H'/></catalog>";
   Fill(xml, true);
   const QAbstractItemModel& model = *Window().model();
-  auto hasIcon = [&](int row) {
+  auto has_icon = [&](int row) {
     return !model.index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull();
   };
-  for (int row : {0, 1, 2, 3}) EXPECT_TRUE(hasIcon(row)) << row;
-  for (int row : {4, 5, 6, 7}) EXPECT_FALSE(hasIcon(row)) << row;
+  for (int row : {0, 1, 2, 3}) EXPECT_TRUE(has_icon(row)) << row;
+  for (int row : {4, 5, 6, 7}) EXPECT_FALSE(has_icon(row)) << row;
   // The cache is keyed by the text as written, without case (the catalog's
   // paths come from a case-insensitive file system): "B" reuses "A"'s image,
   // "C" names the same file another way and loads it again.

@@ -58,12 +58,12 @@ void CatalogNodeModel::Reset() {
   document_.reset();
 }
 
-void CatalogNodeModel::Fill(automation::DocumentPtr document, std::size_t expectedRows,
+void CatalogNodeModel::Fill(automation::DocumentPtr document, std::size_t expected_rows,
                             const std::function<void()>& addRows) {
   beginResetModel();
   filling_ = true;
   Reset();
-  items_.reserve(expectedRows + 1);
+  items_.reserve(expected_rows + 1);
   document_ = std::move(document);
   try {
     addRows();
@@ -90,7 +90,7 @@ int CatalogNodeModel::AddDevice(int parent, pugi::xml_node info, std::string des
   row.row = static_cast<int>(items_[static_cast<size_t>(parent)].children.size());
   row.info = info;
   row.description = std::move(description);
-  row.image = row.selectedImage = image;
+  row.image = row.selected_image = image;
   row.data.caption = AttributeText(info, "caption");
   row.data.id = outside::LeadingInt(AttributeText(info, "id"));
   std::string order = AttributeText(info, "order");
@@ -100,7 +100,7 @@ int CatalogNodeModel::AddDevice(int parent, pugi::xml_node info, std::string des
 }
 
 int CatalogNodeModel::AddGroup(int parent, const std::string& name, const std::string& caption,
-                               int image, int selectedImage) {
+                               int image, int selected_image) {
   int item = static_cast<int>(items_.size());
   Item& row = items_.emplace_back();
   row.parent = parent;
@@ -108,17 +108,17 @@ int CatalogNodeModel::AddGroup(int parent, const std::string& name, const std::s
   row.name = name;
   row.caption = caption;
   row.image = image;
-  row.selectedImage = selectedImage;
+  row.selected_image = selected_image;
   row.data.id = -1;
   Item& owner = items_[static_cast<size_t>(parent)];
   row.row = static_cast<int>(owner.children.size());
   owner.children.push_back(item);
-  owner.groupsByName.emplace(name, item);
+  owner.groups_by_name.emplace(name, item);
   return item;
 }
 
 int CatalogNodeModel::FindGroup(int parent, const std::string& name) const {
-  const auto& groups = items_[static_cast<size_t>(parent)].groupsByName;
+  const auto& groups = items_[static_cast<size_t>(parent)].groups_by_name;
   auto hit = groups.find(name);
   return hit == groups.end() ? -1 : hit->second;
 }
@@ -179,11 +179,11 @@ QString CatalogNodeModel::ItemText(const QModelIndex& index) const {
 QIcon CatalogNodeModel::DecorationOf(const Item& item) const {
   if (!images_ || item.image < 0) return {};
   QIcon normal = images_->Icon(item.image);
-  if (item.selectedImage == item.image || item.selectedImage < 0) return normal;
+  if (item.selected_image == item.image || item.selected_image < 0) return normal;
   QIcon both;
   const int size = images_->Size();
   both.addPixmap(normal.pixmap(size, size), QIcon::Normal);
-  both.addPixmap(images_->Icon(item.selectedImage).pixmap(size, size), QIcon::Selected);
+  both.addPixmap(images_->Icon(item.selected_image).pixmap(size, size), QIcon::Selected);
   return both;
 }
 
@@ -247,7 +247,7 @@ Qt::ItemFlags CatalogNodeModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (item.group) return flags;
   flags |= Qt::ItemNeverHasChildren;
-  if (!dragNeedsDeviceId_ || *item.info.attribute("deviceid").value())
+  if (!drag_needs_device_id_ || *item.info.attribute("deviceid").value())
     flags |= Qt::ItemIsDragEnabled;
   return flags;
 }

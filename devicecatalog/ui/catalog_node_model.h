@@ -52,13 +52,13 @@ class CatalogNodeModel : public QAbstractItemModel {
   void SetImages(const CatalogImages* images) { images_ = images; }
   // When set, only devices with a device id can be dragged (the tree);
   // otherwise every device row can (the list).
-  void SetDragNeedsDeviceId(bool needs) { dragNeedsDeviceId_ = needs; }
+  void SetDragNeedsDeviceId(bool needs) { drag_needs_device_id_ = needs; }
 
   // Replaces every row by those `addRows` adds (AddDevice, AddGroup,
   // SortTopLevel), keeping a share of `document` while they point into it.
   // Views see the new rows when it returns, also when it throws (with the
   // rows added so far).
-  void Fill(automation::DocumentPtr document, std::size_t expectedRows,
+  void Fill(automation::DocumentPtr document, std::size_t expected_rows,
             const std::function<void()>& addRows);
   // Drops every row (and the share of the document) at once.
   void Clear();
@@ -66,10 +66,10 @@ class CatalogNodeModel : public QAbstractItemModel {
   // Appends a device row below `parent` (kRoot or a group) for `info`, with
   // its translated description and image index; returns the new item.
   int AddDevice(int parent, pugi::xml_node info, std::string description, int image);
-  // Appends a group row; `image` is shown normally, `selectedImage` while
+  // Appends a group row; `image` is shown normally, `selected_image` while
   // the group is selected. Returns the new item.
   int AddGroup(int parent, const std::string& name, const std::string& caption, int image,
-               int selectedImage);
+               int selected_image);
   // The child group of `parent` whose name from `location` is exactly
   // `name`; -1 when there is none.
   int FindGroup(int parent, const std::string& name) const;
@@ -102,14 +102,14 @@ class CatalogNodeModel : public QAbstractItemModel {
     int row = 0;  // position among the parent's children
     bool group = false;
     int image = -1;
-    int selectedImage = -1;
+    int selected_image = -1;
     pugi::xml_node info;       // devices
     std::string description;  // devices: translated
     ListItemData data;         // devices
     std::string name;          // groups: the name from location
     std::string caption;       // groups
     std::vector<int> children;
-    std::unordered_map<std::string, int> groupsByName;
+    std::unordered_map<std::string, int> groups_by_name;
   };
 
   int ItemOf(const QModelIndex& index) const;
@@ -120,7 +120,7 @@ class CatalogNodeModel : public QAbstractItemModel {
   std::vector<Item> items_;
   std::vector<QString> headers_;
   const CatalogImages* images_ = nullptr;
-  bool dragNeedsDeviceId_ = false;
+  bool drag_needs_device_id_ = false;
   bool filling_ = false;  // rows are being added: views see none
 };
 

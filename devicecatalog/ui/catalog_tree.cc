@@ -22,9 +22,10 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 // template's relative path up to its last separator. An empty root is the
 // current directory (where Load built the catalog), not the top of the
 // file system.
-std::string TemplateFolder(const std::string& root, const std::string& templatePath) {
-  size_t last = templatePath.find_last_of("\\/");
-  std::string folder = last == std::string::npos ? std::string() : templatePath.substr(0, last + 1);
+std::string TemplateFolder(const std::string& root, const std::string& template_path) {
+  size_t last = template_path.find_last_of("\\/");
+  std::string folder =
+      last == std::string::npos ? std::string() : template_path.substr(0, last + 1);
   return root.empty() ? folder : root + "\\" + folder;
 }
 
@@ -36,8 +37,8 @@ bool IsAbsoluteIconPath(const std::string& path) {
 
 }  // namespace
 
-CCatalogTree::CCatalogTree(CatalogViewServices& services, std::string commonImagePath)
-    : services_(services), commonImagePath_(std::move(commonImagePath)) {
+CCatalogTree::CCatalogTree(CatalogViewServices& services, std::string common_image_path)
+    : services_(services), common_image_path_(std::move(common_image_path)) {
   model_.SetImages(&images_);
   model_.SetDragNeedsDeviceId(true);
 }
@@ -56,7 +57,7 @@ bool CCatalogTree::CreateView(QWidget* parent, int id) {
     palette.setColor(QPalette::Text, kDarkText);
     tree.setPalette(palette);
   }
-  window->SetLineStyles(hasLines_, linesAtRoot_);
+  window->SetLineStyles(has_lines_, lines_at_root_);
   QObject::connect(&tree, &CColumnTreeCtrl::dragStart, window,
                    [this](const QModelIndex& item) { OnDragStart(item); });
   QObject::connect(&tree, &CColumnTreeCtrl::rightButtonDown, window,
@@ -74,10 +75,10 @@ QAbstractItemView* CCatalogTree::ItemView() const {
   return window_ ? &window_->Tree() : nullptr;
 }
 
-void CCatalogTree::SetLineStyles(bool hasLines, bool linesAtRoot) {
-  hasLines_ = hasLines;
-  linesAtRoot_ = linesAtRoot;
-  if (window_) window_->SetLineStyles(hasLines, linesAtRoot);
+void CCatalogTree::SetLineStyles(bool has_lines, bool lines_at_root) {
+  has_lines_ = has_lines;
+  lines_at_root_ = lines_at_root;
+  if (window_) window_->SetLineStyles(has_lines, lines_at_root);
 }
 
 void CCatalogTree::InitView(bool allVersions) {
@@ -92,32 +93,32 @@ void CCatalogTree::InitView(bool allVersions) {
 void CCatalogTree::RebuildImages() {
   const int size = m_bSmallIcons ? kSmallImageSize : kLargeImageSize;
   images_.Reset(size);
-  imagesSmall_ = m_bSmallIcons;
+  images_small_ = m_bSmallIcons;
   if (window_) window_->Tree().setIconSize(QSize(size, size));
-  deviceImage_ = images_.Add(CatalogIcon(CatalogIconId::Device));
-  groupImage_ = images_.Add(CatalogIcon(CatalogIconId::GroupClosed));
-  groupSelectedImage_ = images_.Add(CatalogIcon(CatalogIconId::GroupOpen));
+  device_image_ = images_.Add(CatalogIcon(CatalogIconId::Device));
+  group_image_ = images_.Add(CatalogIcon(CatalogIconId::GroupClosed));
+  group_selected_image_ = images_.Add(CatalogIcon(CatalogIconId::GroupOpen));
 }
 
 void CCatalogTree::FillView(const automation::NodeList& nodes, const std::string& filter) {
   if (!window_) return;
   model_.Fill(nodes.document(), nodes.size(), [&] {
     // The images are rebuilt while no row refers to them.
-    if (m_bSmallIcons != imagesSmall_) RebuildImages();
+    if (m_bSmallIcons != images_small_) RebuildImages();
     const std::string root = services_.CatalogRoot();
     ForEachShownDeviceInfo(nodes, m_bAllVersions, filter, [&](pugi::xml_node info) {
       std::string description = services_.Translate(info.child("description").text().get());
       std::string folder = TemplateFolder(root, AttributeText(info, "template"));
       int parent = GroupParent(AttributeText(info, "location"), info.child("groups"), folder);
       int image = images_.GetImageIndex(AttributeText(info, "icon"), services_.TransparentColor());
-      model_.AddDevice(parent, info, std::move(description), image == -1 ? deviceImage_ : image);
+      model_.AddDevice(parent, info, std::move(description), image == -1 ? device_image_ : image);
     });
     model_.SortTopLevel();
   });
 }
 
 int CCatalogTree::GroupParent(const std::string& location, pugi::xml_node groups,
-                              const std::string& templateFolder) {
+                              const std::string& template_folder) {
   int current = CatalogNodeModel::kRoot;
   size_t from = 0;
   while (from < location.size()) {
@@ -126,7 +127,7 @@ int CCatalogTree::GroupParent(const std::string& location, pugi::xml_node groups
     if (end > from) {
       std::string name = location.substr(from, end - from);
       int found = model_.FindGroup(current, name);
-      current = found != -1 ? found : CreateGroup(current, name, groups, templateFolder);
+      current = found != -1 ? found : CreateGroup(current, name, groups, template_folder);
     }
     from = end + 1;
   }
@@ -134,21 +135,21 @@ int CCatalogTree::GroupParent(const std::string& location, pugi::xml_node groups
 }
 
 int CCatalogTree::CreateGroup(int parent, const std::string& name, pugi::xml_node groups,
-                              const std::string& templateFolder) {
+                              const std::string& template_folder) {
   std::string caption;
-  int image = groupImage_;
-  int selectedImage = groupSelectedImage_;
-  bool ownIcon = false;
+  int image = group_image_;
+  int selected_image = group_selected_image_;
+  bool own_icon = false;
   // The name is compared as a plain value, never spliced into a query.
   pugi::xml_node group = groups.find_child_by_attribute("group", "name", name.c_str());
   if (group) {
     std::string icon = AttributeText(group, "icon");
     if (!icon.empty()) {
-      if (!IsAbsoluteIconPath(icon)) icon = templateFolder + icon;
+      if (!IsAbsoluteIconPath(icon)) icon = template_folder + icon;
       int index = images_.GetImageIndex(icon, services_.TransparentColor());
       if (index != -1) {
-        image = selectedImage = index;
-        ownIcon = true;
+        image = selected_image = index;
+        own_icon = true;
       }
     }
     static const pugi::xpath_query kCaptionQuery("transl[@LcId = 1033]");
@@ -157,11 +158,12 @@ int CCatalogTree::CreateGroup(int parent, const std::string& name, pugi::xml_nod
       caption = transl.text().get();
   }
   if (caption.empty()) caption = services_.Translate(name);
-  if (!ownIcon && !commonImagePath_.empty()) {
-    int index = images_.GetImageIndex(commonImagePath_ + name + ".ICO", services_.TransparentColor());
-    if (index != -1) image = selectedImage = index;
+  if (!own_icon && !common_image_path_.empty()) {
+    int index =
+        images_.GetImageIndex(common_image_path_ + name + ".ICO", services_.TransparentColor());
+    if (index != -1) image = selected_image = index;
   }
-  return model_.AddGroup(parent, name, caption, image, selectedImage);
+  return model_.AddGroup(parent, name, caption, image, selected_image);
 }
 
 std::int32_t CCatalogTree::GetSelectedItemID() const {

@@ -30,9 +30,9 @@ class CCatalogTree : public CCatalogViewIntf {
   // Language of the group captions read from transl elements.
   static constexpr int kCaptionLanguage = 1033;
 
-  // `commonImagePath` is the folder of group icons (empty: none); `services`
+  // `common_image_path` is the folder of group icons (empty: none); `services`
   // must outlive the view.
-  CCatalogTree(CatalogViewServices& services, std::string commonImagePath);
+  CCatalogTree(CatalogViewServices& services, std::string common_image_path);
   ~CCatalogTree() override;
   CCatalogTree(const CCatalogTree&) = delete;
   CCatalogTree& operator=(const CCatalogTree&) = delete;
@@ -46,33 +46,33 @@ class CCatalogTree : public CCatalogViewIntf {
 
   // Lines between items and expand buttons at the top level; kept for a
   // window created later.
-  void SetLineStyles(bool hasLines, bool linesAtRoot);
+  void SetLineStyles(bool has_lines, bool lines_at_root);
 
   // Null before CreateView and after the host destroyed the window.
   CColumnTreeWnd* Window() const { return window_; }
   const CatalogNodeModel& Model() const { return model_; }
   const CatalogImages& Images() const { return images_; }
-  const std::string& CommonImagePath() const { return commonImagePath_; }
+  const std::string& CommonImagePath() const { return common_image_path_; }
 
  private:
   void RebuildImages();
   int GroupParent(const std::string& location, pugi::xml_node groups,
-                  const std::string& templateFolder);
+                  const std::string& template_folder);
   int CreateGroup(int parent, const std::string& name, pugi::xml_node groups,
-                  const std::string& templateFolder);
+                  const std::string& template_folder);
   void OnDragStart(const QModelIndex& item);
   void OnRightButton(const QPoint& position);
 
   CatalogViewServices& services_;
-  std::string commonImagePath_;
+  std::string common_image_path_;
   CatalogNodeModel model_;
   CatalogImages images_{kLargeImageSize};
-  bool imagesSmall_ = false;
-  int deviceImage_ = -1;
-  int groupImage_ = -1;
-  int groupSelectedImage_ = -1;
-  bool hasLines_ = false;
-  bool linesAtRoot_ = false;
+  bool images_small_ = false;
+  int device_image_ = -1;
+  int group_image_ = -1;
+  int group_selected_image_ = -1;
+  bool has_lines_ = false;
+  bool lines_at_root_ = false;
   QPointer<CColumnTreeWnd> window_;
 };
 

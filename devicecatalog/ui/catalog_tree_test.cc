@@ -47,8 +47,8 @@ class CatalogTreeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testing::EnsureApplication(); }
 
-  void Create(std::string commonImagePath = "") {
-    tree_ = std::make_unique<CCatalogTree>(services_, std::move(commonImagePath));
+  void Create(std::string common_image_path = "") {
+    tree_ = std::make_unique<CCatalogTree>(services_, std::move(common_image_path));
     ASSERT_TRUE(tree_->CreateView(host_.get(), 3));
     host_.Embed(tree_->GetViewWindow());
   }
@@ -107,12 +107,12 @@ TEST_F(CatalogTreeTest, GroupsFromLocation) {
 }
 
 TEST_F(CatalogTreeTest, AbsurdLocationsDoNotBreakTheTree) {
-  std::string longName(100000, 'n');
+  std::string long_name(100000, 'n');
   std::string deep;
   for (int i = 0; i < 3000; ++i) deep += "g" + std::to_string(i % 7) + "\\";
-  Fill(Catalog(Device("A", longName) + Device("B", deep) + Device("C", "x\\" + longName)));
+  Fill(Catalog(Device("A", long_name) + Device("B", deep) + Device("C", "x\\" + long_name)));
   std::string dump = DumpViewText(*tree_);
-  EXPECT_NE(dump.find(longName + "/\n  A\t"), std::string::npos);
+  EXPECT_NE(dump.find(long_name + "/\n  A\t"), std::string::npos);
   EXPECT_NE(dump.find(std::string(2 * 3000, ' ') + "B\t"), std::string::npos);
   Tree().expandAll();
   Tree().grab();
@@ -157,20 +157,20 @@ TEST_F(CatalogTreeTest, GroupAndDeviceIcons) {
       Device("d4", "Shared", "template=\"sub\\d4.ztt\"") +
       Device("d5", "Fake", "template=\"sub\\d5.ztt\" icon=\"" + (root / "sub" / "img" / "a.ico").string() + "\"");
   Fill(Catalog(devices));
-  auto colourOf = [](const QModelIndex& item) {
+  auto colour_of = [](const QModelIndex& item) {
     return QColor(Picture(item.data(Qt::DecorationRole).value<QIcon>()).pixel(12, 12));
   };
   // Top level sorted: Abs, Fake, Own, Rel, Shared.
-  EXPECT_EQ(colourOf(At({0})), QColor(Qt::green));
-  EXPECT_EQ(colourOf(At({2})), QColor(Qt::yellow)) << "own icon missing: common path";
-  EXPECT_EQ(colourOf(At({3})), QColor(Qt::red)) << "relative to the template's folder";
-  EXPECT_EQ(colourOf(At({4})), QColor(Qt::blue));
+  EXPECT_EQ(colour_of(At({0})), QColor(Qt::green));
+  EXPECT_EQ(colour_of(At({2})), QColor(Qt::yellow)) << "own icon missing: common path";
+  EXPECT_EQ(colour_of(At({3})), QColor(Qt::red)) << "relative to the template's folder";
+  EXPECT_EQ(colour_of(At({4})), QColor(Qt::blue));
   // No usable icon anywhere: the module's group icons, closed and open.
   QIcon fallback = At({1}).data(Qt::DecorationRole).value<QIcon>();
   EXPECT_EQ(Picture(fallback), Picture(CatalogIcon(CatalogIconId::GroupClosed)));
   EXPECT_EQ(Picture(fallback, QIcon::Selected), Picture(CatalogIcon(CatalogIconId::GroupOpen)));
   // Devices: their own icon, else the module's device icon.
-  EXPECT_EQ(colourOf(At({1, 0})), QColor(Qt::red));
+  EXPECT_EQ(colour_of(At({1, 0})), QColor(Qt::red));
   EXPECT_EQ(Picture(At({0, 0}).data(Qt::DecorationRole).value<QIcon>()),
             Picture(CatalogIcon(CatalogIconId::Device)));
 }

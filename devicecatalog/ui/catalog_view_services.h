@@ -31,11 +31,11 @@ class CatalogViewServices {
 
 // Whether a right click in a view may call the host's popup menu: the view
 // allows it, a host is set and the menu has a name.
-bool HostPopupMenuWanted(const CatalogViewServices& services, bool popupEnabled);
+bool HostPopupMenuWanted(const CatalogViewServices& services, bool popup_enabled);
 
 // Calls the host's "ShowPopupMenu"(menu name, screen x, screen y). The
 // host's answer and failures are ignored: a right click has nobody to report
 // them to.
-void CallHostPopupMenu(CatalogViewServices& services, int screenX, int screenY);
+void CallHostPopupMenu(CatalogViewServices& services, int screen_x, int screen_y);
 
 }  // namespace devicecatalog

@@ -30,39 +30,39 @@ void CColumnTreeCtrl::mousePressEvent(QMouseEvent* event) {
   QTreeView::mousePressEvent(event);
   if (event->button() == Qt::LeftButton) {
     QModelIndex item = indexAt(event->position().toPoint());
-    dragArmed_ = item.isValid();
-    dragItem_ = item.siblingAtColumn(0);
+    drag_armed_ = item.isValid();
+    drag_item_ = item.siblingAtColumn(0);
   }
 }
 
 void CColumnTreeCtrl::mouseMoveEvent(QMouseEvent* event) {
   // A modal drag swallows the button release, so the button state decides.
-  if (dragArmed_ && dragItem_.isValid() && (event->buttons() & Qt::LeftButton))
-    emit dragStart(dragItem_);
+  if (drag_armed_ && drag_item_.isValid() && (event->buttons() & Qt::LeftButton))
+    emit dragStart(drag_item_);
   else
-    dragArmed_ = false;
+    drag_armed_ = false;
   QTreeView::mouseMoveEvent(event);
 }
 
 void CColumnTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) dragArmed_ = false;
+  if (event->button() == Qt::LeftButton) drag_armed_ = false;
   QTreeView::mouseReleaseEvent(event);
 }
 
-void CColumnTreeCtrl::SetHasLines(bool hasLines) {
-  hasLines_ = hasLines;
+void CColumnTreeCtrl::SetHasLines(bool has_lines) {
+  has_lines_ = has_lines;
   viewport()->update();
 }
 
 void CColumnTreeCtrl::drawBranches(QPainter* painter, const QRect& rect,
                                    const QModelIndex& index) const {
-  if (hasLines_) {
+  if (has_lines_) {
     // The branch area holds one indentation-wide slot per level, the item's
     // own slot rightmost: a line from the item to its vertical, and a
     // vertical in each ancestor's slot while that ancestor has a sibling
     // below it.
     const int indent = indentation();
-    const int midY = rect.center().y();
+    const int mid_y = rect.center().y();
     QPen pen(palette().color(QPalette::Dark));
     pen.setStyle(Qt::DotLine);
     painter->save();
@@ -70,14 +70,15 @@ void CColumnTreeCtrl::drawBranches(QPainter* painter, const QRect& rect,
     QModelIndex item = index.siblingAtColumn(0);
     for (int x = rect.right() + 1 - indent; x >= rect.left() && item.isValid();
          x -= indent, item = item.parent()) {
-      const int midX = x + indent / 2;
-      const bool hasNext = item.sibling(item.row() + 1, 0).isValid();
+      const int mid_x = x + indent / 2;
+      const bool has_next = item.sibling(item.row() + 1, 0).isValid();
       if (item == index.siblingAtColumn(0)) {
         const bool first = item.row() == 0 && !item.parent().isValid();
-        painter->drawLine(midX, midY, x + indent - 1, midY);
-        painter->drawLine(midX, first ? midY : rect.top(), midX, hasNext ? rect.bottom() : midY);
-      } else if (hasNext) {
-        painter->drawLine(midX, rect.top(), midX, rect.bottom());
+        painter->drawLine(mid_x, mid_y, x + indent - 1, mid_y);
+        painter->drawLine(mid_x, first ? mid_y : rect.top(), mid_x,
+                          has_next ? rect.bottom() : mid_y);
+      } else if (has_next) {
+        painter->drawLine(mid_x, rect.top(), mid_x, rect.bottom());
       }
     }
     painter->restore();
@@ -139,9 +140,9 @@ void CColumnTreeWnd::ScrollTo(int position) {
   tree_->horizontalScrollBar()->setValue(std::clamp(position, 0, ScrollMax()));
 }
 
-void CColumnTreeWnd::SetLineStyles(bool hasLines, bool linesAtRoot) {
-  tree_->SetHasLines(hasLines);
-  tree_->setRootIsDecorated(linesAtRoot);
+void CColumnTreeWnd::SetLineStyles(bool has_lines, bool lines_at_root) {
+  tree_->SetHasLines(has_lines);
+  tree_->setRootIsDecorated(lines_at_root);
 }
 
 int CColumnTreeWnd::WidestText(int column) const {

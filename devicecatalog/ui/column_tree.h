@@ -22,8 +22,8 @@ class CColumnTreeCtrl : public QTreeView {
   explicit CColumnTreeCtrl(QWidget* parent = nullptr);
 
   // Dotted lines from each item to its parent and between siblings.
-  void SetHasLines(bool hasLines);
-  bool HasLines() const { return hasLines_; }
+  void SetHasLines(bool has_lines);
+  bool HasLines() const { return has_lines_; }
 
  signals:
   // The left button went down on an item and the mouse moved with it held:
@@ -42,9 +42,9 @@ class CColumnTreeCtrl : public QTreeView {
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
  private:
-  bool hasLines_ = false;
-  bool dragArmed_ = false;
-  QPersistentModelIndex dragItem_;
+  bool has_lines_ = false;
+  bool drag_armed_ = false;
+  QPersistentModelIndex drag_item_;
 };
 
 class CColumnTreeWnd : public QWidget {
@@ -78,7 +78,7 @@ class CColumnTreeWnd : public QWidget {
   void ScrollTo(int position);  // clamped
 
   // Lines between items; expand buttons on top-level items as well.
-  void SetLineStyles(bool hasLines, bool linesAtRoot);
+  void SetLineStyles(bool has_lines, bool lines_at_root);
   bool HasLines() const { return tree_->HasLines(); }
   bool LinesAtRoot() const { return tree_->rootIsDecorated(); }
 

@@ -42,14 +42,14 @@ class ColumnTreeTest : public ::testing::Test {
       model_.appendRow(row);
   }
 
-  // Shows the window with the tree's visible width exactly `clientWidth`.
-  void ShowWithClientWidth(int clientWidth) {
-    window_.resize(clientWidth + 100, 200);
+  // Shows the window with the tree's visible width exactly `client_width`.
+  void ShowWithClientWidth(int client_width) {
+    window_.resize(client_width + 100, 200);
     window_.show();
     QApplication::processEvents();
-    window_.resize(window_.width() + clientWidth - window_.ClientWidth(), 200);
+    window_.resize(window_.width() + client_width - window_.ClientWidth(), 200);
     QApplication::processEvents();
-    ASSERT_EQ(window_.ClientWidth(), clientWidth);
+    ASSERT_EQ(window_.ClientWidth(), client_width);
   }
 
   QStandardItemModel model_;
@@ -110,11 +110,11 @@ TEST_F(ColumnTreeTest, LineStylesDrawLinesAndRootButtons) {
   window_.Tree().expandAll();
   auto picture = [&] { return window_.Tree().viewport()->grab().toImage(); };
   window_.SetLineStyles(false, true);
-  const QImage withoutLines = picture();
+  const QImage without_lines = picture();
   window_.SetLineStyles(true, true);
   EXPECT_TRUE(window_.HasLines());
   EXPECT_TRUE(window_.Tree().rootIsDecorated());
-  EXPECT_NE(picture(), withoutLines);
+  EXPECT_NE(picture(), without_lines);
   window_.SetLineStyles(false, false);
   EXPECT_FALSE(window_.Tree().rootIsDecorated());
 }

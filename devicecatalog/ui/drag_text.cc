@@ -6,13 +6,13 @@
 
 namespace devicecatalog {
 
-QString DragText(const QString& deviceId, const QString& caption) {
-  return QStringLiteral("DRAGDROP:") + deviceId + QLatin1Char('|') + caption;
+QString DragText(const QString& device_id, const QString& caption) {
+  return QStringLiteral("DRAGDROP:") + device_id + QLatin1Char('|') + caption;
 }
 
-QMimeData* NewDragMimeData(const QString& deviceId, const QString& caption) {
+QMimeData* NewDragMimeData(const QString& device_id, const QString& caption) {
   auto* data = new QMimeData;
-  data->setText(DragText(deviceId, caption));
+  data->setText(DragText(device_id, caption));
   return data;
 }
 

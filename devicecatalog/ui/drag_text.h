@@ -9,11 +9,11 @@ class QWidget;
 namespace devicecatalog {
 
 // "DRAGDROP:<deviceid>|<caption>", e.g. "DRAGDROP:1234|Drive A".
-QString DragText(const QString& deviceId, const QString& caption);
+QString DragText(const QString& device_id, const QString& caption);
 
 // The drag's data: the drag text as plain text (text/plain), nothing else.
 // The caller owns the result.
-QMimeData* NewDragMimeData(const QString& deviceId, const QString& caption);
+QMimeData* NewDragMimeData(const QString& device_id, const QString& caption);
 
 // Runs a drag of `data` (taken over) from `source` that allows only copying;
 // returns when it was dropped or cancelled.

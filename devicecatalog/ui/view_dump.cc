@@ -10,8 +10,8 @@
 namespace devicecatalog {
 
 std::string DumpViewText(const CCatalogViewIntf& view) {
-  QAbstractItemView* itemView = view.ItemView();
-  const QAbstractItemModel* model = itemView ? itemView->model() : nullptr;
+  QAbstractItemView* item_view = view.ItemView();
+  const QAbstractItemModel* model = item_view ? item_view->model() : nullptr;
   if (!model) return {};
   std::string out;
   // Depth first without recursion: a location may nest groups thousands

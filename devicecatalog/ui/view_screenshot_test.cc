@@ -33,7 +33,7 @@ std::string ExampleCatalog(const testkit::ScratchDir& dir) {
     const char* max;
     const char* location;
     const char* description;
-    const char* deviceId;
+    const char* device_id;
   };
   const Row rows[] = {
       {"Servo S200", "2.1", "2.9", "Drives\\Servo", "Servo drive, 200 V, position and speed control", "4101"},
@@ -46,7 +46,7 @@ std::string ExampleCatalog(const testkit::ScratchDir& dir) {
   std::string xml = "<catalog>";
   for (const Row& row : rows) {
     xml += std::string("<deviceinfo caption=\"") + row.caption + "\" version=\"" + row.version +
-           "\" maxversion=\"" + row.max + "\" deviceid=\"" + row.deviceId + "\" location=\"" +
+           "\" maxversion=\"" + row.max + "\" deviceid=\"" + row.device_id + "\" location=\"" +
            row.location + "\" icon=\"" + icon + "\" isDefaultVersion=\"1\"><description>" +
            row.description + "</description></deviceinfo>";
   }
