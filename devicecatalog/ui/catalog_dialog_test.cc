@@ -24,6 +24,7 @@
 #include "devicecatalog/ui/qt_catalog_ui.h"
 #include "testing/find_widget.h"
 #include "testing/modal_dialogs.h"
+#include "testing/qt_application.h"
 #include "testing/scratch_dir.h"
 #include "testing/scripted_prompts.h"
 
@@ -36,10 +37,7 @@ using testkit::ScratchDir;
 class CatalogDialogTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "catalog_dialog_test";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    testkit::EnsureQtApplication("catalog_dialog_test");
     InstallCatalogUi();
   }
 

@@ -5,14 +5,13 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
+#include "testing/qt_application.h"
+
+#include "testing/qt_application.h"
+
 namespace devicecatalog::testing {
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "devicecatalog_ui_test";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-}
+void EnsureApplication() { testkit::EnsureQtApplication("devicecatalog_ui_test"); }
 
 automation::DispId PopupHost::GetIdOfName(std::string_view name) const {
   return automation::EqualsIgnoringCase(name, "ShowPopupMenu") ? 1 : automation::kUnknownDispId;

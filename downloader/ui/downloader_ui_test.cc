@@ -25,6 +25,7 @@
 #include "outside/process_runner.h"
 #include "testing/find_widget.h"
 #include "testing/programs.h"
+#include "testing/qt_application.h"
 #include "testing/scratch_dir.h"
 #include "testing/scripted_prompts.h"
 
@@ -42,12 +43,7 @@ std::vector<std::uint8_t> Pattern(std::size_t size, int seed) {
 
 class DownloaderDialogTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "KLD58_Downloader";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testkit::EnsureQtApplication("KLD58_Downloader"); }
 
   void SetUp() override {
     settings_.boot_file = Write("boot.sre", FormatSRecordFile(0xFA40, Pattern(120, 1), 16));

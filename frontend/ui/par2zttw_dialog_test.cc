@@ -32,6 +32,7 @@
 #include "testing/find_widget.h"
 #include "testing/modal_dialogs.h"
 #include "testing/programs.h"
+#include "testing/qt_application.h"
 #include "testing/scratch_dir.h"
 #include "testing/scripted_prompts.h"
 
@@ -72,12 +73,7 @@ pid_t PidIn(const fs::path& file) {
 
 class Par2zttWDialogTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "par2zttW";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testkit::EnsureQtApplication("par2zttW"); }
 
   void SetUp() override {
     dir_ = scratch_.path();

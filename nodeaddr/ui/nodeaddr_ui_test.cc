@@ -24,6 +24,7 @@
 #include "nodeaddr/ui/pwx_dialog.h"
 #include "testing/find_widget.h"
 #include "testing/modal_dialogs.h"
+#include "testing/qt_application.h"
 
 namespace nodeaddr {
 namespace {
@@ -39,10 +40,7 @@ class DialogTest : public testnet::NetworkFixture {
  protected:
   static void SetUpTestSuite() {
     NetworkFixture::SetUpTestSuite();
-    static int argc = 1;
-    static char name[] = "nodeaddr_ui_test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    testkit::EnsureQtApplication("nodeaddr_ui_test");
   }
 
   static std::unique_ptr<Process> Simulator(std::vector<std::string> args) {

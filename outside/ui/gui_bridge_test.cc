@@ -13,16 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include "testing/qt_application.h"
+
 namespace outside {
 namespace {
 
+// The binary's widget tests need a QApplication; the bridge runs on it as well.
 QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "gui_bridge_test";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = QCoreApplication::instance() ? QCoreApplication::instance()
-                                                              : new QCoreApplication(argc, argv);
-  return *app;
+  testkit::EnsureQtApplication("outside_ui_test");
+  return *QCoreApplication::instance();
 }
 
 // Processes events until `done` or two seconds have passed.

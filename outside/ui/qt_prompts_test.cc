@@ -15,6 +15,7 @@
 #include "outside/ui/open_file_dialog.h"
 #include "testing/files.h"
 #include "testing/modal_dialogs.h"
+#include "testing/qt_application.h"
 #include "testing/scratch_dir.h"
 #include "testing/scripted_prompts.h"
 
@@ -25,16 +26,6 @@ namespace fs = std::filesystem;
 using testkit::OnNextModal;
 using testkit::Screenshot;
 using testkit::TypeFileName;
-
-// One application for all tests; QtPrompts then uses it instead of its own,
-// and the answering timers have an event loop to run in.
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "outside_ui_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
 
 // What a message box showed.
 struct Shown {
@@ -58,7 +49,7 @@ void AnswerNextBox(QMessageBox::StandardButton button, Shown* shown) {
 class QtPromptsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    testkit::EnsureQtApplication("outside_ui_test");
     root_ = scratch_ / "root";
     inside_ = root_ / "Catalog" / "Drives" / "a.ztt";
     testkit::WriteFile(inside_, "<devicetemplate/>");

@@ -16,6 +16,7 @@
 #include "pardb/par_database.h"
 #include "testing/modal_dialogs.h"
 #include "testing/par_files.h"
+#include "testing/qt_application.h"
 #include "testing/tools_root_fixture.h"
 
 using outside::CKoXml;
@@ -27,18 +28,10 @@ namespace {
 using testkit::OnNextModal;
 using testkit::TypeFileName;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "par2zte_ui_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 class FindTemplateWithDialogsTest : public testkit::ToolsRootTest {};
 
 TEST_F(FindTemplateWithDialogsTest, YesAndAPickedFileFillTheTemplateReference) {
-  App();
+  testkit::EnsureQtApplication("par2zte_ui_test");
   const std::string picked = Write("Catalog/Drives/picked.ztt", "<devicetemplate/>");
   ParDatabase db;
   testkit::LoadParFile(Write("drive.par", "[VER]\nA 1 2\n"), &db);
