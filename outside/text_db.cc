@@ -102,6 +102,8 @@ int CTextDb::LoadText(const std::string& file, std::string_view text) {
     CRecDefIntf* header;  // set for a section line
   };
   std::vector<Line> lines;
+  // One allocation instead of doubling: a large drive's file has 200,000 lines.
+  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   std::unordered_map<CRecDefIntf*, int> record_counts;
   std::string scan_error;
   int scan_error_line = 0;

@@ -98,7 +98,7 @@ bool ParDatabase::PostLoad() {
   // One pass over the (large) parameter records for everything that depends
   // on a single parameter: derived members, type, events and the index of
   // limit references.
-  std::vector<DBPARS>& pars = db.m_par.Records();
+  RecordArray<DBPARS>& pars = db.m_par.Records();
   m_minRefs.clear();
   m_maxRefs.clear();
   for (size_t i = 0; i < pars.size(); ++i) {
@@ -167,7 +167,7 @@ void ParDatabase::ResolveLimitRef(int ipa, double value) {
   if (!m_pDb || ipa == -1) return;
   char text[32];
   std::snprintf(text, sizeof text, "%.12g", value);
-  std::vector<DBPARS>& pars = m_pDb->m_par.Records();
+  RecordArray<DBPARS>& pars = m_pDb->m_par.Records();
   for (auto [ref, i] : ReferencesTo(m_minRefs, ipa)) SetText(pars[i].min, text);
   for (auto [ref, i] : ReferencesTo(m_maxRefs, ipa)) SetText(pars[i].max, text);
 }
@@ -177,7 +177,7 @@ void ParDatabase::BuildMenuTree() {
     ProgramError("ParDatabase", __LINE__, "menu tree already built");
     return;
   }
-  const std::vector<DBMENU>& menus = m_pDb->m_menu.Records();
+  const RecordArray<DBMENU>& menus = m_pDb->m_menu.Records();
   if (menus.empty()) return;
   // The menu with id 0 is the root; the records before it come last.
   size_t r = 0;
@@ -208,7 +208,7 @@ void ParDatabase::BuildPageTree() {
     ProgramError("ParDatabase", __LINE__, "page tree already built");
     return;
   }
-  const std::vector<DBPAGE>& pages = m_pDb->m_page.Records();
+  const RecordArray<DBPAGE>& pages = m_pDb->m_page.Records();
   if (pages.empty()) return;
   m_pPageTree = std::make_unique<TreeNode>(true, pages[0].id, pages[0].parent);
   TreeIndex index(m_pPageTree.get());

@@ -8,10 +8,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "outside/large_array_allocator.h"
 #include "outside/memo_db.h"
 #include "outside/rec_def_intf.h"
 
 namespace pardb {
+
+// The records of one section, in file order.
+template <typename T>
+using RecordArray = std::vector<T, outside::LargeArrayAllocator<T>>;
 
 template <typename T>
 class CRecDef : public outside::CRecDefIntf {
@@ -55,7 +60,7 @@ class CRecDef : public outside::CRecDefIntf {
   }
   // Also gives the memory back: records moved elsewhere (the variables, into
   // the parameter list) would otherwise keep it for the life of the database.
-  void RemoveAll() { std::vector<T>().swap(m_recs); }
+  void RemoveAll() { RecordArray<T>().swap(m_recs); }
   void Append(const CRecDef& other) {
     m_recs.reserve(m_recs.size() + other.m_recs.size());
     m_recs.insert(m_recs.end(), other.m_recs.begin(), other.m_recs.end());
@@ -63,8 +68,8 @@ class CRecDef : public outside::CRecDefIntf {
   void Copy(const CRecDef& other) { m_recs = other.m_recs; }
   T& operator[](int i) { return m_recs[i]; }
   const T& operator[](int i) const { return m_recs[i]; }
-  std::vector<T>& Records() { return m_recs; }
-  const std::vector<T>& Records() const { return m_recs; }
+  RecordArray<T>& Records() { return m_recs; }
+  const RecordArray<T>& Records() const { return m_recs; }
 
   T& Current() { return m_cur; }
   const T& Current() const { return m_cur; }
@@ -77,7 +82,7 @@ class CRecDef : public outside::CRecDefIntf {
     return t;
   }
 
-  std::vector<T> m_recs;
+  RecordArray<T> m_recs;
   T m_cur;
   outside::CMemoDb m_memo;
 };
