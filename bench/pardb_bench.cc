@@ -57,14 +57,15 @@ BENCHMARK(BM_LoadAndPostLoad)
 
 }  // namespace
 
-// A converter loads one file per process, so every size pays for fresh
-// pages alike. Here one process loads again and again, and glibc would hand
-// blocks above its mmap threshold (at most 32 MB: the 100,000-parameter
-// record array, not the 10,000 one) back to the system after every load, so
-// only the larger size would pay page faults on every iteration. Fixed
-// thresholds keep the allocator's behaviour the same for both sizes.
+// A converter loads one file per process, so every size takes its large
+// arrays fresh from the system. Here one process loads again and again, and
+// glibc's own mmap threshold (moving up to 32 MB) would keep the
+// 10,000-parameter record array in the heap from one load to the next but
+// hand the 100,000 one back each time. A low fixed threshold hands every
+// large block back, so both sizes pay for fresh pages on every load as a
+// converter does; the trim threshold keeps the small blocks alike.
 int main(int argc, char** argv) {
-  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
