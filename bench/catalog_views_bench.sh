@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDT_BENCH=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDT_BENCH=ON -DDT_GUI=ON >/dev/null
 cmake --build "$build" --target catalog_views_bench -j2 >/dev/null
 bench=$(find "$build" -type f -name catalog_views_bench -perm -u+x | head -n 1)
 

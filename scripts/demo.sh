@@ -11,7 +11,7 @@ build=build/release
 demo="$PWD/build/demo"
 
 echo "== Building (Release) in $build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDT_BENCH=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDT_BENCH=OFF -DDT_GUI=ON >/dev/null
 # Every program of the suite (the tests are built by scripts/test.sh).
 cmake --build "$build" --target par2ztt par2zte par-info devicecatalog DeviceCatalog par2zttW \
   KLD58_Downloader kld58-download kld58-sim nodeaddr nodeaddr-sim NodeAddr
