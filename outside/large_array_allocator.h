@@ -3,7 +3,7 @@
 // records of a large drive take 1,280 bytes each, 130 MB for 100,000. A block
 // of at least kLargeBlockBytes starts on a huge-page boundary and asks the
 // operating system for huge pages. Taking 130 MB in 4 KiB page faults costs
-// a third of the whole conversion, and reading records in index order misses
+// a fifth of the whole conversion, and reading records in index order misses
 // the TLB on nearly every record. Smaller blocks come from the heap as usual.
 
 #include <cstddef>
