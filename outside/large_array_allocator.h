@@ -37,11 +37,11 @@ class LargeArrayAllocator {
   }
 
   void deallocate(T* block, std::size_t n) noexcept {
-    const std::size_t bytes = n * sizeof(T);
-    if (bytes < kLargeBlockBytes)
-      ::operator delete(block, bytes);
+    // The unsized forms: clang declares sized deallocation only on request.
+    if (n * sizeof(T) < kLargeBlockBytes)
+      ::operator delete(block);
     else
-      ::operator delete (block, bytes, std::align_val_t{kHugePageBytes});
+      ::operator delete (block, std::align_val_t{kHugePageBytes});
   }
 
   template <typename U>

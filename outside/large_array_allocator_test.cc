@@ -25,7 +25,7 @@ bool OnHugePageBoundary(const void* block) {
 // Growing one record at a time moves the array from the heap to large blocks
 // and between large blocks of different sizes; every move must keep the
 // records and give each block back the way it was taken (the sanitizer
-// build checks the size and alignment of every delete).
+// build checks that every delete matches its new).
 TEST(LargeArrayAllocatorTest, RecordsSurviveGrowthAcrossTheThreshold) {
   const int count = static_cast<int>(3 * kLargeBlockBytes / sizeof(Record));
   Records records;
