@@ -15,7 +15,7 @@ inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 inline constexpr std::size_t kLargeBlockBytes = 2 * kHugePageBytes;
 
 // Advice only: where the system has no huge pages for `bytes` at `block`,
-// nothing changes. Implemented in huge_pages_posix.cc.
+// nothing changes. Implemented in large_array_allocator_posix.cc.
 void AdviseHugePages(void* block, std::size_t bytes);
 
 template <typename T>
