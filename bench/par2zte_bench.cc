@@ -13,7 +13,7 @@
 
 #include "bench/par_generator.h"
 #include "outside/ko_xml.h"
-#include "outside/prompts.h"
+#include "base/prompts.h"
 #include "par2zte/configuration_writer.h"
 #include "par2zte/find_template.h"
 #include "pardb/par_database.h"
@@ -59,7 +59,7 @@ void BM_WriteConfiguration(benchmark::State& state) {
   const fs::path root = ToolsRoot();
   const std::string output = (root / "bench.orx").string();
   const std::string template_file = (root / "Catalog/Drives/bench.ztt").string();
-  outside::NonInteractivePrompts prompt;
+  base::NonInteractivePrompts prompt;
   for (auto _ : state) {
     std::ostringstream out;
     par2zte::LookupContext context{root.string(), out, prompt, "bench.par"};
@@ -95,7 +95,7 @@ void BM_FindTemplateByVersion(benchmark::State& state) {
   if (!LoadSynthetic(100, db, state)) return;
   const std::string argument = "@" + LookupFile(static_cast<int>(state.range(0)), db);
   const fs::path root = ToolsRoot();
-  outside::NonInteractivePrompts prompt;
+  base::NonInteractivePrompts prompt;
   for (auto _ : state) {
     CKoXml document("version='1.0'");
     CKoXmlNode configuration, element;

@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "bench/par_generator.h"
-#include "outside/process_runner.h"
+#include "base/process_runner.h"
 #include "par2ztt/convert_par_file.h"
 
 namespace {
@@ -89,7 +89,7 @@ void BM_XmllintTemplate(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    if (outside::RunProcess({"/usr/bin/xmllint", "--noout", ztt}).exit_code != 0) {
+    if (base::RunProcess({"/usr/bin/xmllint", "--noout", ztt}).exit_code != 0) {
       state.SkipWithError("xmllint failed (is libxml2-utils installed?)");
       return;
     }

@@ -9,12 +9,12 @@
 #include "devicecatalog/catalog_fingerprint.h"
 #include "devicecatalog/catalog_services.h"
 #include "devicecatalog/device.h"
-#include "outside/atomic_file.h"
-#include "outside/read_file.h"
-#include "outside/xml_attribute.h"
-#include "outside/xml_safe.h"
+#include "base/atomic_file.h"
+#include "base/read_file.h"
+#include "base/xml_attribute.h"
+#include "base/xml_safe.h"
 
-using outside::SetAttribute;
+using base::SetAttribute;
 
 namespace devicecatalog {
 
@@ -82,7 +82,7 @@ std::string FingerprintPath(const std::string& cache_path) {
 // Empty when the fingerprint beside the cache still matches the files.
 std::string StaleCacheReason(const std::string& cache_path) {
   std::string stored, error;
-  if (!outside::ReadWholeFile(FingerprintPath(cache_path), &stored, &error)) {
+  if (!base::ReadWholeFile(FingerprintPath(cache_path), &stored, &error)) {
     return "no fingerprint of the files it was built from (" + error + ")";
   }
   return FingerprintMismatch(stored);
@@ -154,7 +154,7 @@ bool CCatalog::BuildFromDirectory(const std::string& full_root, const std::strin
   bool written = WriteCategory(m_root, catalog, prefix_length);
   // Template paths are file system names, which may hold any bytes; the
   // document the host reads and the cache stay well-formed UTF-8.
-  outside::MakeXmlSafe(catalog);
+  base::MakeXmlSafe(catalog);
   std::vector<std::string> folders = m_root.m_scannedFolders;
   drop_model();
   if (!written) return false;
@@ -163,9 +163,9 @@ bool CCatalog::BuildFromDirectory(const std::string& full_root, const std::strin
   // goes second: a cache with an older fingerprint is rebuilt.
   if (m_bUseCache && !cache_path.empty()) {
     if (!SaveCache(document, cache_path, &m_cacheError) ||
-        !outside::WriteFileAtomically(FingerprintPath(cache_path),
+        !base::WriteFileAtomically(FingerprintPath(cache_path),
                                       MakeFingerprint(folders, includes), &m_cacheError,
-                                      outside::LinkRule::kReplaceLink)) {
+                                      base::LinkRule::kReplaceLink)) {
       GetCatalogServices().Log("\n ! SYSTEM ERR: cache not saved: %s", m_cacheError.c_str());
     }
   }

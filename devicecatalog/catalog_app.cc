@@ -7,7 +7,7 @@
 #include <iostream>
 #include <vector>
 
-#include "outside/prompts.h"
+#include "base/prompts.h"
 
 namespace devicecatalog {
 
@@ -61,14 +61,14 @@ std::string ProgramErrorText(const std::string& module_path, int line, const std
 
 void CDeviceCatalogApp::ProgramError(const std::string& module_path, int line,
                                      const std::string& info) {
-  const outside::Message question(outside::MessageIcon::kError, "DeviceCatalog",
+  const base::Message question(base::MessageIcon::kError, "DeviceCatalog",
                                   ProgramErrorText(module_path, line, info));
   CatalogUi* ui = GetCatalogUi();
   if (!ui) {
-    outside::NonInteractivePrompts(&std::cerr).Show(question);
+    base::NonInteractivePrompts(&std::cerr).Show(question);
     return;
   }
-  if (ui->Prompts().AskYesNoCancel(question) == outside::Answer::kYes) ui->QuitHost(-1);
+  if (ui->Prompts().AskYesNoCancel(question) == base::Answer::kYes) ui->QuitHost(-1);
 }
 
 }  // namespace devicecatalog

@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "devicecatalog/find_files.h"
-#include "outside/atomic_file.h"
-#include "outside/read_file.h"
-#include "outside/result.h"
+#include "base/atomic_file.h"
+#include "base/read_file.h"
+#include "base/result.h"
 
-using outside::ReadWholeFile;
+using base::ReadWholeFile;
 
 namespace devicecatalog {
 
@@ -42,7 +42,7 @@ bool LoadCache(const std::string& path, pugi::xml_document& document, std::strin
                            pugi::parse_default | pugi::parse_declaration | pugi::parse_comments);
   if (!parsed) {
     document.reset();
-    return Fail(error, outside::FormatProblem(outside::PlaceOf(file, bytes, parsed.offset),
+    return Fail(error, base::FormatProblem(base::PlaceOf(file, bytes, parsed.offset),
                                               parsed.description()));
   }
   if (std::string_view(document.document_element().name()) != "catalog") {
@@ -57,8 +57,8 @@ bool SaveCache(const pugi::xml_document& document, const std::string& path, std:
   StringWriter writer(bytes);
   document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   // The catalog's own file: a link in its place is replaced, never written through.
-  return outside::WriteFileAtomically(ResolveNameNoCase(path), bytes, error,
-                                      outside::LinkRule::kReplaceLink);
+  return base::WriteFileAtomically(ResolveNameNoCase(path), bytes, error,
+                                      base::LinkRule::kReplaceLink);
 }
 
 }  // namespace devicecatalog

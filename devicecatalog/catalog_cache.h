@@ -1,5 +1,5 @@
 #pragma once
-// The cache file (outside::kCatalogCacheName): the saved catalog document.
+// The cache file (base::kCatalogCacheName): the saved catalog document.
 
 #include <pugixml.hpp>
 #include <string>

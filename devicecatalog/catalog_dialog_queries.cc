@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "outside/number_text.h"
+#include "base/number_text.h"
 
 namespace devicecatalog {
 
@@ -39,7 +39,7 @@ std::vector<CategoryItem> CategoryItems(pugi::xml_node catalog) {
     auto [element, parent_item] = pending.back();
     pending.pop_back();
     items.push_back({element.attribute("caption").value(), element.attribute("icon").value(),
-                     outside::LeadingInt(element.attribute("id").value()), parent_item});
+                     base::LeadingInt(element.attribute("id").value()), parent_item});
     push_children(element, static_cast<int>(items.size()) - 1);
   }
   return items;

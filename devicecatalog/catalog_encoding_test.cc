@@ -9,7 +9,7 @@
 
 #include "devicecatalog/catalog.h"
 #include "devicecatalog/recording_services.h"
-#include "outside/tools_root.h"
+#include "base/tools_root.h"
 #include "testing/files.h"
 #include "testing/scratch_dir.h"
 #include "testing/well_formed.h"
@@ -28,7 +28,7 @@ class CatalogEncoding : public ::testing::Test {
     }
     return values;
   }
-  std::string CachePath() const { return dir_ / outside::kCatalogCacheName; }
+  std::string CachePath() const { return dir_ / base::kCatalogCacheName; }
 
   ScratchDir dir_;
   testing::RecordingServices services_;

@@ -8,7 +8,7 @@
 #include "devicecatalog/catalog_cache.h"
 #include "devicecatalog/catalog_log.h"
 #include "devicecatalog/find_files.h"
-#include "outside/tools_root.h"
+#include "base/tools_root.h"
 
 namespace devicecatalog {
 
@@ -21,7 +21,7 @@ constexpr const char kFolder[] = "folder\t";
 constexpr const char kFile[] = "file\t";
 
 bool IsOwnFile(const std::string& name) {
-  for (const char* own : {outside::kCatalogCacheName, kLogFileName, kFingerprintFileName}) {
+  for (const char* own : {base::kCatalogCacheName, kLogFileName, kFingerprintFileName}) {
     if (MatchesPattern(name, own)) return true;  // no wildcards: equal but for letter case
   }
   return false;

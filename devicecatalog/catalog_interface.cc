@@ -7,7 +7,7 @@
 
 #include "devicecatalog/catalog_cache.h"
 #include "devicecatalog/catalog_log.h"
-#include "outside/tools_root.h"
+#include "base/tools_root.h"
 
 namespace devicecatalog {
 
@@ -110,7 +110,7 @@ automation::NodeList CCatalogInterface::Query(const std::string& xpath, std::str
 bool CCatalogInterface::Load(const std::string& path) {
   m_lastLoad = LoadReport();
   m_lastLoad.log_path = CatalogFilePath(path, kLogFileName);
-  m_lastLoad.cache_path = CatalogFilePath(path, outside::kCatalogCacheName);
+  m_lastLoad.cache_path = CatalogFilePath(path, base::kCatalogCacheName);
   m_strCatalogPath = path;
   m_app.SetCatalogRoot(path);
 
@@ -180,7 +180,7 @@ bool CCatalogInterface::ResetCache(const std::string& path, std::string* error) 
   std::vector<fs::path> caches;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code type_error;
-    if (outside::IsCatalogCacheName(it->path().filename().string()) &&
+    if (base::IsCatalogCacheName(it->path().filename().string()) &&
         !it->is_directory(type_error)) {
       caches.push_back(it->path());
     }

@@ -4,8 +4,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "outside/file_system.h"
-#include "outside/local_time.h"
+#include "base/file_system.h"
+#include "base/local_time.h"
 
 namespace devicecatalog {
 
@@ -22,10 +22,10 @@ bool CatalogLog::Open(const std::string& path) {
   if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) {
     std::filesystem::remove(path, ec);
   }
-  outside::FileHandle file;
+  base::FileHandle file;
   if (file.CreateOrTruncate(path, /*follow_link=*/false)) return false;
-  outside::FileInfo info;
-  if (file.Examine(&info) || info.kind != outside::FileKind::kRegular) return false;
+  base::FileInfo info;
+  if (file.Examine(&info) || info.kind != base::FileKind::kRegular) return false;
   file_ = file.ReleaseToStream("w");
   if (!file_) return false;
   Write(LogFirstLine());
@@ -53,7 +53,7 @@ std::string LogFirstLine() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   char stamp[129] = "";
-  if (outside::LocalTime(now, &local) && local.tm_wday >= 0 && local.tm_wday < 7 &&
+  if (base::LocalTime(now, &local) && local.tm_wday >= 0 && local.tm_wday < 7 &&
       local.tm_mon >= 0 && local.tm_mon < 12) {
     std::snprintf(stamp, sizeof stamp, "%s, %s %02d, %d - %02d:%02d:%02d", kDays[local.tm_wday],
                   kMonths[local.tm_mon], local.tm_mday, local.tm_year + 1900, local.tm_hour,

@@ -14,7 +14,7 @@
 #include "devicecatalog/catalog_cache.h"
 #include "devicecatalog/device.h"
 #include "devicecatalog/recording_services.h"
-#include "outside/tools_root.h"
+#include "base/tools_root.h"
 #include "testing/files.h"
 #include "testing/scratch_dir.h"
 
@@ -47,7 +47,7 @@ class CatalogBuild : public ::testing::Test {
   bool Build(const std::string& root = {}, const std::string& cache = {}) {
     return catalog_.Build(root.empty() ? dir_.path().string() : root, cache);
   }
-  std::string CachePath() const { return dir_ / outside::kCatalogCacheName; }
+  std::string CachePath() const { return dir_ / base::kCatalogCacheName; }
 
   // Values of an attribute on every node the XPath selects, in document order.
   std::vector<std::string> Values(const std::string& xpath, const char* attribute) const {
@@ -301,15 +301,15 @@ TEST_F(CatalogBuild, BrokenTemplatesAreSkippedAndTheRestIsBuilt) {
 TEST_F(CatalogBuild, NoMainCategoryFileFailsWithAnEmptyDocument) {
   for (const std::string& root : {dir_.path().string(), (dir_ / "does-not-exist").string()}) {
     services_.log.clear();
-    EXPECT_FALSE(Build(root, root + "/" + outside::kCatalogCacheName));
+    EXPECT_FALSE(Build(root, root + "/" + base::kCatalogCacheName));
     EXPECT_EQ(services_.log, "\nWARNING: can not reload catalog from cache: " + root + "/" +
-                                 outside::kCatalogCacheName +
+                                 base::kCatalogCacheName +
                                  "\n\n> Root catalog directory set to " + root +
                                  "\nERR: No main category file found in " + root);
     ASSERT_TRUE(catalog_.Document());
     EXPECT_FALSE(catalog_.Document()->first_child());
     EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Failed);
-    EXPECT_FALSE(std::filesystem::exists(root + "/" + outside::kCatalogCacheName));
+    EXPECT_FALSE(std::filesystem::exists(root + "/" + base::kCatalogCacheName));
   }
 }
 
@@ -534,7 +534,7 @@ TEST_F(CatalogCache, FilesChangedSinceTheBuildRebuildTheCache) {
 TEST_F(CatalogCache, UnusableCacheIsRebuiltAndReplaced) {
   const char* bad[] = {"", "<catalog><category", "garbage", "<other/>"};
   for (const char* content : bad) {
-    dir_.Write(outside::kCatalogCacheName, content);
+    dir_.Write(base::kCatalogCacheName, content);
     services_.log.clear();
     ASSERT_TRUE(Build({}, CachePath()));
     EXPECT_TRUE(services_.log.starts_with("\nWARNING: can not reload catalog from cache: "))

@@ -10,14 +10,14 @@ namespace devicecatalog {
 namespace {
 
 namespace fs = std::filesystem;
-using outside::ProcessResult;
+using base::ProcessResult;
 using testkit::ScratchDir;
 
 ProcessResult Tool(const std::vector<std::string>& args,
-                   const outside::EnvironmentChanges& env = {}) {
+                   const base::EnvironmentChanges& env = {}) {
   std::vector<std::string> argv = {DEVICECATALOG_TOOL};
   argv.insert(argv.end(), args.begin(), args.end());
-  outside::ProcessOptions options;
+  base::ProcessOptions options;
   options.environment = env;
   return testkit::RunProgram(argv, options);
 }

@@ -14,9 +14,9 @@
 
 class QWidget;
 
-namespace outside {
+namespace base {
 class Prompts;
-}
+}  // namespace base
 
 namespace devicecatalog {
 
@@ -74,7 +74,7 @@ class CatalogUi {
                                                           const std::string& common_image_path) = 0;
 
   // Where program error boxes are asked.
-  virtual outside::Prompts& Prompts() = 0;
+  virtual base::Prompts& Prompts() = 0;
   // Ends the host's event loop with `code` (the answer Yes to a program
   // error box).
   virtual void QuitHost(int code) = 0;

@@ -12,12 +12,12 @@
 #include "devicecatalog/device.h"
 #include "devicecatalog/find_files.h"
 #include "devicecatalog/folder_guard.h"
-#include "outside/read_file.h"
-#include "outside/resources.h"
-#include "outside/result.h"
-#include "outside/xml_decode.h"
+#include "base/read_file.h"
+#include "base/tools_root.h"
+#include "base/result.h"
+#include "base/xml_decode.h"
 
-using outside::ReadWholeFile;
+using base::ReadWholeFile;
 
 namespace devicecatalog {
 
@@ -42,7 +42,7 @@ std::string InnerText(pugi::xml_node node) {
 // The tools root, or empty when it is not set.
 std::string ToolsRootFolder() {
   const char* root =
-      std::getenv(outside::GetResourceString(outside::res::kToolsRootVariable).c_str());
+      std::getenv(base::ToolsRootVariable().c_str());
   return root ? root : "";
 }
 
@@ -54,7 +54,7 @@ std::string InDirectory(const std::string& dir, const char* name) {
 // declares. `error` receives what is wrong and where.
 bool LoadXml(const std::string& path, std::string& data, pugi::xml_document& document,
              std::string* error) {
-  outside::DecodedXml decoded = outside::DecodeXml(data, path);
+  base::DecodedXml decoded = base::DecodeXml(data, path);
   if (!decoded) {
     *error = decoded.Message();
     return false;
@@ -64,7 +64,7 @@ bool LoadXml(const std::string& path, std::string& data, pugi::xml_document& doc
       data.data(), data.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
     *error =
-        outside::FormatProblem(outside::PlaceOf(path, data, parsed.offset), parsed.description());
+        base::FormatProblem(base::PlaceOf(path, data, parsed.offset), parsed.description());
   }
   return static_cast<bool>(parsed);
 }

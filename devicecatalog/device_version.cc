@@ -6,9 +6,9 @@
 
 #include "devicecatalog/catalog_services.h"
 #include "devicecatalog/preprocessor.h"
-#include "outside/xml_attribute.h"
+#include "base/xml_attribute.h"
 
-using outside::SetAttribute;
+using base::SetAttribute;
 
 namespace devicecatalog {
 

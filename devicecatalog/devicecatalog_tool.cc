@@ -28,8 +28,8 @@
 #include "devicecatalog/preprocessor.h"
 #include "devicecatalog/window_commands.h"
 #include "host/icatalog_interface.h"
-#include "outside/tool_command_line.h"
-#include "outside/tools_root.h"
+#include "base/tool_command_line.h"
+#include "base/tools_root.h"
 
 namespace devicecatalog {
 namespace {
@@ -49,9 +49,9 @@ bool CatalogDirectory(const std::string& given, std::string* dir) {
     *dir = given;
     return true;
   }
-  const std::string root = outside::ToolsRoot();
+  const std::string root = base::ToolsRoot();
   if (root.empty()) return false;
-  *dir = outside::CatalogDirectory(root);
+  *dir = base::CatalogDirectory(root);
   dir->pop_back();  // the catalog adds its own "/" before its file names
   return true;
 }
@@ -241,7 +241,7 @@ int RunPreprocess(const std::string& file, const std::vector<std::string>& defin
   if (!ParseDefinitions(defines, &definitions, &error)) return Fail(kExitUsage, error);
   // As in a catalog load: includes from beside the template or below the tools root.
   std::vector<std::string> include_folders{std::filesystem::absolute(file).parent_path().string()};
-  if (const std::string root = outside::ToolsRoot(); !root.empty()) include_folders.push_back(root);
+  if (const std::string root = base::ToolsRoot(); !root.empty()) include_folders.push_back(root);
   PreprocessResult result = Preprocess(file, definitions, nullptr, include_folders);
   if (!result) return Fail(kExitFailed, result.Message());
   std::cout.write(result.text.data(), static_cast<std::streamsize>(result.text.size()));
@@ -278,7 +278,7 @@ int Main(int argc, char** argv) {
 
   WindowCommands windows(app);
 
-  if (const int exit_code = outside::ParseToolCommandLine(app, argc, argv, kExitUsage);
+  if (const int exit_code = base::ParseToolCommandLine(app, argc, argv, kExitUsage);
       exit_code >= 0) {
     return exit_code;
   }
@@ -294,7 +294,7 @@ int Main(int argc, char** argv) {
   std::string catalog_dir;
   if (!CatalogDirectory(dir, &catalog_dir)) {
     return Fail(kExitUsage,
-                "no catalog directory: give DIR, or " + outside::ToolsRootUnsetMessage());
+                "no catalog directory: give DIR, or " + base::ToolsRootUnsetMessage());
   }
   if (*load) return RunLoad(catalog_dir, no_cache);
   if (*query) return RunQuery(catalog_dir, xpath, no_cache);

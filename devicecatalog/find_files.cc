@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "devicecatalog/folder_guard.h"
-#include "outside/file_system.h"
+#include "base/file_system.h"
 
 namespace devicecatalog {
 
@@ -106,8 +106,8 @@ std::vector<std::string> FindFiles(const std::string& directory, const std::stri
 }
 
 bool GetDirectoryKey(const std::string& path, DirectoryKey& key) {
-  outside::FileIdentity identity;
-  if (!outside::GetFileIdentity(path, &identity)) return false;
+  base::FileIdentity identity;
+  if (!base::GetFileIdentity(path, &identity)) return false;
   key = {identity.device, identity.inode};
   return true;
 }

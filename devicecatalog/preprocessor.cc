@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "devicecatalog/definition_index.h"
-#include "outside/read_file.h"
-#include "outside/xml_decode.h"
+#include "base/read_file.h"
+#include "base/xml_decode.h"
 
-using outside::FileIdentity;
-using outside::GetFileIdentity;
-using outside::ReadWholeFile;
+using base::FileIdentity;
+using base::GetFileIdentity;
+using base::ReadWholeFile;
 
 namespace devicecatalog {
 
@@ -110,8 +110,8 @@ std::string ResolveInclude(const std::string& base_dir, std::string written) {
 
 // What Read() learnt about a file's encoding.
 struct FileText {
-  outside::XmlEncoding encoding = outside::XmlEncoding::kUtf8;
-  size_t declaration_end = 0;  // see outside::DecodedXml
+  base::XmlEncoding encoding = base::XmlEncoding::kUtf8;
+  size_t declaration_end = 0;  // see base::DecodedXml
 };
 
 // Reads `path` whole and turns it into UTF-8 text as its byte-order mark or
@@ -119,13 +119,13 @@ struct FileText {
 // they were, so line numbers in messages hold for the file). A UTF-8
 // byte-order mark is dropped. On failure `result` says why.
 bool Read(const std::string& path, std::string* data, FileIdentity* identity,
-          outside::Result& result, FileText* text = nullptr) {
+          base::Result& result, FileText* text = nullptr) {
   std::string error;  // names the file already
   if (!ReadWholeFile(path, data, &error, identity)) {
     result.Fail({}, error);
     return false;
   }
-  outside::DecodedXml decoded = outside::DecodeXml(*data, path);
+  base::DecodedXml decoded = base::DecodeXml(*data, path);
   if (!decoded) {
     data->clear();
     result.Fail(decoded.where, decoded.what);
@@ -443,8 +443,8 @@ LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& documen
 
   std::string_view xml;
   PreprocessResult expanded;
-  const bool utf16 = text.encoding == outside::XmlEncoding::kUtf16Le ||
-                     text.encoding == outside::XmlEncoding::kUtf16Be;
+  const bool utf16 = text.encoding == base::XmlEncoding::kUtf16Le ||
+                     text.encoding == base::XmlEncoding::kUtf16Be;
   if (utf16) {
     // UTF-16 templates carry no directives: parse them as they are.
     xml = data;
@@ -460,7 +460,7 @@ LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& documen
       document.load_buffer(xml.data(), xml.size(), kTemplateParseOptions, pugi::encoding_utf8);
   if (!parsed) {
     // Positions of the expanded text are not those of the file.
-    result.Fail(outside::PlaceOf(path, xml, parsed.offset),
+    result.Fail(base::PlaceOf(path, xml, parsed.offset),
                 std::string(utf16 ? "" : "in the expanded text: ") + parsed.description());
     return result;
   }

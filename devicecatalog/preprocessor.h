@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "outside/result.h"
+#include "base/result.h"
 
 namespace devicecatalog {
 
@@ -38,7 +38,7 @@ struct Definition {
 using DefinitionList = std::vector<Definition>;
 
 // Failures say where and why: Message() gives "a.ztt:3: INCLUDE needs a file name".
-struct PreprocessResult : outside::Result {
+struct PreprocessResult : base::Result {
   std::string text;  // the expanded text when ok (may be empty)
 };
 
@@ -60,7 +60,7 @@ bool ApplyDefinitions(std::string& text, const DefinitionList& definitions,
                       size_t limit = SIZE_MAX);
 
 // A preprocessing or XML error, with file and position.
-using LoadResult = outside::Result;
+using LoadResult = base::Result;
 
 // Preprocesses the template at `path` (starting from a copy of `globals`)
 // and parses the result into `document`, replacing its content. A file that

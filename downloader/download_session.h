@@ -9,13 +9,13 @@
 #include "downloader/downloader_settings.h"
 #include "downloader/protocol.h"
 #include "downloader/serial_link.h"
-#include "outside/result.h"
+#include "base/result.h"
 
 namespace kld58 {
 
 // On failure Message() says which file or device and why, for a second line
 // below the headline.
-struct SetupResult : outside::Result {
+struct SetupResult : base::Result {
   // FileError: a file could not be opened; BadFile: a file was read but
   // would fail the download, found before anything was sent.
   enum class Status { Ok, WorkerError, FileError, BadFile, PortError };

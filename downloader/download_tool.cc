@@ -15,8 +15,8 @@
 #include "downloader/serial_port.h"
 #include "downloader/status.h"
 #include "downloader/transfer_time.h"
-#include "outside/command_line.h"
-#include "outside/tool_command_line.h"
+#include "base/command_line.h"
+#include "base/tool_command_line.h"
 
 namespace kld58 {
 
@@ -233,7 +233,7 @@ int ParseOptions(int argc, char** argv, ToolOptions* options) {
       "On a terminal each phase shows bytes sent, rate and time left.\n"
       "Exit codes: 0 all done; 1 the download failed, the port failed or the prompt was not\n"
       "answered; 2 wrong options or a file that cannot be opened; 130 Ctrl-C.");
-  if (const int exit_code = outside::ParseToolCommandLine(app, argc, argv, kExitUsage);
+  if (const int exit_code = base::ParseToolCommandLine(app, argc, argv, kExitUsage);
       exit_code >= 0)
     return exit_code;
   s.baud_index = BaudIndexForRate(options->baud);
@@ -263,7 +263,7 @@ Answer AskPowerPrompt(bool yes, const InterruptEvent& interrupt) {
 }  // namespace
 
 int RunDownloadTool(int argc, char** argv) {
-  if (argc > 0) ToolName() = outside::ProgramName(argv[0]);
+  if (argc > 0) ToolName() = base::ProgramName(argv[0]);
   ToolOptions options;
   if (const int exit_code = ParseOptions(argc, argv, &options); exit_code >= 0) return exit_code;
 

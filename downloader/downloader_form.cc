@@ -72,16 +72,16 @@ DownloaderFields DownloaderForm::FieldsFor(const DownloaderSettings& settings) c
 }
 
 bool DownloaderForm::Read(const DownloaderFields& fields, DownloaderSettings* settings,
-                          outside::Message* refusal) const {
+                          base::Message* refusal) const {
   const int baud = ExactItem(baud_items(), fields.baud);
   if (baud < 0) {
-    *refusal = {outside::MessageIcon::kWarning, kCaption,
+    *refusal = {base::MessageIcon::kWarning, kCaption,
                 "Baudrate \"" + fields.baud + "\" is not one of " + ItemList(baud_items()) + "."};
     return false;
   }
   const int adapter = ExactItem(adapter_items(), fields.adapter);
   if (adapter < 0) {
-    *refusal = {outside::MessageIcon::kWarning, kCaption,
+    *refusal = {base::MessageIcon::kWarning, kCaption,
                 "Adapter \"" + fields.adapter + "\" is not one of " + ItemList(adapter_items()) +
                     "."};
     return false;
@@ -95,28 +95,28 @@ bool DownloaderForm::Read(const DownloaderFields& fields, DownloaderSettings* se
   return true;
 }
 
-outside::Message DownloaderForm::PowerOnQuestion() {
-  return {outside::MessageIcon::kQuestion, kCaption, kPowerOnPrompt};
+base::Message DownloaderForm::PowerOnQuestion() {
+  return {base::MessageIcon::kQuestion, kCaption, kPowerOnPrompt};
 }
 
-outside::Message DownloaderForm::SetupFailure(const SetupResult& setup) {
-  return {outside::MessageIcon::kError, setup.caption, setup.headline, setup.Message()};
+base::Message DownloaderForm::SetupFailure(const SetupResult& setup) {
+  return {base::MessageIcon::kError, setup.caption, setup.headline, setup.Message()};
 }
 
-outside::Message DownloaderForm::StartRefused(int error) {
-  return {outside::MessageIcon::kError, "Serial Port Error",
+base::Message DownloaderForm::StartRefused(int error) {
+  return {base::MessageIcon::kError, "Serial Port Error",
           "Error " + std::to_string(error) + " sending data to KLD58"};
 }
 
 // Captioned like every other box of the dialog, so the user sees one name.
-outside::Message DownloaderForm::CloseReminder() {
-  return {outside::MessageIcon::kInformation, kCaption, kPowerOffReminder};
+base::Message DownloaderForm::CloseReminder() {
+  return {base::MessageIcon::kInformation, kCaption, kPowerOffReminder};
 }
 
-outside::OpenFileQuestion DownloaderForm::FileQuestion(DownloaderFile file) {
+base::OpenFileQuestion DownloaderForm::FileQuestion(DownloaderFile file) {
   static const char* const kNames[] = {"KLD58 Boot Files", "KLD58 Loader Files",
                                        "KLD58 Firmware Files"};
-  outside::OpenFileQuestion question;
+  base::OpenFileQuestion question;
   question.filters = {{kNames[static_cast<int>(file)], kSRecordPatterns}, {"All Files", {"*"}}};
   return question;
 }

@@ -11,7 +11,7 @@
 #include "downloader/baud_rates.h"
 #include "downloader/download_session.h"
 #include "downloader/downloader_settings.h"
-#include "outside/prompts.h"
+#include "base/prompts.h"
 
 namespace kld58 {
 
@@ -66,17 +66,17 @@ class DownloaderForm {
   // ignored) that is not exactly one of the list items is refused: returns
   // false and sets `refusal` to the message that says which.
   bool Read(const DownloaderFields& fields, DownloaderSettings* settings,
-            outside::Message* refusal) const;
+            base::Message* refusal) const;
 
   // Questions and messages.
-  static outside::Message PowerOnQuestion();
-  static outside::Message SetupFailure(const SetupResult& setup);
-  static outside::Message StartRefused(int error);
+  static base::Message PowerOnQuestion();
+  static base::Message SetupFailure(const SetupResult& setup);
+  static base::Message StartRefused(int error);
   // The reminder to show when the dialog closes; only after a download that
   // ended with "All done".
   bool NeedsCloseReminder() const { return download_done_; }
-  static outside::Message CloseReminder();
-  static outside::OpenFileQuestion FileQuestion(DownloaderFile file);
+  static base::Message CloseReminder();
+  static base::OpenFileQuestion FileQuestion(DownloaderFile file);
 
   // A download as it goes, and what the dialog shows of it.
   const DownloaderView& view() const { return view_; }

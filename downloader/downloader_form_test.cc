@@ -70,13 +70,13 @@ TEST(DownloaderFormTest, ReadsListItemsAndRefusesOtherTexts) {
   for (const auto& c : cases) {
     const DownloaderFields fields{" /dev/ttyS1 ", c.baud, c.adapter, "b.sre", "l.sre", "f.sre"};
     DownloaderSettings settings;
-    outside::Message refusal;
+    base::Message refusal;
     const bool ok = form.Read(fields, &settings, &refusal);
     EXPECT_EQ(ok, c.baud_index >= 0 && c.adapter_index >= 0) << c.baud << "/" << c.adapter;
     EXPECT_EQ(refusal.text, c.refusal);
     if (!ok) {
       EXPECT_EQ(refusal.caption, "KLD58 Downloader");
-      EXPECT_EQ(refusal.icon, outside::MessageIcon::kWarning);
+      EXPECT_EQ(refusal.icon, base::MessageIcon::kWarning);
       continue;
     }
     EXPECT_EQ(settings.port, "/dev/ttyS1");
@@ -217,17 +217,17 @@ TEST(DownloaderFormTest, StatusSaysWhetherTheDownloadEnded) {
 
 TEST(DownloaderFormTest, QuestionsAndMessages) {
   const struct {
-    outside::Message message;
-    outside::MessageIcon icon;
+    base::Message message;
+    base::MessageIcon icon;
     const char* caption;
     const char* text;
   } cases[] = {
-      {DownloaderForm::PowerOnQuestion(), outside::MessageIcon::kQuestion, "KLD58 Downloader",
+      {DownloaderForm::PowerOnQuestion(), base::MessageIcon::kQuestion, "KLD58 Downloader",
        "Power OFF the drive, Close S0 jumper on R-KLD58 board, then power ON the drive"},
       // One caption for every box of the dialog.
-      {DownloaderForm::CloseReminder(), outside::MessageIcon::kInformation, "KLD58 Downloader",
+      {DownloaderForm::CloseReminder(), base::MessageIcon::kInformation, "KLD58 Downloader",
        "Power OFF the drive, Open S0 jumper on R-KLD58 board, then power ON the drive"},
-      {DownloaderForm::StartRefused(5), outside::MessageIcon::kError, "Serial Port Error",
+      {DownloaderForm::StartRefused(5), base::MessageIcon::kError, "Serial Port Error",
        "Error 5 sending data to KLD58"},
   };
   for (const auto& c : cases) {
@@ -240,8 +240,8 @@ TEST(DownloaderFormTest, QuestionsAndMessages) {
   setup.caption = "File Error";
   setup.headline = "Error opening boot file";
   setup.Fail({"boot.sre"}, "No such file or directory");
-  const outside::Message failure = DownloaderForm::SetupFailure(setup);
-  EXPECT_EQ(failure.icon, outside::MessageIcon::kError);
+  const base::Message failure = DownloaderForm::SetupFailure(setup);
+  EXPECT_EQ(failure.icon, base::MessageIcon::kError);
   EXPECT_EQ(failure.caption + "|" + failure.text + "|" + failure.detail,
             "File Error|Error opening boot file|boot.sre: No such file or directory");
 }
@@ -254,9 +254,9 @@ TEST(DownloaderFormTest, FileQuestionsOfferTheirFilesThenAll) {
                {DownloaderFile::kLoader, "KLD58 Loader Files"},
                {DownloaderFile::kFirmware, "KLD58 Firmware Files"}};
   for (const auto& c : cases) {
-    const outside::OpenFileQuestion question = DownloaderForm::FileQuestion(c.file);
+    const base::OpenFileQuestion question = DownloaderForm::FileQuestion(c.file);
     EXPECT_EQ(question.filters,
-              (std::vector<outside::FileFilter>{
+              (std::vector<base::FileFilter>{
                   {c.filter, {"*.sre", "*.s19", "*.s28", "*.s37", "*.srec", "*.mot"}},
                   {"All Files", {"*"}}}));
     EXPECT_TRUE(question.required_folder.empty());

@@ -24,8 +24,8 @@
 #include "downloader/drive_simulator.h"
 #include "downloader/sim_options.h"
 #include "downloader/srecord_reader.h"
-#include "outside/command_line.h"
-#include "outside/tool_command_line.h"
+#include "base/command_line.h"
+#include "base/tool_command_line.h"
 
 int main(int argc, char** argv) {
   using namespace kld58;
@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
       "application-record, verify. Each fault option may be given more than once.\n"
       "Exit codes: 0 the last download passed every check; 1 it did not; 2 wrong options or a\n"
       "line that cannot be set up.");
-  const std::string name = outside::ProgramName(argc > 0 ? argv[0] : "");
-  if (const int exit_code = outside::ParseToolCommandLine(app, argc, argv, 2); exit_code >= 0)
+  const std::string name = base::ProgramName(argc > 0 ? argv[0] : "");
+  if (const int exit_code = base::ParseToolCommandLine(app, argc, argv, 2); exit_code >= 0)
     return exit_code;
 
   DriveOptions options;

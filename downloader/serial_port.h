@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "outside/result.h"
+#include "base/result.h"
 
 #include "downloader/baud_rates.h"
 
@@ -19,7 +19,7 @@ std::string DevicePathForPortName(const std::string& port_name);
 
 // Outcome of SerialPort::Open. On failure `headline` is the user-facing text
 // ("Error opening serial line", ...) and Message() says which device and why.
-struct PortResult : outside::Result {
+struct PortResult : base::Result {
   std::string headline;
 };
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "outside/result.h"
+#include "base/result.h"
 
 namespace kld58 {
 
@@ -56,7 +56,7 @@ std::string SRecordReader::error_prefix() const {
 }
 
 int SRecordReader::Fail(const std::string& what, int column) {
-  error_ = outside::FormatProblem({name_, static_cast<int>(line_number_), column}, what);
+  error_ = base::FormatProblem({name_, static_cast<int>(line_number_), column}, what);
   return -1;
 }
 

@@ -4,11 +4,11 @@
 
 namespace frontend {
 
-using outside::FileFilter;
-using outside::FolderQuestion;
-using outside::Message;
-using outside::MessageIcon;
-using outside::OpenFileQuestion;
+using base::FileFilter;
+using base::FolderQuestion;
+using base::Message;
+using base::MessageIcon;
+using base::OpenFileQuestion;
 
 namespace {
 

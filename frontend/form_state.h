@@ -8,7 +8,7 @@
 #include <string>
 
 #include "frontend/settings_file.h"
-#include "outside/prompts.h"
+#include "base/prompts.h"
 
 namespace frontend {
 
@@ -36,15 +36,15 @@ RememberedFields FieldsToRemember(const FormState& form);
 // "par2zttW - Error") when the parameter file or the configuration file is
 // empty, or generate is ticked and the destination folder is empty; nullopt
 // when Convert may start.
-std::optional<outside::Message> ValidateForm(const FormState& form);
+std::optional<base::Message> ValidateForm(const FormState& form);
 
 enum class BrowseField { kParametersFile, kConfigurationFile, kDestinationFolder };
 
 // What a browse button asks: for the parameter file a "*.par" file and for
 // the configuration file an "*.xml" file, starting in the folder of the
 // current path; for the destination a folder, starting at the current one.
-outside::OpenFileQuestion FileQuestion(const FormState& form, BrowseField field);
-outside::FolderQuestion DestinationQuestion(const FormState& form);
+base::OpenFileQuestion FileQuestion(const FormState& form, BrowseField field);
+base::FolderQuestion DestinationQuestion(const FormState& form);
 
 // The form after a browse button's answer. A cancelled file dialog keeps the
 // path; a cancelled folder browser empties the folder, so the field only ever

@@ -7,9 +7,9 @@
 namespace frontend {
 namespace {
 
-using outside::FileFilter;
-using outside::MessageIcon;
-using outside::OpenFileQuestion;
+using base::FileFilter;
+using base::MessageIcon;
+using base::OpenFileQuestion;
 
 FormState Form(std::string par, std::string config, bool generate, std::string folder) {
   FormState form;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "outside/encoding.h"
+#include "base/encoding.h"
 
 namespace frontend {
 namespace {
@@ -45,7 +45,7 @@ std::string OutputDecoder::Finish() {
 }
 
 std::string OutputDecoder::Emit(std::string_view complete) {
-  std::string text = outside::ToUtf8(complete, /*is_utf8=*/true);
+  std::string text = base::ToUtf8(complete, /*is_utf8=*/true);
   std::erase(text, '\r');
   if (!text.empty()) at_line_start_ = text.back() == '\n';
   return text;

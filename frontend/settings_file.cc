@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "outside/atomic_file.h"
-#include "outside/read_file.h"
+#include "base/atomic_file.h"
+#include "base/read_file.h"
 
 namespace frontend {
 namespace {
@@ -194,14 +194,14 @@ std::optional<std::string> UpdateSettings(const std::string& ini_text,
 
 RememberedFields ReadSettingsFile(const fs::path& file) {
   std::string text, error;
-  if (!outside::ReadWholeFile(file.string(), &text, &error)) return {};
+  if (!base::ReadWholeFile(file.string(), &text, &error)) return {};
   return ParseSettings(text);
 }
 
 bool WriteSettingsFile(const fs::path& file, const RememberedFields& fields, std::string* error) {
   std::string old, read_error;
   std::error_code ec;
-  if (fs::exists(file, ec) && !outside::ReadWholeFile(file.string(), &old, &read_error)) {
+  if (fs::exists(file, ec) && !base::ReadWholeFile(file.string(), &old, &read_error)) {
     if (error) *error = read_error;
     return false;
   }
@@ -215,7 +215,7 @@ bool WriteSettingsFile(const fs::path& file, const RememberedFields& fields, std
       return false;
     }
   }
-  return outside::WriteFileAtomically(file, *text, error);
+  return base::WriteFileAtomically(file, *text, error);
 }
 
 }  // namespace frontend

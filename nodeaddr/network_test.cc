@@ -17,8 +17,8 @@
 namespace nodeaddr {
 namespace {
 
-using outside::Process;
-using outside::ProcessResult;
+using base::Process;
+using base::ProcessResult;
 using testkit::Lines;
 using testkit::RunProgram;
 using testnet::DeviceNetwork;
@@ -47,9 +47,9 @@ TEST(NodeaddrPrograms, HelpAndWrongCalls) {
       {{NODEADDR_SIM, "k40", "--bogus"}, 2, "", "nodeaddr-sim: bad argument --bogus\n"},
   };
   for (const auto& c : cases) {
-    outside::ProcessOptions options;
+    base::ProcessOptions options;
     options.time_limit = std::chrono::seconds(60);
-    const ProcessResult r = outside::RunProcess(c.argv, options);
+    const ProcessResult r = base::RunProcess(c.argv, options);
     EXPECT_EQ(r.exit_code, c.exit_code) << c.argv[0] << " " << c.argv[1];
     EXPECT_TRUE(r.out.starts_with(c.out_start)) << r.out;
     EXPECT_TRUE(r.err.starts_with(c.err_start)) << r.err;

@@ -1,11 +1,11 @@
 #include "nodeaddr/pwx_session.h"
 
 #include "nodeaddr/messages.h"
-#include "outside/number_text.h"
+#include "base/number_text.h"
 
 namespace nodeaddr {
 
-using outside::LeadingInt;
+using base::LeadingInt;
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include "nodeaddr/simulator.h"
 #include "nodeaddr/udp_socket.h"
-#include "outside/command_line.h"
-#include "outside/number_text.h"
+#include "base/command_line.h"
+#include "base/number_text.h"
 
 namespace nodeaddr {
 namespace {
 
-using outside::ParseInt32;
+using base::ParseInt32;
 
 constexpr const char* kUsage =
     "usage: nodeaddr-sim k40|ctl500|pwx|qte --interface NAME [--reply unicast|broadcast]\n"
@@ -28,7 +28,7 @@ int Usage(const std::string& message) {
 }
 
 int RunSimulator(int argc, char** argv) {
-  if (outside::AsksForHelp(std::vector<std::string>(argv + std::min(argc, 1), argv + argc))) {
+  if (base::AsksForHelp(std::vector<std::string>(argv + std::min(argc, 1), argv + argc))) {
     std::cout << kUsage;
     return 0;
   }

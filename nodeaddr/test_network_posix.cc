@@ -12,7 +12,7 @@ namespace nodeaddr::testnet {
 
 namespace {
 
-outside::ProcessResult Ip(std::vector<std::string> args) {
+base::ProcessResult Ip(std::vector<std::string> args) {
   args.insert(args.begin(), kIpProgram);
   return testkit::RunProgram(args);
 }
@@ -53,7 +53,7 @@ DeviceNetwork::DeviceNetwork(const std::string& local_name, int subnet)
 DeviceNetwork::~DeviceNetwork() { Ip({"netns", "del", namespace_}); }
 
 bool DeviceNetwork::Step(const std::vector<std::string>& args) {
-  outside::ProcessResult result = Ip(args);
+  base::ProcessResult result = Ip(args);
   if (result.exit_code != 0) {
     ok_ = false;
     error_ = "ip " + args[0] + " " + args[1] + ": " + result.err + result.error;

@@ -3,7 +3,7 @@
 // test process and device namespaces behind veth pairs. Nothing here
 // touches the machine's own adapters: the test process leaves the machine's
 // namespace before it makes any adapter, and every datagram goes through
-// adapters it made. Programs run through outside/process_runner.h.
+// adapters it made. Programs run through base/process_runner.h.
 
 #include <string>
 #include <vector>

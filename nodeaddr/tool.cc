@@ -11,13 +11,13 @@
 #include "nodeaddr/messages.h"
 #include "nodeaddr/pwx_session.h"
 #include "nodeaddr/request_channel.h"
-#include "outside/command_line.h"
-#include "outside/number_text.h"
+#include "base/command_line.h"
+#include "base/number_text.h"
 
 namespace nodeaddr {
 
-using outside::LeadingInt;
-using outside::ParseInt32;
+using base::LeadingInt;
+using base::ParseInt32;
 
 namespace {
 
@@ -384,7 +384,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             const DialogRunner& dialog) {
-  if (outside::AsksForHelp(args)) {
+  if (base::AsksForHelp(args)) {
     out << kUsage;
     return kExitDone;
   }

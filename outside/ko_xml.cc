@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <new>
 
-#include "outside/atomic_file.h"
-#include "outside/read_file.h"
-#include "outside/result.h"
-#include "outside/xml_attribute.h"
-#include "outside/xml_decode.h"
-#include "outside/xml_safe.h"
+#include "base/atomic_file.h"
+#include "base/read_file.h"
+#include "base/result.h"
+#include "base/xml_attribute.h"
+#include "base/xml_decode.h"
+#include "base/xml_safe.h"
 
 namespace outside {
 
@@ -73,13 +73,13 @@ bool IsUtf8Name(std::string_view encoding) {
 // Hands what pugixml writes to a sink: a string, or a file being written.
 class SinkWriter : public pugi::xml_writer {
  public:
-  explicit SinkWriter(const FilePieceSink& sink) : m_sink(sink) {}
+  explicit SinkWriter(const base::FilePieceSink& sink) : m_sink(sink) {}
   void write(const void* data, size_t size) override {
     m_sink(std::string_view(static_cast<const char*>(data), size));
   }
 
  private:
-  const FilePieceSink& m_sink;
+  const base::FilePieceSink& m_sink;
 };
 
 bool IsElement(pugi::xml_node node) { return node.type() == pugi::node_element; }
@@ -148,7 +148,7 @@ KoXmlRetc CKoXmlNode::SetNodeAttribute(std::string_view name, std::string_view v
     return Fail(kKoXmlNotReady, "cannot set attribute " + Quoted(name) + ": not on an element");
   }
   if (!IsXmlName(name)) return Fail(kKoXmlNotReady, "invalid attribute name " + Quoted(name));
-  if (!SetAttribute(m_node, std::string(name).c_str(), value)) {
+  if (!base::SetAttribute(m_node, std::string(name).c_str(), value)) {
     return Fail(kKoXmlNotReady, "cannot set attribute " + Quoted(name) + ": out of memory");
   }
   return kKoXmlOk;
@@ -305,7 +305,7 @@ KoXmlRetc CKoXml::Load(const std::filesystem::path& file) {
   if (!m_bReady) return kKoXmlNotReady;
   std::string bytes;
   std::string error;
-  if (!ReadWholeFile(file.string(), &bytes, &error)) return Fail(kKoXmlNotLoaded, error);
+  if (!base::ReadWholeFile(file.string(), &bytes, &error)) return Fail(kKoXmlNotLoaded, error);
   return LoadString(bytes, file.string());
 }
 
@@ -313,7 +313,7 @@ KoXmlRetc CKoXml::LoadString(std::string_view xml, std::string_view source) {
   if (!m_bReady) return kKoXmlNotReady;
   const std::string where(source);
   // Files in another encoding are parsed as the UTF-8 text they mean.
-  DecodedXml decoded = DecodeXml(xml, where);
+  base::DecodedXml decoded = base::DecodeXml(xml, where);
   if (!decoded) return Fail(kKoXmlNotLoaded, decoded.Message());
   if (decoded.converted) xml = decoded.text;
   pugi::xml_document parsed;
@@ -322,14 +322,14 @@ KoXmlRetc CKoXml::LoadString(std::string_view xml, std::string_view source) {
       pugi::encoding_utf8);
   if (!result) {
     return Fail(kKoXmlNotLoaded,
-                FormatProblem(PlaceOf(where, xml, result.offset), result.description()));
+                base::FormatProblem(base::PlaceOf(where, xml, result.offset), result.description()));
   }
   // pugixml accepts several top-level elements; a document has exactly one.
   pugi::xml_node first = parsed.document_element();
   for (pugi::xml_node other = first.next_sibling(); other; other = other.next_sibling()) {
     if (IsElement(other)) {
       return Fail(kKoXmlNotLoaded,
-                  FormatProblem(PlaceOf(where, xml, other.offset_debug() - 1),
+                  base::FormatProblem(base::PlaceOf(where, xml, other.offset_debug() - 1),
                                 "second document element " + Quoted(other.name())));
     }
   }
@@ -340,7 +340,7 @@ KoXmlRetc CKoXml::LoadString(std::string_view xml, std::string_view source) {
   return kKoXmlOk;
 }
 
-bool CKoXml::Write(const FilePieceSink& sink) const {
+bool CKoXml::Write(const base::FilePieceSink& sink) const {
   if (!m_declaration.empty()) {
     std::string declaration = "<?xml";
     for (const auto& [name, value] : m_declaration) {
@@ -358,7 +358,7 @@ bool CKoXml::Write(const FilePieceSink& sink) const {
   // Names from the file system or a parameter file may hold any bytes; the
   // file must stay well-formed UTF-8 all the same. (Streamed children are
   // made safe one by one as they are built.)
-  MakeXmlSafe(m_doc);
+  base::MakeXmlSafe(m_doc);
   int depth = Depth(m_doc);
   if (m_streamed.parent) {
     depth = std::max(depth, Ancestors(m_streamed.parent) + m_streamed.depth);
@@ -395,8 +395,8 @@ KoXmlRetc CKoXml::Store(const std::filesystem::path& file) {
   std::string error;
   // Straight into the file: a large template is not held twice in memory.
   bool made = true;
-  if (!WriteFileAtomically(
-          file, [this, &made](const FilePieceSink& sink) { return made = Write(sink); }, &error)) {
+  if (!base::WriteFileAtomically(
+          file, [this, &made](const base::FilePieceSink& sink) { return made = Write(sink); }, &error)) {
     if (!made) error = file.string() + ": not written: out of memory";
     return Fail(kKoXmlNotWritable, error);
   }

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "outside/atomic_file.h"
+#include "base/atomic_file.h"
 #include "outside/xml_streamed_children.h"
 
 namespace outside {
@@ -105,7 +105,7 @@ class CKoXmlNode {
  private:
   KoXmlRetc Fail(KoXmlRetc code, std::string message);
   // Hands the bytes of ToString() to `sink` piece by piece.
-  void Write(const FilePieceSink& sink) const;
+  void Write(const base::FilePieceSink& sink) const;
   KoXmlRetc MoveTo(pugi::xml_node node);
 
   pugi::xml_node m_node;
@@ -133,7 +133,7 @@ class CKoXml {
   KoXmlRetc LoadString(std::string_view xml, std::string_view source = "input");
 
   // Writes the document to `file` as UTF-8, indented by two blanks, through
-  // WriteFileAtomically (atomic_file.h): an existing file is replaced only
+  // base::WriteFileAtomically (atomic_file.h): an existing file is replaced only
   // by the complete new content. kKoXmlNotWritable when the file cannot be
   // written (nothing on disk changed); kKoXmlNotReady when the document is.
   KoXmlRetc Store(const std::filesystem::path& file);
@@ -177,7 +177,7 @@ class CKoXml {
   KoXmlRetc Fail(KoXmlRetc code, std::string message);
   // Hands the bytes of ToString() to `sink` piece by piece; false when a
   // streamed child cannot be built.
-  bool Write(const FilePieceSink& sink) const;
+  bool Write(const base::FilePieceSink& sink) const;
 
   bool m_bReady = true;
   std::vector<std::pair<std::string, std::string>> m_declaration;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "outside/encoding.h"
-#include "outside/number_text.h"
+#include "base/encoding.h"
+#include "base/number_text.h"
 
 namespace outside {
 
@@ -44,7 +44,7 @@ bool CMemoDb::SetField(std::string_view text, void* record, int index, bool utf8
   bool out_of_range = false;
   switch (row.type) {
     case MDB_INT: {
-      auto value = ParseInt32(text, &out_of_range);
+      auto value = base::ParseInt32(text, &out_of_range);
       if (!value) {
         return fail(where() +
                     (out_of_range ? "integer out of range, got " : "expected an integer, got ") +
@@ -54,7 +54,7 @@ bool CMemoDb::SetField(std::string_view text, void* record, int index, bool utf8
       return true;
     }
     case MDB_REAL: {
-      auto value = ParseReal(text, &out_of_range);
+      auto value = base::ParseReal(text, &out_of_range);
       if (!value) {
         return fail(where() +
                     (out_of_range ? "number out of range, got " : "expected a number, got ") +
@@ -68,7 +68,7 @@ bool CMemoDb::SetField(std::string_view text, void* record, int index, bool utf8
       // Both text kinds keep the field's bytes; an over-long text is cut to
       // width - 1 bytes so the terminating zero always fits.
       size_t room = row.width > 0 ? static_cast<size_t>(row.width - 1) : 0;
-      size_t n = utf8 ? Utf8CutLength(text, room) : std::min(text.size(), room);
+      size_t n = utf8 ? base::Utf8CutLength(text, room) : std::min(text.size(), room);
       std::memcpy(member, text.data(), n);
       if (row.width > 0) std::memset(member + n, 0, row.width - n);
       return true;

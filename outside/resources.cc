@@ -1,5 +1,7 @@
 #include "outside/resources.h"
 
+#include "base/tools_root.h"
+
 namespace outside {
 
 std::string GetResourceString(int id, const void* /*instance*/) {
@@ -7,7 +9,7 @@ std::string GetResourceString(int id, const void* /*instance*/) {
     case res::kAllParameters:
       return "All parameters";
     case res::kToolsRootVariable:
-      return "VADAVURADIZA";
+      return base::ToolsRootVariable();
     default:
       return {};
   }

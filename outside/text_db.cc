@@ -4,9 +4,9 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "outside/read_file.h"
+#include "base/read_file.h"
 #include "outside/record_line.h"
-#include "outside/result.h"
+#include "base/result.h"
 
 namespace outside {
 
@@ -33,7 +33,7 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 int CTextDb::CheckVer(const std::string& file, std::string* reason) {
   std::string bytes, why;
-  if (!ReadWholeFile(file, &bytes, &why)) {
+  if (!base::ReadWholeFile(file, &bytes, &why)) {
     if (reason) *reason = why;
     return -1;
   }
@@ -45,7 +45,7 @@ int CTextDb::CheckText(const std::string& file, std::string_view bytes, std::str
   if (nul == std::string_view::npos) return 0;
   if (reason) {
     const int line = 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + nul, '\n'));
-    *reason = FormatProblem({file, line}, "NUL byte, not a text file");
+    *reason = base::FormatProblem({file, line}, "NUL byte, not a text file");
   }
   return -1;
 }
@@ -66,7 +66,7 @@ void CTextDb::ReserveRecords(const std::unordered_map<CRecDefIntf*, int>& counts
 
 int CTextDb::Load(const std::string& file) {
   std::string bytes, why;
-  if (!ReadWholeFile(file, &bytes, &why)) {
+  if (!base::ReadWholeFile(file, &bytes, &why)) {
     Init();
     m_strFileName = file;
     m_strLastError = why;
@@ -153,7 +153,7 @@ int CTextDb::LoadText(const std::string& file, std::string_view text) {
 
   // Second pass: the records, field by field.
   auto fail = [&](int number, const std::string& reason, int column = 0) {
-    m_strLastError = FormatProblem({file, number, column}, reason);
+    m_strLastError = base::FormatProblem({file, number, column}, reason);
     return 0;
   };
   std::vector<std::string> fields;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "outside/xml_safe.h"
+#include "base/xml_safe.h"
 
 namespace outside {
 
@@ -157,7 +157,7 @@ class Printer {
     }
     // A streamed child never joins the document, so it is made safe to write
     // here rather than with the rest of it.
-    MakeXmlSafe(scratch);
+    base::MakeXmlSafe(scratch);
     return true;
   }
 

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "outside/path.h"
-#include "outside/tools_root.h"
+#include "base/tools_root.h"
 
-using outside::CatalogDirectory;
+using base::CatalogDirectory;
 using outside::CPath;
 
 namespace par2zte {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "outside/atomic_file.h"
+#include "base/atomic_file.h"
 #include "outside/ko_xml.h"
 #include "par2zte/catalog_path.h"
 #include "par2zte/find_option.h"
@@ -14,7 +14,7 @@ using pardb::DBOPT;
 using pardb::DBPARS;
 using pardb::ParDatabase;
 
-using outside::CanWriteFile;
+using base::CanWriteFile;
 using outside::CKoXml;
 using outside::CKoXmlNode;
 using outside::kKoXmlNoNode;

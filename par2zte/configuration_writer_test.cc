@@ -129,15 +129,15 @@ TEST_F(WriteConfigurationTest, FailedRunKeepsTheExistingOutput) {
   const struct {
     const char* name;
     std::string argument;
-    std::optional<outside::Answer> answer;
+    std::optional<base::Answer> answer;
     std::string said;
   } cases[] = {
-      {"cancelled", "none.ztt", outside::Answer::kCancel,
+      {"cancelled", "none.ztt", base::Answer::kCancel,
        "Conversion aborted.\n\npar2zte: drive.par (version A 1.2): template none.ztt: no such "
        "file\n\n"},
       // Declining leaves no template: said as such, not as the catalog
       // folder being "a directory".
-      {"declined", "none.ztt", outside::Answer::kNo,
+      {"declined", "none.ztt", base::Answer::kNo,
        "Warning: Ztt file selection aborted.\n\n\nERROR: Can not load ZTT file " +
            (root_ / "Catalog/").string() + "\n\npar2zte: no template was chosen\n\n"},
       {"template not XML", not_xml, std::nullopt,

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "outside/ignore_case.h"
+#include "base/ignore_case.h"
 #include "pardb/par_database.h"
 
-using outside::EqualsIgnoreCase;
+using base::EqualsIgnoreCase;
 using pardb::DBOPT;
 using pardb::ParDatabase;
 

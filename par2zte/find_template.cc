@@ -6,8 +6,8 @@
 
 #include "outside/ko_xml.h"
 #include "outside/path.h"
-#include "outside/prompts.h"
-#include "outside/tools_root.h"
+#include "base/prompts.h"
+#include "base/tools_root.h"
 #include "par2zte/catalog_path.h"
 #include "par2zte/messages.h"
 #include "par2zte/template_question.h"
@@ -102,7 +102,7 @@ bool FindByVersion(CKoXmlNode& element, const std::string& lookup_file, const Pa
 // Without the root the catalog folder is "/Catalog/": say so with the miss.
 std::string WithToolsRoot(const std::string& why, const std::string& tools_root) {
   if (!tools_root.empty()) return why;
-  return why + "; " + outside::ToolsRootUnsetMessage();
+  return why + "; " + base::ToolsRootUnsetMessage();
 }
 
 LookupResult AskUser(CKoXmlNode& element, const ParDatabase& db, const std::string& why,
@@ -114,8 +114,8 @@ LookupResult AskUser(CKoXmlNode& element, const ParDatabase& db, const std::stri
                              (version.empty() ? " (no version)" : " (version " + version + ")") +
                              ": " + WithToolsRoot(why, context.tools_root);
   switch (context.prompt.AskYesNoCancel(
-      {outside::MessageIcon::kWarning, kQuestionCaption, kQuestion, detail})) {
-    case outside::Answer::kCancel: {
+      {base::MessageIcon::kWarning, kQuestionCaption, kQuestion, detail})) {
+    case base::Answer::kCancel: {
       context.out << kConversionAborted << "\n\n" << kMessagePrefix << detail << "\n";
       const std::string unattended = context.prompt.Unattended();
       if (!unattended.empty()) {
@@ -125,10 +125,10 @@ LookupResult AskUser(CKoXmlNode& element, const ParDatabase& db, const std::stri
       context.out << "\n";
       return LookupResult::kAbort;
     }
-    case outside::Answer::kNo:
+    case base::Answer::kNo:
       context.out << kSelectionAborted << "\n\n";
       return LookupResult::kContinue;
-    case outside::Answer::kYes:
+    case base::Answer::kYes:
       break;
   }
   const TemplateSelection selection = SelectTemplateFile(context);
@@ -161,7 +161,7 @@ LookupResult FindTemplate(CKoXmlNode& template_element, const std::string& templ
 TemplateSelection SelectTemplateFile(LookupContext& context) {
   if (context.tools_root.empty()) {
     context.out << kNoToolsRoot << "\n"
-                << kMessagePrefix << outside::ToolsRootUnsetMessage() << "\n";
+                << kMessagePrefix << base::ToolsRootUnsetMessage() << "\n";
     return {TemplateSelection::kNoToolsRoot, ""};
   }
   const std::optional<std::string> file =

@@ -13,9 +13,9 @@ class CKoXmlNode;
 namespace pardb {
 class ParDatabase;
 }  // namespace pardb
-namespace outside {
+namespace base {
 class Prompts;
-}  // namespace outside
+}  // namespace base
 
 namespace par2zte {
 
@@ -24,7 +24,7 @@ namespace par2zte {
 struct LookupContext {
   std::string tools_root;
   std::ostream& out;
-  outside::Prompts& prompt;
+  base::Prompts& prompt;
   std::string par_file;  // named in the question
 };
 

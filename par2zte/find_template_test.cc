@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "outside/console_prompts.h"
+#include "base/console_prompts.h"
 #include "outside/ko_xml.h"
 #include "pardb/par_database.h"
 #include "testing/par_files.h"
@@ -233,24 +233,24 @@ TEST_F(FindTemplateTest, AnswersToTheQuestion) {
   const std::string chosen = (root_ / "Catalog/Drives/direct.ztt").string();
   const struct {
     const char* name;
-    outside::Answer answer;
+    base::Answer answer;
     std::optional<std::string> file;
     bool tools_root_set;
     LookupResult result;
     const char* reference;
     const char* said;
   } cases[] = {
-      {"yes with a file", outside::Answer::kYes, chosen, true, LookupResult::kContinue,
+      {"yes with a file", base::Answer::kYes, chosen, true, LookupResult::kContinue,
        "Drives/direct.ztt", "Ztt file manually selected.\n\n"},
-      {"yes, dialog cancelled", outside::Answer::kYes, std::nullopt, true, LookupResult::kContinue,
+      {"yes, dialog cancelled", base::Answer::kYes, std::nullopt, true, LookupResult::kContinue,
        "", "Warning: Ztt file selection aborted.\n\n"},
-      {"yes without tools root", outside::Answer::kYes, chosen, false, LookupResult::kAbort, "",
+      {"yes without tools root", base::Answer::kYes, chosen, false, LookupResult::kAbort, "",
        "Error: Installation Path not found (update your catalog version)\npar2zte: the tools root "
        "is not known: set the environment variable VADAVURADIZA to the folder the tools are "
        "installed in (the one holding Catalog/)\n"},
-      {"no", outside::Answer::kNo, std::nullopt, true, LookupResult::kContinue, "",
+      {"no", base::Answer::kNo, std::nullopt, true, LookupResult::kContinue, "",
        "Warning: Ztt file selection aborted.\n\n"},
-      {"cancel", outside::Answer::kCancel, std::nullopt, true, LookupResult::kAbort, "",
+      {"cancel", base::Answer::kCancel, std::nullopt, true, LookupResult::kAbort, "",
        "Conversion aborted.\n\npar2zte: drive.par (version A 1.2): template none.ztt: no such "
        "file\n\n"},
   };
@@ -288,7 +288,7 @@ TEST_F(FindTemplateTest, TemplateQuestionOnATerminal) {
     SCOPED_TRACE(c.typed);
     std::istringstream in(c.typed);
     std::ostringstream out;
-    outside::ConsolePrompts console(in, out);
+    base::ConsolePrompts console(in, out);
     element_.SetNodeValue("");
     ParDatabase db;
     testkit::LoadParFile(Write("drive.par", "[VER]\nA 1 2\n"), &db);
@@ -306,13 +306,13 @@ TEST_F(FindTemplateTest, TemplateQuestionOnATerminal) {
 }
 
 TEST_F(FindTemplateTest, FileQuestionStartsInTheToolsRootAndRefusesOthers) {
-  prompt_.AddAnswer(outside::Answer::kYes);
+  prompt_.AddAnswer(base::Answer::kYes);
   Find("none.ztt", "[VER]\nA 1 2\n");
   ASSERT_EQ(prompt_.file_questions().size(), 1u);
-  const outside::OpenFileQuestion& question = prompt_.file_questions()[0];
+  const base::OpenFileQuestion& question = prompt_.file_questions()[0];
   EXPECT_EQ(question.initial_folder, root_.string());
   EXPECT_EQ(question.typed_relative_to, root_.string() + "/Catalog/");
-  EXPECT_EQ(question.filters, (std::vector<outside::FileFilter>{{"ztt Files", {"*.ztt"}}}));
+  EXPECT_EQ(question.filters, (std::vector<base::FileFilter>{{"ztt Files", {"*.ztt"}}}));
   EXPECT_EQ(question.refusal_text, "Select a .ztt file from " + root_.string());
   EXPECT_EQ(question.refusal_caption, "Par2Zte");
   EXPECT_TRUE(question.Allows((root_ / "Catalog/a.ztt").string()));

@@ -11,7 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using outside::EnvironmentChanges;
+using base::EnvironmentChanges;
 using testkit::ReadFile;
 
 // No display and no terminal: like a script or CI job.
@@ -23,12 +23,12 @@ EnvironmentChanges Unattended(const fs::path& root) {
 }
 
 // Standard output and error together, as a user would see them.
-outside::ProcessResult RunProgram(const std::vector<std::string>& argv,
+base::ProcessResult RunProgram(const std::vector<std::string>& argv,
                                   const EnvironmentChanges& env,
                                   std::chrono::seconds limit = std::chrono::seconds(60)) {
-  outside::ProcessOptions options;
+  base::ProcessOptions options;
   options.environment = env;
-  options.output_mode = outside::OutputMode::kMerged;
+  options.output_mode = base::OutputMode::kMerged;
   options.time_limit = limit;
   return testkit::RunProgram(argv, options);
 }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "outside/terminal.h"
+#include "base/terminal.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ PromptSurroundings CurrentSurroundings(bool dialogs_built) {
   s.qt_platform = std::getenv("QT_QPA_PLATFORM");
   s.x_display = std::getenv("DISPLAY");
   s.wayland_display = std::getenv("WAYLAND_DISPLAY");
-  s.stdin_is_terminal = outside::StandardInputIsTerminal();
+  s.stdin_is_terminal = base::StandardInputIsTerminal();
   s.dialogs_built = dialogs_built;
   return s;
 }

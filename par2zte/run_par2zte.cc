@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "outside/command_line.h"
+#include "base/command_line.h"
 #include "par2zte/configuration_writer.h"
 #include "par2zte/messages.h"
 #include "pardb/par_database.h"
@@ -51,9 +51,9 @@ std::string DefaultOutputPath(const std::string& par_file) {
 }
 
 int RunPar2zte(const std::vector<std::string>& args, const std::string& tools_root,
-               std::ostream& out, outside::Prompts& prompt) {
+               std::ostream& out, base::Prompts& prompt) {
   out << Banner() << "\n";
-  if (outside::AsksForHelp({args.begin() + std::min<std::size_t>(args.size(), 1), args.end()})) {
+  if (base::AsksForHelp({args.begin() + std::min<std::size_t>(args.size(), 1), args.end()})) {
     out << kProgramName << kUsage << "\n\n" << kHelp;
     return 0;
   }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The par2zte program without its process: arguments in, console text and
-// exit code out, questions through outside::Prompts.
+// exit code out, questions through base::Prompts.
 //
 //   par2zte {ztt_path | @xml_path} file_in [file_out]
 //
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace outside {
+namespace base {
 class Prompts;
-}
+}  // namespace base
 
 namespace par2zte {
 
@@ -24,7 +24,7 @@ std::string Banner();
 
 // `args` as main receives them, program name first.
 int RunPar2zte(const std::vector<std::string>& args, const std::string& tools_root,
-               std::ostream& out, outside::Prompts& prompt);
+               std::ostream& out, base::Prompts& prompt);
 
 // The output file when none is given: the parameter file minus its last four
 // characters (normally ".par"), then ".orx".

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "outside/prompts.h"
+#include "base/prompts.h"
 
 namespace par2zte {
 
-outside::OpenFileQuestion TemplateFileQuestion(const std::string& tools_root);
+base::OpenFileQuestion TemplateFileQuestion(const std::string& tools_root);
 
 }  // namespace par2zte

@@ -1,6 +1,6 @@
 #include "par2ztt/conversion_config.h"
 
-#include "outside/ignore_case.h"
+#include "base/ignore_case.h"
 #include "outside/ko_xml.h"
 #include "par2ztt/text_util.h"
 
@@ -8,7 +8,7 @@ using outside::CKoXml;
 using outside::CKoXmlNode;
 using outside::kKoXmlOk;
 
-using outside::EqualsIgnoreCase;
+using base::EqualsIgnoreCase;
 
 namespace par2ztt {
 

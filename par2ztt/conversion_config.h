@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "outside/result.h"
+#include "base/result.h"
 
 namespace par2ztt {
 
@@ -31,7 +31,7 @@ struct ConversionConfig {
 
 // When not ok (not loaded), Message() says what is wrong and where
 // ("cfg.xml:3:1: ..."), for the user.
-struct ConversionConfigResult : outside::Result {
+struct ConversionConfigResult : base::Result {
   ConversionConfig config;
 };
 

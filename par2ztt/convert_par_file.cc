@@ -1,6 +1,6 @@
 #include "par2ztt/convert_par_file.h"
 
-#include "outside/command_line.h"
+#include "base/command_line.h"
 #include "par2ztt/arguments.h"
 #include "par2ztt/messages.h"
 #include "par2ztt/template_writer.h"
@@ -13,7 +13,7 @@ namespace par2ztt {
 int ConvertParFile(const std::vector<std::string>& args, const std::string& tools_root,
                    std::ostream& out) {
   out << Banner() << "\n";
-  if (outside::AsksForHelp(args)) {
+  if (base::AsksForHelp(args)) {
     out << kUsageLine << "\n\n" << kHelpText;
     return 0;
   }

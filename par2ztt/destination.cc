@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "outside/ignore_case.h"
+#include "base/ignore_case.h"
 #include "outside/path.h"
 #include "par2ztt/text_util.h"
 
 using outside::CPath;
 
-using outside::EqualsIgnoreCase;
+using base::EqualsIgnoreCase;
 
 namespace par2ztt {
 

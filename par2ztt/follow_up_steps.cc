@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "outside/process_runner.h"
+#include "base/process_runner.h"
 #include "par2ztt/messages.h"
 
 namespace par2ztt {
@@ -17,11 +17,11 @@ namespace {
 // code: 0 only when it ended by itself with 0.
 int RunAfterFlush(const std::vector<std::string>& argv, std::ostream& out) {
   out.flush();
-  outside::ProcessOptions options;
-  options.input_mode = outside::InputMode::kInherit;
-  options.output_mode = outside::OutputMode::kInherit;
+  base::ProcessOptions options;
+  options.input_mode = base::InputMode::kInherit;
+  options.output_mode = base::OutputMode::kInherit;
   options.own_process_group = false;
-  const outside::ProcessResult run = outside::RunProcess(argv, options);
+  const base::ProcessResult run = base::RunProcess(argv, options);
   // A program that cannot be started leaves no trace of its own; say why.
   if (!run.error.empty()) out << kMessagePrefix << run.error << "\n";
   return run.exit_code;

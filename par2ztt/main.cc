@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "outside/tools_root.h"
+#include "base/tools_root.h"
 #include "par2ztt/convert_par_file.h"
 
 int main(int argc, char** argv) {
   try {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const int exit_code = par2ztt::ConvertParFile(args, outside::ToolsRoot(), std::cout);
+    const int exit_code = par2ztt::ConvertParFile(args, base::ToolsRoot(), std::cout);
     std::cout.flush();
     return exit_code;
   } catch (const std::exception& e) {

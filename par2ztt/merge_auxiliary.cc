@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "outside/xml_attribute.h"
+#include "base/xml_attribute.h"
 
 namespace par2ztt {
 
@@ -35,7 +35,7 @@ bool IsPlainName(const std::string& name) {
 
 void CopyAttributes(pugi::xml_node from, pugi::xml_node to) {
   for (const pugi::xml_attribute& attribute : from.attributes()) {
-    outside::SetAttribute(to, attribute.name(), attribute.value());
+    base::SetAttribute(to, attribute.name(), attribute.value());
   }
 }
 

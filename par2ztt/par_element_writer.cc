@@ -1,6 +1,6 @@
 #include "par2ztt/par_element_writer.h"
 
-#include "outside/number_text.h"
+#include "base/number_text.h"
 #include "outside/tok_string.h"
 #include "par2ztt/record_text.h"
 #include "par2ztt/text_util.h"
@@ -11,7 +11,7 @@ using pardb::DBPARS;
 using pardb::ParDatabase;
 
 using outside::CTokString;
-using outside::LeadingInt;
+using base::LeadingInt;
 
 namespace par2ztt {
 

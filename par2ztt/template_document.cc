@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "outside/encoding.h"
+#include "base/encoding.h"
 #include "par2ztt/par_element_writer.h"
 #include "par2ztt/record_index.h"
 #include "par2ztt/record_list_writers.h"
@@ -19,7 +19,7 @@ using pardb::ParDatabase;
 using outside::CKoXml;
 using outside::CKoXmlNode;
 using outside::kKoXmlOk;
-using outside::ToUtf8;
+using base::ToUtf8;
 
 namespace par2ztt {
 

@@ -5,7 +5,7 @@
 
 #include "outside/ko_xml.h"
 #include "outside/path.h"
-#include "outside/tools_root.h"
+#include "base/tools_root.h"
 #include "par2ztt/arguments.h"
 #include "par2ztt/conversion_config.h"
 #include "par2ztt/destination.h"
@@ -17,7 +17,7 @@
 
 using pardb::ParDatabase;
 
-using outside::CatalogDirectory;
+using base::CatalogDirectory;
 using outside::CKoXml;
 using outside::CPath;
 using outside::kKoXmlOk;
@@ -56,7 +56,7 @@ std::string InvalidDestinationReason(const std::string& destination) {
 // Deletes the catalog's cache so the catalog rebuilds itself. A cache that
 // stays makes the catalog show the old template list, so the user hears why.
 void DeleteCache(const std::string& catalog_dir, std::ostream& out) {
-  const outside::CacheDeletion deletion = outside::DeleteCatalogCaches(catalog_dir);
+  const base::CacheDeletion deletion = base::DeleteCatalogCaches(catalog_dir);
   for (const std::string& failure : deletion.failures) {
     out << kMessagePrefix << "catalog cache not deleted: " << failure << "\n";
   }
@@ -84,7 +84,7 @@ int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& o
   const bool uses_tools_root = destination.kind == DestinationKind::kConfigFile ||
                                !job.zte_folder.empty() || job.delete_cache;
   if (job.tools_root.empty() && uses_tools_root && destination.kind != DestinationKind::kInvalid) {
-    out << kMessagePrefix << outside::ToolsRootUnsetMessage() << "; the catalog folder is taken as "
+    out << kMessagePrefix << base::ToolsRootUnsetMessage() << "; the catalog folder is taken as "
         << catalog_dir << "\n";
   }
   std::string eds_tool;

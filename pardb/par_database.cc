@@ -4,13 +4,13 @@
 #include <exception>
 #include <iostream>
 
-#include "outside/encoding.h"
-#include "outside/read_file.h"
+#include "base/encoding.h"
+#include "base/read_file.h"
 #include "pardb/field_tables.h"
 #include "pardb/tree_index.h"
 
 using outside::CTextDb;
-using outside::ReadWholeFile;
+using base::ReadWholeFile;
 
 namespace pardb {
 
@@ -120,7 +120,7 @@ void ParDatabase::ConvertOldLayout(const CParTextDbOld& old, CParTextDb* db) {
 bool ParDatabase::IsUtf8() const { return m_pDb && m_bUtf8; }
 
 std::string ParDatabase::ToUtf8(std::string_view text) const {
-  return outside::ToUtf8(text, IsUtf8());
+  return base::ToUtf8(text, IsUtf8());
 }
 
 int ParDatabase::NumPars() const { return m_pDb ? m_pDb->m_par.GetSize() : 0; }

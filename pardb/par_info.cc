@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "outside/command_line.h"
+#include "base/command_line.h"
 #include "pardb/par_database.h"
 #include "pardb/par_summary.h"
 
@@ -23,9 +23,9 @@ void PrintUsage(std::ostream& out, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string name = outside::ProgramName(argc > 0 ? argv[0] : "par-info");
+  const std::string name = base::ProgramName(argc > 0 ? argv[0] : "par-info");
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (outside::AsksForHelp(args)) {
+  if (base::AsksForHelp(args)) {
     PrintUsage(std::cout, name);
     return 0;
   }

@@ -30,7 +30,7 @@ TEST(ParInfoProgram, HelpWrongCallsAndFiles) {
   for (const auto& c : cases) {
     std::vector<std::string> argv{PAR_INFO};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const outside::ProcessResult run = testkit::RunProgram(argv);
+    const base::ProcessResult run = testkit::RunProgram(argv);
     EXPECT_EQ(run.exit_code, c.exit_code) << ::testing::PrintToString(c.args);
     EXPECT_TRUE(run.out.starts_with(c.out_start)) << run.out;
     EXPECT_TRUE(run.err.starts_with(c.err_start)) << run.err;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <span>
 
-#include "outside/number_text.h"
+#include "base/number_text.h"
 #include "outside/program_error.h"
 #include "outside/resources.h"
 #include "outside/tok_string.h"
@@ -15,9 +15,9 @@
 
 using outside::CTokString;
 using outside::GetResourceString;
-using outside::LeadingInt;
-using outside::LeadingIntIfAny;
-using outside::LeadingReal;
+using base::LeadingInt;
+using base::LeadingIntIfAny;
+using base::LeadingReal;
 using outside::ProgramError;
 namespace res = outside::res;
 

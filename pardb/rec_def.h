@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "outside/large_array_allocator.h"
+#include "base/large_array_allocator.h"
 #include "outside/memo_db.h"
 #include "outside/rec_def_intf.h"
 
@@ -16,7 +16,7 @@ namespace pardb {
 
 // The records of one section, in file order.
 template <typename T>
-using RecordArray = std::vector<T, outside::LargeArrayAllocator<T>>;
+using RecordArray = std::vector<T, base::LargeArrayAllocator<T>>;
 
 template <typename T>
 class CRecDef : public outside::CRecDefIntf {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "outside/read_file.h"
+#include "base/read_file.h"
 
 namespace testkit {
 
@@ -16,7 +16,7 @@ void WriteFile(const fs::path& file, const std::string& content) {
 
 std::string ReadFile(const fs::path& file) {
   std::string bytes, error;
-  outside::ReadWholeFile(file.string(), &bytes, &error);
+  base::ReadWholeFile(file.string(), &bytes, &error);
   return bytes;
 }
 

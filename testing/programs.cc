@@ -24,10 +24,10 @@ std::string ExampleFile(const std::string& relative) {
   return (SourceDir() / "examples" / relative).string();
 }
 
-outside::ProcessResult RunProgram(const std::vector<std::string>& argv,
-                                  outside::ProcessOptions options) {
+base::ProcessResult RunProgram(const std::vector<std::string>& argv,
+                                  base::ProcessOptions options) {
   if (options.time_limit.count() == 0) options.time_limit = std::chrono::minutes(1);
-  return outside::RunProcess(argv, options);
+  return base::RunProcess(argv, options);
 }
 
 std::vector<std::string> Lines(const std::string& output) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "outside/process_runner.h"
+#include "base/process_runner.h"
 
 namespace testkit {
 
@@ -22,8 +22,8 @@ std::string ExampleFile(const std::string& relative);
 // Runs a program to its end: no input unless `options` give some, and a
 // time limit of a minute unless they set one, so that a program waiting
 // for an answer fails the test instead of hanging it.
-outside::ProcessResult RunProgram(const std::vector<std::string>& argv,
-                                  outside::ProcessOptions options = {});
+base::ProcessResult RunProgram(const std::vector<std::string>& argv,
+                                  base::ProcessOptions options = {});
 
 // The lines of a program's output, without their line ends.
 std::vector<std::string> Lines(const std::string& output);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "outside/process_runner.h"
+#include "base/process_runner.h"
 #include "testing/files.h"
 
 namespace testkit {
@@ -33,7 +33,7 @@ TEST(ScratchDir, EachIsFreshAndGoesWithEverythingInIt) {
 TEST(ScratchDir, StandInRecordsItsArgumentsAndExits) {
   ScratchDir dir;
   const std::string tool = dir.WriteStandIn("bin/tool", 3, "echo extra > \"$0.extra\"");
-  const outside::ProcessResult run = outside::RunProcess({tool, "a b", ""});
+  const base::ProcessResult run = base::RunProcess({tool, "a b", ""});
   EXPECT_EQ(run.exit_code, 3) << run.error;
   EXPECT_EQ(ReadFile(tool + ".args"), "a b\n\n");
   EXPECT_EQ(ReadFile(tool + ".extra"), "extra\n");

@@ -2,8 +2,8 @@
 
 namespace testkit {
 
-outside::OpenFileQuestion TemplateQuestion(const std::string& root) {
-  outside::OpenFileQuestion question;
+base::OpenFileQuestion TemplateQuestion(const std::string& root) {
+  base::OpenFileQuestion question;
   question.caption = "Open";
   question.initial_folder = root;
   question.filters = {{"ztt Files", {"*.ztt"}}};
@@ -26,30 +26,30 @@ T Next(std::deque<T>& script, T beyond) {
 
 }  // namespace
 
-outside::Answer ScriptedPrompts::AskYesNoCancel(const outside::Message& question) {
+base::Answer ScriptedPrompts::AskYesNoCancel(const base::Message& question) {
   asked_.push_back(question.caption + ": " + question.text);
   questions_.push_back(question);
-  return Next(answers_, outside::Answer::kCancel);
+  return Next(answers_, base::Answer::kCancel);
 }
 
-bool ScriptedPrompts::AskOkCancel(const outside::Message& question) {
+bool ScriptedPrompts::AskOkCancel(const base::Message& question) {
   asked_.push_back(question.caption + ": " + question.text);
   questions_.push_back(question);
   return Next(oks_, false);
 }
 
-void ScriptedPrompts::Show(const outside::Message& message) {
+void ScriptedPrompts::Show(const base::Message& message) {
   asked_.push_back(message.caption + ": " + message.text);
   messages_.push_back(message);
 }
 
-std::optional<std::string> ScriptedPrompts::AskOpenFile(const outside::OpenFileQuestion& question) {
+std::optional<std::string> ScriptedPrompts::AskOpenFile(const base::OpenFileQuestion& question) {
   asked_.push_back("open: " + question.initial_folder);
   file_questions_.push_back(question);
   return Next(files_, std::optional<std::string>());
 }
 
-std::optional<std::string> ScriptedPrompts::AskFolder(const outside::FolderQuestion& question) {
+std::optional<std::string> ScriptedPrompts::AskFolder(const base::FolderQuestion& question) {
   asked_.push_back("folder: " + question.initial_folder);
   folder_questions_.push_back(question);
   return Next(folders_, std::optional<std::string>());

@@ -9,26 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "outside/prompts.h"
+#include "base/prompts.h"
 
 namespace testkit {
 
 // The template question par2zte asks: "ztt Files" below `root`, refused
 // elsewhere with its fixed texts.
-outside::OpenFileQuestion TemplateQuestion(const std::string& root);
+base::OpenFileQuestion TemplateQuestion(const std::string& root);
 
-class ScriptedPrompts : public outside::Prompts {
+class ScriptedPrompts : public base::Prompts {
  public:
-  void AddAnswer(outside::Answer answer) { answers_.push_back(answer); }
+  void AddAnswer(base::Answer answer) { answers_.push_back(answer); }
   void AddOk(bool ok) { oks_.push_back(ok); }
   void AddFile(std::optional<std::string> file) { files_.push_back(std::move(file)); }
   void AddFolder(std::optional<std::string> folder) { folders_.push_back(std::move(folder)); }
 
-  outside::Answer AskYesNoCancel(const outside::Message& question) override;
-  bool AskOkCancel(const outside::Message& question) override;
-  void Show(const outside::Message& message) override;
-  std::optional<std::string> AskOpenFile(const outside::OpenFileQuestion& question) override;
-  std::optional<std::string> AskFolder(const outside::FolderQuestion& question) override;
+  base::Answer AskYesNoCancel(const base::Message& question) override;
+  bool AskOkCancel(const base::Message& question) override;
+  void Show(const base::Message& message) override;
+  std::optional<std::string> AskOpenFile(const base::OpenFileQuestion& question) override;
+  std::optional<std::string> AskFolder(const base::FolderQuestion& question) override;
 
   // Everything in the order asked or shown: "caption: text" of each
   // question and message, "open: initial folder" of each file question,
@@ -36,24 +36,24 @@ class ScriptedPrompts : public outside::Prompts {
   const std::vector<std::string>& asked() const { return asked_; }
   // The Yes/No/Cancel and OK/Cancel questions, the messages, the file and
   // folder questions, each in order.
-  const std::vector<outside::Message>& questions() const { return questions_; }
-  const std::vector<outside::Message>& messages() const { return messages_; }
-  const std::vector<outside::OpenFileQuestion>& file_questions() const { return file_questions_; }
-  const std::vector<outside::FolderQuestion>& folder_questions() const { return folder_questions_; }
+  const std::vector<base::Message>& questions() const { return questions_; }
+  const std::vector<base::Message>& messages() const { return messages_; }
+  const std::vector<base::OpenFileQuestion>& file_questions() const { return file_questions_; }
+  const std::vector<base::FolderQuestion>& folder_questions() const { return folder_questions_; }
 
   // Forgets what was asked and shown (the script stays).
   void ClearRecord();
 
  private:
-  std::deque<outside::Answer> answers_;
+  std::deque<base::Answer> answers_;
   std::deque<bool> oks_;
   std::deque<std::optional<std::string>> files_;
   std::deque<std::optional<std::string>> folders_;
   std::vector<std::string> asked_;
-  std::vector<outside::Message> questions_;
-  std::vector<outside::Message> messages_;
-  std::vector<outside::OpenFileQuestion> file_questions_;
-  std::vector<outside::FolderQuestion> folder_questions_;
+  std::vector<base::Message> questions_;
+  std::vector<base::Message> messages_;
+  std::vector<base::OpenFileQuestion> file_questions_;
+  std::vector<base::FolderQuestion> folder_questions_;
 };
 
 }  // namespace testkit

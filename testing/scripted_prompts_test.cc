@@ -5,8 +5,8 @@
 namespace testkit {
 namespace {
 
-using outside::Answer;
-using outside::MessageIcon;
+using base::Answer;
+using base::MessageIcon;
 
 TEST(ScriptedPromptsTest, AnswersInOrderThenCancels) {
   ScriptedPrompts prompts;
@@ -16,7 +16,7 @@ TEST(ScriptedPromptsTest, AnswersInOrderThenCancels) {
   prompts.AddFolder("/x/out");
   EXPECT_EQ(prompts.AskYesNoCancel({MessageIcon::kWarning, "Warning", "Go?"}), Answer::kNo);
   EXPECT_EQ(prompts.AskYesNoCancel({MessageIcon::kWarning, "Warning", "Again?"}), Answer::kCancel);
-  outside::OpenFileQuestion question;
+  base::OpenFileQuestion question;
   question.initial_folder = "/x";
   EXPECT_EQ(prompts.AskOpenFile(question), "/x/a.ztt");
   EXPECT_EQ(prompts.AskOpenFile(question), std::nullopt);

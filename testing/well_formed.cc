@@ -25,7 +25,7 @@ std::filesystem::path InSearchPath(std::string_view name) {
 }  // namespace
 
 std::string XmlProblems(const std::filesystem::path& file) {
-  const outside::ProcessResult lint =
+  const base::ProcessResult lint =
       RunProgram({InSearchPath("xmllint").string(), "--noout", file.string()});
   if (!lint.started) return "xmllint cannot run (scripts/setup.sh installs it): " + lint.error;
   return lint.exited && lint.exit_code == 0 ? std::string() : "xmllint: " + lint.err;

@@ -294,13 +294,13 @@ TEST_F(CatalogDialogTest, BadSelectXPathIsAProgramErrorNotACrash) {
   };
   for (const auto& c : cases) {
     prompts_.ClearRecord();
-    prompts_.AddAnswer(outside::Answer::kNo);
+    prompts_.AddAnswer(base::Answer::kNo);
     std::string error;
     EXPECT_FALSE(catalog_.Select(c.xpath, &error));
     EXPECT_TRUE(error.starts_with(c.error)) << error;
     ASSERT_EQ(prompts_.questions().size(), 1u);
-    const outside::Message& box = prompts_.questions()[0];
-    EXPECT_EQ(box.icon, outside::MessageIcon::kError);
+    const base::Message& box = prompts_.questions()[0];
+    EXPECT_EQ(box.icon, base::MessageIcon::kError);
     EXPECT_EQ(box.text,
               "PROGRAM ERROR\n\nInfo:\t" + error +
                   "\t\t\nModule:\tcatalog_interface.cc\t\t\nLine:\t" +
@@ -309,7 +309,7 @@ TEST_F(CatalogDialogTest, BadSelectXPathIsAProgramErrorNotACrash) {
                   "\t\t\n\nExit program ?");
   }
   // By name: a null node, as for any failed query.
-  prompts_.AddAnswer(outside::Answer::kNo);
+  prompts_.AddAnswer(base::Answer::kNo);
   automation::CallResult by_name = catalog_.Call("Select", {"//["});
   ASSERT_TRUE(by_name) << by_name.description;
   EXPECT_TRUE(by_name.value.IsEmpty());
@@ -421,7 +421,7 @@ TEST_F(CatalogDialogTest, ViewMembersByName) {
   // The tree view bit on the list view that exists: a program error, and
   // the list stays.
   catalog_.SetBehaviour(CAT_DLG_TREEVIEW | CAT_NOWAITDLG);
-  prompts_.AddAnswer(outside::Answer::kNo);
+  prompts_.AddAnswer(base::Answer::kNo);
   EXPECT_TRUE(catalog_.UpdateCatalogListCtrl("//deviceinfo"));
   ASSERT_EQ(prompts_.questions().size(), 1u);
   EXPECT_NE(prompts_.questions()[0].text.find("the view is a list"), std::string::npos);

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "devicecatalog/ui/drag_text.h"
-#include "outside/ignore_case.h"
-#include "outside/number_text.h"
+#include "base/ignore_case.h"
+#include "base/number_text.h"
 
 namespace devicecatalog {
 
@@ -22,7 +22,7 @@ std::string AttributeText(pugi::xml_node node, const char* name) {
 }
 
 bool IsDefaultVersionText(const std::string& text) {
-  return outside::EqualsIgnoreCase(text, "true") || outside::EqualsIgnoreCase(text, "yes") ||
+  return base::EqualsIgnoreCase(text, "true") || base::EqualsIgnoreCase(text, "yes") ||
          text == "1";
 }
 
@@ -92,9 +92,9 @@ int CatalogNodeModel::AddDevice(int parent, pugi::xml_node info, std::string des
   row.description = std::move(description);
   row.image = row.selected_image = image;
   row.data.caption = AttributeText(info, "caption");
-  row.data.id = outside::LeadingInt(AttributeText(info, "id"));
+  row.data.id = base::LeadingInt(AttributeText(info, "id"));
   std::string order = AttributeText(info, "order");
-  row.data.order = order.empty() ? -1 : outside::LeadingInt(order);
+  row.data.order = order.empty() ? -1 : base::LeadingInt(order);
   items_[static_cast<size_t>(parent)].children.push_back(item);
   return item;
 }

@@ -5,7 +5,7 @@
 #include "devicecatalog/ui/catalog_dialog.h"
 #include "devicecatalog/ui/catalog_view_adapter.h"
 #include "devicecatalog/ui/loading_window.h"
-#include "outside/ui/qt_prompts.h"
+#include "base/ui/qt_prompts.h"
 
 namespace devicecatalog {
 
@@ -16,7 +16,7 @@ bool HaveApplication() { return qobject_cast<QApplication*>(QCoreApplication::in
 
 }  // namespace
 
-QtCatalogUi::QtCatalogUi() : own_prompts_(std::make_unique<outside::QtPrompts>()) {}
+QtCatalogUi::QtCatalogUi() : own_prompts_(std::make_unique<base::QtPrompts>()) {}
 
 QtCatalogUi::~QtCatalogUi() = default;
 

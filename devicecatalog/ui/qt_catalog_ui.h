@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "devicecatalog/catalog_ui.h"
-#include "outside/prompts.h"
+#include "base/prompts.h"
 
 namespace devicecatalog {
 
@@ -20,16 +20,16 @@ class QtCatalogUi : public CatalogUi {
                              const automation::NodeList& nodes, std::string* error) override;
   std::unique_ptr<EmbeddedCatalogView> CreateView(bool tree,
                                                   const std::string& common_image_path) override;
-  outside::Prompts& Prompts() override { return prompts_ ? *prompts_ : *own_prompts_; }
+  base::Prompts& Prompts() override { return prompts_ ? *prompts_ : *own_prompts_; }
   void QuitHost(int code) override;
 
   // Program error boxes are asked through `prompts` (tests); null: message
   // boxes.
-  void SetPrompts(outside::Prompts* prompts) { prompts_ = prompts; }
+  void SetPrompts(base::Prompts* prompts) { prompts_ = prompts; }
 
  private:
-  std::unique_ptr<outside::Prompts> own_prompts_;
-  outside::Prompts* prompts_ = nullptr;
+  std::unique_ptr<base::Prompts> own_prompts_;
+  base::Prompts* prompts_ = nullptr;
 };
 
 // The instance InstallCatalogUi installs (it lives as long as the process).

@@ -14,10 +14,10 @@ namespace {
 
 using testkit::ScratchDir;
 
-outside::ProcessResult Tool(const std::vector<std::string>& args) {
+base::ProcessResult Tool(const std::vector<std::string>& args) {
   std::vector<std::string> argv = {DEVICECATALOG_TOOL};
   argv.insert(argv.end(), args.begin(), args.end());
-  outside::ProcessOptions options;
+  base::ProcessOptions options;
   options.environment = {{"QT_QPA_PLATFORM", "offscreen"}};
   return testkit::RunProgram(argv, options);
 }
@@ -57,7 +57,7 @@ TEST(WindowCommandsTest, DumpShowsWhatTheWindowShows) {
       {{"view", "--dump", d, "//category"}, ""},
   };
   for (const auto& c : cases) {
-    outside::ProcessResult result = Tool(c.args);
+    base::ProcessResult result = Tool(c.args);
     EXPECT_EQ(result.exit_code, 0) << c.args[2] << " " << result.err;
     EXPECT_EQ(result.out, c.out) << c.args.back();
   }
@@ -70,12 +70,12 @@ TEST(WindowCommandsTest, TheExampleCatalogWithoutTemplates) {
   std::filesystem::copy(testkit::ExampleFile("Catalog"), dir.path(),
                         std::filesystem::copy_options::recursive);
   const std::string d = dir.path().string();
-  outside::ProcessResult select = Tool({"select", "--dump", "--mode", "1", d});
+  base::ProcessResult select = Tool({"select", "--dump", "--mode", "1", d});
   EXPECT_EQ(select.exit_code, 0) << select.err;
   // Only categories that lead to something are written: Drives holds the
   // two empty ones, which are left out.
   EXPECT_EQ(select.out, "Device catalog/\n  Drives/\n--\n");
-  outside::ProcessResult view = Tool({"view", "--dump", d, "//deviceinfo"});
+  base::ProcessResult view = Tool({"view", "--dump", d, "//deviceinfo"});
   EXPECT_EQ(view.exit_code, 0) << view.err;
   EXPECT_EQ(view.out, "");
 }
@@ -107,7 +107,7 @@ TEST(WindowCommandsTest, UsageErrorsAndFailedLoads) {
        "ERR: No main category file found in " + empty.path().string()},
   };
   for (const auto& c : cases) {
-    outside::ProcessResult result = Tool(c.args);
+    base::ProcessResult result = Tool(c.args);
     EXPECT_EQ(result.exit_code, c.exit_code) << c.args.back() << "\n" << result.err;
     EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "") << c.args.back();
@@ -129,12 +129,12 @@ TEST(WindowCommandsTest, ScreenshotsOnceFilled) {
     std::vector<std::string> args = c.args;
     const std::string file = (dir / c.name).string();
     args.insert(args.begin() + 1, {"--screenshot", file});
-    outside::ProcessResult result = Tool(args);
+    base::ProcessResult result = Tool(args);
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(testkit::ReadFile(file).substr(0, 8), "\x89PNG\r\n\x1a\n") << c.name;
   }
   // A screenshot that cannot be written is no success.
-  outside::ProcessResult unwritable =
+  base::ProcessResult unwritable =
       Tool({"view", "--screenshot", (dir / "no/such/folder.png").string(), d, "//deviceinfo"});
   EXPECT_EQ(unwritable.exit_code, 1);
   EXPECT_NE(unwritable.err.find("cannot write the screenshot"), std::string::npos);

@@ -22,7 +22,7 @@
 #include "downloader/status.h"
 #include "downloader/ui/kld58_downloader_dialog.h"
 #include "downloader/ui/path_edit.h"
-#include "outside/process_runner.h"
+#include "base/process_runner.h"
 #include "testing/find_widget.h"
 #include "testing/programs.h"
 #include "testing/qt_application.h"
@@ -69,7 +69,7 @@ class DownloaderDialogTest : public ::testing::Test {
 
   std::string StartSimulator(std::vector<std::string> options) {
     options.insert(options.begin(), KLD58_SIM_PATH);
-    simulator_ = std::make_unique<outside::Process>(options);
+    simulator_ = std::make_unique<base::Process>(options);
     return simulator_->FirstLine(10s);
   }
 
@@ -102,7 +102,7 @@ class DownloaderDialogTest : public ::testing::Test {
   DownloaderSettings settings_;
   testkit::ScriptedPrompts prompts_;
   std::unique_ptr<CKLD58_DownloaderDlg> dialog_;
-  std::unique_ptr<outside::Process> simulator_;
+  std::unique_ptr<base::Process> simulator_;
   std::vector<std::pair<QString, QString>> shown_;
 };
 
@@ -175,12 +175,12 @@ TEST_F(DownloaderDialogTest, OpensWithTheDefaults) {
 TEST(DownloaderProgramTest, HelpPrintsTheKeysInsteadOfOpeningTheDialog) {
   for (const char* option : {"--help", "-h"}) {
     // No display at all: the help must not need one.
-    outside::ProcessOptions options;
+    base::ProcessOptions options;
     options.environment = {{"QT_QPA_PLATFORM", std::nullopt}, {"DISPLAY", std::nullopt},
                            {"WAYLAND_DISPLAY", std::nullopt}};
     options.time_limit = 10s;
-    const outside::ProcessResult result =
-        outside::RunProcess({KLD58_DOWNLOADER_PATH, option}, options);
+    const base::ProcessResult result =
+        base::RunProcess({KLD58_DOWNLOADER_PATH, option}, options);
     EXPECT_EQ(result.exit_code, 0) << option << result.err;
     EXPECT_EQ(result.out.rfind("Usage: KLD58_Downloader [ZTEx=... COM:n] [BR=rate] [ADP=n]\n", 0),
               0u)
@@ -307,7 +307,7 @@ TEST_F(DownloaderDialogTest, BrowseButtonsFillTheirFileWithTheirFilter) {
     QTest::mouseClick(Find<QPushButton>(c.button), Qt::LeftButton);
     ASSERT_FALSE(prompts_.file_questions().empty());
     EXPECT_EQ(prompts_.file_questions().back().filters,
-              (std::vector<outside::FileFilter>{
+              (std::vector<base::FileFilter>{
                   {c.filter, {"*.sre", "*.s19", "*.s28", "*.s37", "*.srec", "*.mot"}},
                   {"All Files", {"*"}}}));
     EXPECT_EQ(Find<QLineEdit>(c.edit)->text(), picked);
@@ -327,7 +327,7 @@ TEST_F(DownloaderDialogTest, DownloadThenCloseWithTheReminder) {
   prompts_.AddOk(true);  // the power question
   ClickDownload();
   ASSERT_EQ(prompts_.questions().size(), 1u);
-  EXPECT_EQ(prompts_.questions()[0].icon, outside::MessageIcon::kQuestion);
+  EXPECT_EQ(prompts_.questions()[0].icon, base::MessageIcon::kQuestion);
   EXPECT_EQ(prompts_.questions()[0].caption, "KLD58 Downloader");
   EXPECT_EQ(prompts_.questions()[0].text,
             "Power OFF the drive, Close S0 jumper on R-KLD58 board, then power ON the drive");
@@ -366,7 +366,7 @@ TEST_F(DownloaderDialogTest, DownloadThenCloseWithTheReminder) {
   Find<QPushButton>("closeButton")->click();
   ASSERT_EQ(prompts_.messages().size(), 1u);
   EXPECT_EQ(prompts_.messages()[0].caption, "KLD58 Downloader");
-  EXPECT_EQ(prompts_.messages()[0].icon, outside::MessageIcon::kInformation);
+  EXPECT_EQ(prompts_.messages()[0].icon, base::MessageIcon::kInformation);
   EXPECT_EQ(prompts_.messages()[0].text,
             "Power OFF the drive, Open S0 jumper on R-KLD58 board, then power ON the drive");
   EXPECT_FALSE(dialog_->isVisible());

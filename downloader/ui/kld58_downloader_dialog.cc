@@ -1,7 +1,7 @@
 #include "downloader/ui/kld58_downloader_dialog.h"
 
-#include "outside/ui/gui_bridge.h"
-#include "outside/ui/qt_prompts.h"
+#include "base/ui/gui_bridge.h"
+#include "base/ui/qt_prompts.h"
 #include "ui_kld58_downloader_dialog.h"
 
 namespace kld58 {
@@ -68,16 +68,16 @@ class CKLD58_DownloaderDlg::Reporter : public LinkObserver {
   }
 
   CKLD58_DownloaderDlg* dialog_;
-  outside::GuiBridge bridge_;
+  base::GuiBridge bridge_;
   ProgressFilter progress_;  // worker thread only
 };
 
 CKLD58_DownloaderDlg::CKLD58_DownloaderDlg(const DownloaderSettings& settings,
                                            const std::vector<std::string>& ports,
-                                           outside::Prompts* prompts, QWidget* parent)
+                                           base::Prompts* prompts, QWidget* parent)
     : QDialog(parent),
       ui_(std::make_unique<Ui::KLD58_DownloaderDlg>()),
-      own_prompts_(prompts ? nullptr : std::make_unique<outside::QtPrompts>(this)),
+      own_prompts_(prompts ? nullptr : std::make_unique<base::QtPrompts>(this)),
       prompts_(prompts ? prompts : own_prompts_.get()),
       form_(ports),
       reporter_(std::make_unique<Reporter>(this)),
@@ -161,7 +161,7 @@ void CKLD58_DownloaderDlg::OnDownloadClicked() {
     return;
   }
   DownloaderSettings settings;
-  outside::Message refusal;
+  base::Message refusal;
   if (!form_.Read(ReadFields(), &settings, &refusal)) {
     prompts_->Show(refusal);
     return;

@@ -3,7 +3,7 @@
 // a status line and a progress bar. The form file holds the layout and the
 // texts, DownloaderForm the rules; this class copies between them and the
 // widgets and wires the signals. The download runs on the serial link's
-// worker; its reports come to this dialog's thread through outside::GuiBridge,
+// worker; its reports come to this dialog's thread through base::GuiBridge,
 // so the link waits until the dialog has shown each one.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include "downloader/download_session.h"
 #include "downloader/downloader_form.h"
 #include "downloader/downloader_settings.h"
-#include "outside/prompts.h"
+#include "base/prompts.h"
 
 namespace Ui {
 class KLD58_DownloaderDlg;
@@ -28,7 +28,7 @@ class CKLD58_DownloaderDlg : public QDialog {
   // `prompts` answers the dialog's questions; nullptr uses message boxes.
   // `ports` are the serial devices the port list offers.
   CKLD58_DownloaderDlg(const DownloaderSettings& settings, const std::vector<std::string>& ports,
-                       outside::Prompts* prompts = nullptr, QWidget* parent = nullptr);
+                       base::Prompts* prompts = nullptr, QWidget* parent = nullptr);
   ~CKLD58_DownloaderDlg() override;
 
   // Set when "All done" came, cleared when an erase starts.
@@ -61,8 +61,8 @@ class CKLD58_DownloaderDlg : public QDialog {
   void ShowView();
 
   std::unique_ptr<Ui::KLD58_DownloaderDlg> ui_;
-  std::unique_ptr<outside::Prompts> own_prompts_;
-  outside::Prompts* prompts_;
+  std::unique_ptr<base::Prompts> own_prompts_;
+  base::Prompts* prompts_;
   DownloaderForm form_;
   int shown_status_updates_ = -1;
   std::unique_ptr<Reporter> reporter_;

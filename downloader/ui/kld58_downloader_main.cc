@@ -9,10 +9,10 @@
 #include "downloader/downloader_settings.h"
 #include "downloader/port_list.h"
 #include "downloader/ui/kld58_downloader_dialog.h"
-#include "outside/command_line.h"
+#include "base/command_line.h"
 
 int main(int argc, char** argv) {
-  const std::string program = outside::ProgramName(argc > 0 ? argv[0] : "");
+  const std::string program = base::ProgramName(argc > 0 ? argv[0] : "");
   const kld58::LaunchRequest request =
       kld58::ReadLaunchArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   // Before the application object: the help needs no display.

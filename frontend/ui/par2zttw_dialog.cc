@@ -4,8 +4,8 @@
 #include "frontend/run_report.h"
 #include "frontend/settings_file.h"
 #include "frontend/ui/process_group.h"
-#include "outside/tools_root.h"
-#include "outside/ui/qt_prompts.h"
+#include "base/tools_root.h"
+#include "base/ui/qt_prompts.h"
 #include "ui_about_box.h"
 #include "ui_par2zttw_dialog.h"
 
@@ -21,11 +21,11 @@ std::string S(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-Par2zttWDialog::Par2zttWDialog(DialogSetup setup, outside::Prompts* prompts, QWidget* parent)
+Par2zttWDialog::Par2zttWDialog(DialogSetup setup, base::Prompts* prompts, QWidget* parent)
     : QDialog(parent),
       ui_(std::make_unique<Ui::Par2zttWDialog>()),
       setup_(std::move(setup)),
-      own_prompts_(prompts ? nullptr : std::make_unique<outside::QtPrompts>(this)),
+      own_prompts_(prompts ? nullptr : std::make_unique<base::QtPrompts>(this)),
       prompts_(prompts ? prompts : own_prompts_.get()) {
   InitResources();
   ui_->setupUi(this);
@@ -127,7 +127,7 @@ void Par2zttWDialog::StartConverter(const FormState& form) {
   const auto program = ConverterProgram(setup_.tools_root);
   if (!program) {
     Append(kUnableToRun);
-    Append("par2zttW: " + outside::ToolsRootUnsetMessage() + "\n");
+    Append("par2zttW: " + base::ToolsRootUnsetMessage() + "\n");
     return;
   }
   QStringList arguments;

@@ -14,7 +14,7 @@
 
 #include "frontend/form_state.h"
 #include "frontend/output_decoder.h"
-#include "outside/prompts.h"
+#include "base/prompts.h"
 
 namespace Ui {
 class Par2zttWDialog;
@@ -34,7 +34,7 @@ class Par2zttWDialog : public QDialog {
  public:
   // `prompts` answers the dialog's questions; nullptr uses message boxes and
   // file dialogs parented to the dialog.
-  explicit Par2zttWDialog(DialogSetup setup, outside::Prompts* prompts = nullptr,
+  explicit Par2zttWDialog(DialogSetup setup, base::Prompts* prompts = nullptr,
                           QWidget* parent = nullptr);
   ~Par2zttWDialog() override;
 
@@ -68,8 +68,8 @@ class Par2zttWDialog : public QDialog {
 
   std::unique_ptr<Ui::Par2zttWDialog> ui_;
   DialogSetup setup_;
-  std::unique_ptr<outside::Prompts> own_prompts_;
-  outside::Prompts* prompts_;
+  std::unique_ptr<base::Prompts> own_prompts_;
+  base::Prompts* prompts_;
   QProcess* process_ = nullptr;  // set while a conversion runs
   qint64 process_group_ = 0;
   OutputDecoder decoder_;

@@ -453,9 +453,9 @@ TEST(Par2zttWProgram, HelpAndUnknownArguments) {
   for (const auto& c : cases) {
     std::vector<std::string> argv{PAR2ZTTW_PATH};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    outside::ProcessOptions options;
+    base::ProcessOptions options;
     options.environment = {{"QT_QPA_PLATFORM", std::nullopt}, {"DISPLAY", std::nullopt}};
-    const outside::ProcessResult run = testkit::RunProgram(argv, options);
+    const base::ProcessResult run = testkit::RunProgram(argv, options);
     EXPECT_EQ(run.exit_code, c.exit_code) << argv.back();
     EXPECT_TRUE(run.out.starts_with(c.out_start)) << run.out;
     EXPECT_NE(run.err.find(c.err_start), std::string::npos) << run.err;

@@ -10,8 +10,8 @@
 
 #include "frontend/settings_file.h"
 #include "frontend/ui/par2zttw_dialog.h"
-#include "outside/command_line.h"
-#include "outside/resources.h"
+#include "base/command_line.h"
+#include "base/tools_root.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ void PrintUsage(std::ostream& out, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string name = outside::ProgramName(argc > 0 ? argv[0] : "par2zttW");
+  const std::string name = base::ProgramName(argc > 0 ? argv[0] : "par2zttW");
   // Before Qt: help needs no display.
-  if (outside::AsksForHelp(std::vector<std::string>(argv + std::min(argc, 1), argv + argc))) {
+  if (base::AsksForHelp(std::vector<std::string>(argv + std::min(argc, 1), argv + argc))) {
     PrintUsage(std::cout, name);
     return 0;
   }
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   frontend::DialogSetup setup{
       program_folder,
       frontend::ProcessEnvironment(
-          outside::GetResourceString(outside::res::kToolsRootVariable).c_str())
+          base::ToolsRootVariable().c_str())
           .value_or(""),
       frontend::SettingsFilePath(frontend::ProcessEnvironment, program_folder)};
   frontend::Par2zttWDialog dialog(std::move(setup));

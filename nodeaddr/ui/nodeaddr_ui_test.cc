@@ -29,7 +29,7 @@
 namespace nodeaddr {
 namespace {
 
-using outside::Process;
+using base::Process;
 using testkit::FindWidget;
 using testkit::Screenshot;
 

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "outside/ko_xml.h"
-#include "outside/ui/open_file_dialog.h"
-#include "outside/ui/qt_prompts.h"
+#include "base/ui/open_file_dialog.h"
+#include "base/ui/qt_prompts.h"
 #include "par2zte/find_template.h"
 #include "pardb/par_database.h"
 #include "testing/modal_dialogs.h"
@@ -50,7 +50,7 @@ TEST_F(FindTemplateWithDialogsTest, YesAndAPickedFileFillTheTemplateReference) {
     icon = box->icon();
     OnNextModal(
         [&](QWidget* next) {
-          auto* dialog = qobject_cast<outside::OpenFileDialog*>(next);
+          auto* dialog = qobject_cast<base::OpenFileDialog*>(next);
           ASSERT_NE(dialog, nullptr);
           EXPECT_EQ(dialog->nameFilters(), QStringList{"ztt Files (*.ztt)"});
           TypeFileName(dialog, picked);
@@ -59,7 +59,7 @@ TEST_F(FindTemplateWithDialogsTest, YesAndAPickedFileFillTheTemplateReference) {
         box);
     box->button(QMessageBox::Yes)->click();
   });
-  outside::QtPrompts prompts;
+  base::QtPrompts prompts;
   std::ostringstream out;
   par2zte::LookupContext context{root_.string(), out, prompts, "drive.par"};
   EXPECT_EQ(par2zte::FindTemplate(element, (root_ / "none.ztt").string(), db, context),

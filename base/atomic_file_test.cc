@@ -1,0 +1,253 @@
+#include "base/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include "testing/files.h"
+#include "testing/run_in_child.h"
+#include "testing/scratch_dir.h"
+
+namespace base {
+
+namespace fs = std::filesystem;
+using testkit::ChildLimits;
+using testkit::ExpandDir;
+using testkit::Names;
+using testkit::ReadFile;
+using testkit::RunInChild;
+using testkit::ScratchDir;
+using testkit::WriteFile;
+
+namespace {
+
+mode_t ModeOf(const fs::path& file) {
+  struct stat info {};
+  stat(file.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+TEST(WriteFileAtomically, CreatesFileWithPermissionsOfTheUmask) {
+  ScratchDir dir;
+  std::string error;
+  mode_t mask = umask(022);
+  ASSERT_TRUE(WriteFileAtomically(dir / "a.ztt", "<a/>\n", &error)) << error;
+  umask(mask);
+  EXPECT_EQ(ReadFile(dir / "a.ztt"), "<a/>\n");
+  EXPECT_EQ(ModeOf(dir / "a.ztt"), 0644u);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.ztt"});
+}
+
+TEST(WriteFileAtomically, ReplacesFileAndKeepsItsPermissions) {
+  ScratchDir dir;
+  WriteFile(dir / "a.ztt", "old content that is longer than the new one");
+  chmod((dir / "a.ztt").c_str(), 0640);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(dir / "a.ztt", "new", &error)) << error;
+  EXPECT_EQ(ReadFile(dir / "a.ztt"), "new");
+  EXPECT_EQ(ModeOf(dir / "a.ztt"), 0640u);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.ztt"});
+}
+
+// A link the user names is followed (also to a file not yet there); a link
+// in place of a program's own file is replaced and its target left alone.
+TEST(WriteFileAtomically, LinksAreFollowedOrReplacedAsAsked) {
+  struct Case {
+    const char* name;
+    bool target_exists;
+    LinkRule rule;
+    bool link_stays;
+    const char* target;  // the target's content afterwards ("" when absent)
+  } cases[] = {
+      {"followed to an existing file", true, LinkRule::kFollow, true, "new"},
+      {"followed to a file not yet there", false, LinkRule::kFollow, true, "new"},
+      {"replaced, existing target untouched", true, LinkRule::kReplaceLink, false, "old"},
+      {"replaced, missing target not made", false, LinkRule::kReplaceLink, false, ""},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    fs::create_directory(dir / "real");
+    if (c.target_exists) WriteFile(dir / "real" / "a.xml", "old");
+    fs::create_symlink("real/a.xml", dir / "link.xml");
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(dir / "link.xml", "new", &error, c.rule)) << c.name << error;
+    EXPECT_EQ(fs::is_symlink(dir / "link.xml"), c.link_stays) << c.name;
+    EXPECT_EQ(ReadFile(dir / "link.xml"), "new") << c.name;
+    EXPECT_EQ(fs::exists(dir / "real" / "a.xml"), *c.target != 0) << c.name;
+    if (*c.target) {
+      EXPECT_EQ(ReadFile(dir / "real" / "a.xml"), c.target) << c.name;
+    }
+    EXPECT_EQ(Names(dir / "real").size(), *c.target ? 1u : 0u) << c.name;
+  }
+}
+
+TEST(WriteFileAtomically, EmptyContentGivesEmptyFile) {
+  ScratchDir dir;
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(dir / "empty", "", &error)) << error;
+  EXPECT_TRUE(fs::is_regular_file(dir / "empty"));
+  EXPECT_EQ(fs::file_size(dir / "empty"), 0u);
+}
+
+// Each case prepares the scratch folder; the write must fail with the given
+// text, leave an existing file as it was and leave no temporary file.
+struct FailureCase {
+  const char* what;
+  const char* dest;  // relative to the scratch folder
+  std::function<void(const fs::path&)> prepare;
+  ChildLimits limits;
+  const char* error;  // "DIR" stands for the scratch folder
+};
+
+TEST(WriteFileAtomically, FailuresChangeNothing) {
+  const std::vector<FailureCase> cases = {
+      {"missing folder",
+       "missing/a.ztt",
+       [](const fs::path&) {},
+       {},
+       "DIR/missing/a.ztt: folder DIR/missing does not exist"},
+      {"folder in the way of the file",
+       "sub",
+       [](const fs::path& d) { fs::create_directory(d / "sub"); },
+       {},
+       "DIR/sub: is a folder"},
+      {"file where the folder should be",
+       "plain/a.ztt",
+       [](const fs::path& d) { WriteFile(d / "plain", "x"); },
+       {},
+       "DIR/plain/a.ztt: DIR/plain is not a folder"},
+      {"read-only folder, new file",
+       "ro/a.ztt",
+       [](const fs::path& d) {
+         fs::create_directory(d / "ro");
+         chmod((d / "ro").c_str(), 0555);
+       },
+       {.unprivileged = true},
+       "DIR/ro/a.ztt: cannot create a file in folder DIR/ro: Permission denied"},
+      {"read-only folder, existing file",
+       "ro/a.ztt",
+       [](const fs::path& d) {
+         fs::create_directory(d / "ro");
+         WriteFile(d / "ro" / "a.ztt", "previous");
+         chmod((d / "ro" / "a.ztt").c_str(), 0666);
+         chmod((d / "ro").c_str(), 0555);
+       },
+       {.unprivileged = true},
+       "DIR/ro/a.ztt: cannot create a file in folder DIR/ro: Permission denied"},
+      {"read-only file in a writable folder",
+       "rw/a.ztt",
+       [](const fs::path& d) {
+         fs::create_directory(d / "rw");
+         chmod((d / "rw").c_str(), 0777);
+         WriteFile(d / "rw" / "a.ztt", "previous");
+         chmod((d / "rw" / "a.ztt").c_str(), 0444);
+       },
+       {.unprivileged = true},
+       "DIR/rw/a.ztt: file is not writable: Permission denied"},
+      {"disk full half-way",
+       "a.ztt",
+       [](const fs::path& d) { WriteFile(d / "a.ztt", "previous"); },
+       {.max_file_size = 100},
+       "DIR/a.ztt: cannot write: File too large"},
+  };
+  const std::string bytes(4096, 'x');
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    c.prepare(dir.path());
+    const fs::path dest = dir / c.dest;
+    const bool existed = fs::is_regular_file(dest);
+    const bool folder_exists = fs::is_directory(dest.parent_path());
+    const auto before = folder_exists ? Names(dest.parent_path()) : std::vector<std::string>{};
+    std::string error = RunInChild(c.limits, [&] {
+      std::string text;
+      return WriteFileAtomically(dest, bytes, &text) ? std::string("written") : text;
+    });
+    EXPECT_EQ(error, ExpandDir(c.error, dir.path()));
+    if (existed) {
+      EXPECT_EQ(ReadFile(dest), "previous");
+    }
+    if (folder_exists) {
+      EXPECT_EQ(Names(dest.parent_path()), before);
+    }
+  }
+}
+
+TEST(CanWriteFile, AnswersWithoutTouchingAnExistingFile) {
+  ScratchDir dir;
+  WriteFile(dir / "keep.orx", "previous");
+  chmod((dir / "keep.orx").c_str(), 0644);
+  const auto time_before = fs::last_write_time(dir / "keep.orx");
+  std::string error;
+  EXPECT_TRUE(CanWriteFile(dir / "keep.orx", &error)) << error;
+  EXPECT_TRUE(CanWriteFile(dir / "new.orx", &error)) << error;
+  EXPECT_EQ(ReadFile(dir / "keep.orx"), "previous");
+  EXPECT_EQ(fs::last_write_time(dir / "keep.orx"), time_before);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"keep.orx"});
+}
+
+// Ctrl-C or a termination request half-way through a large store: the
+// process still dies of the signal, the old file is untouched and no
+// temporary file stays behind.
+TEST(WriteFileAtomically, InterruptedStoreLeavesNoTemporaryFile) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    ScratchDir dir;
+    WriteFile(dir / "big.ztt", "old content");
+    const std::string outcome = RunInChild({}, [&] {
+      const std::string piece(1 << 20, 'x');
+      int written = 0;
+      WriteFileAtomically(
+          dir / "big.ztt",
+          [&](const FilePieceSink& sink) {
+            while (sink(piece)) {
+              if (++written == 8) std::raise(signal);
+            }
+            return true;
+          },
+          nullptr);
+      return std::string("not interrupted");
+    });
+    EXPECT_EQ(outcome, "child failed: killed by signal " + std::to_string(signal));
+    EXPECT_EQ(ReadFile(dir / "big.ztt"), "old content");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"big.ztt"});
+  }
+}
+
+TEST(CanWriteFile, RefusesWhatWriteWouldRefuse) {
+  ScratchDir dir;
+  fs::create_directory(dir / "ro");
+  WriteFile(dir / "ro" / "a.orx", "previous");
+  chmod((dir / "ro").c_str(), 0555);
+  WriteFile(dir / "locked.orx", "previous");
+  chmod((dir / "locked.orx").c_str(), 0444);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"missing/a.orx", "DIR/missing/a.orx: folder DIR/missing does not exist"},
+      {"ro/a.orx", "DIR/ro/a.orx: file is not writable: Permission denied"},
+      {"ro/b.orx", "DIR/ro/b.orx: cannot create a file in folder DIR/ro: Permission denied"},
+      {"locked.orx", "DIR/locked.orx: file is not writable: Permission denied"},
+      {"ro", "DIR/ro: is a folder"},
+  };
+  for (const auto& [dest, expected] : cases) {
+    SCOPED_TRACE(dest);
+    std::string error = RunInChild({.unprivileged = true}, [&] {
+      std::string text;
+      return CanWriteFile(dir / dest, &text) ? std::string("writable") : text;
+    });
+    EXPECT_EQ(error, ExpandDir(expected, dir.path()));
+  }
+  EXPECT_EQ(ReadFile(dir / "ro" / "a.orx"), "previous");
+  EXPECT_EQ(Names(dir / "ro"), std::vector<std::string>{"a.orx"});
+}
+
+TEST(CanWriteFile, EmptyNameIsAnError) {
+  std::string error;
+  EXPECT_FALSE(CanWriteFile("", &error));
+  EXPECT_EQ(error, "cannot write a file without a name");
+  EXPECT_FALSE(WriteFileAtomically("", "x", nullptr));
+}
+
+}  // namespace
+
+}  // namespace base

@@ -1,0 +1,408 @@
+// The process runner on POSIX: posix_spawn, pipes read and written by one
+// I/O thread (so a child filling one pipe while we write to another cannot
+// deadlock), and a process group per child so that ending it ends its
+// children too.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "base/process_runner.h"
+
+extern char** environ;
+
+namespace base {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void CloseFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+std::vector<std::string> ChildEnvironment(const EnvironmentChanges& changes) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text(*entry);
+    if (changes.count(text.substr(0, text.find('='))) == 0) env.push_back(text);
+  }
+  for (const auto& [name, value] : changes) {
+    if (value) env.push_back(name + "=" + *value);
+  }
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Both ends close on exec: the child gets only the copies on 0, 1 and 2.
+bool MakePipe(int ends[2]) { return ::pipe2(ends, O_CLOEXEC) == 0; }
+
+}  // namespace
+
+struct Process::State {
+  std::string program;
+  std::string start_error;
+  pid_t pid = -1;
+  bool own_group = true;
+
+  // Owned by the I/O thread once it runs.
+  int in = -1, out_fd = -1, err_fd = -1;
+  int wake[2] = {-1, -1};
+  std::thread io;
+
+  mutable std::mutex mutex;
+  std::condition_variable changed;
+  std::string out, err;
+  std::string pending_input;
+  bool close_input = false;
+  bool output_ended = true;
+  bool stop = false;
+  std::optional<ProcessResult> result;  // once reaped
+
+  void Wake() {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t ignored = ::write(wake[1], &byte, 1);
+  }
+
+  void SendSignal(int number, bool whole_group) {
+    if (pid <= 0 || result) return;
+    ::kill(whole_group && own_group ? -pid : pid, number);
+  }
+
+  void RunIo();
+  bool WriteSome();
+  void ReadSome(int& fd, std::string& into);
+  void StopIo();
+};
+
+void Process::State::RunIo() {
+  // A child that stops reading must give us EPIPE, not kill the test or the
+  // program with SIGPIPE; the signal stays blocked in this thread only.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  for (;;) {
+    pollfd fds[4];
+    int count = 0;
+    {
+      std::lock_guard lock(mutex);
+      if (in >= 0 && pending_input.empty() && close_input) CloseFd(in);
+      if (stop || (out_fd < 0 && err_fd < 0 && in < 0)) break;
+      fds[count++] = {wake[0], POLLIN, 0};
+      if (in >= 0 && !pending_input.empty()) fds[count++] = {in, POLLOUT, 0};
+      if (out_fd >= 0) fds[count++] = {out_fd, POLLIN, 0};
+      if (err_fd >= 0) fds[count++] = {err_fd, POLLIN, 0};
+    }
+    if (::poll(fds, count, -1) < 0) continue;
+    for (int i = 0; i < count; ++i) {
+      if (fds[i].revents == 0) continue;
+      if (fds[i].fd == wake[0]) {
+        char drain[64];
+        while (::read(wake[0], drain, sizeof drain) > 0) {
+        }
+      } else if (fds[i].fd == in) {
+        if (!WriteSome()) {
+          std::lock_guard lock(mutex);
+          pending_input.clear();
+          CloseFd(in);
+        }
+      } else if (fds[i].fd == out_fd) {
+        ReadSome(out_fd, out);
+      } else if (fds[i].fd == err_fd) {
+        ReadSome(err_fd, err);
+      }
+    }
+  }
+  std::lock_guard lock(mutex);
+  CloseFd(in);
+  CloseFd(out_fd);
+  CloseFd(err_fd);
+  output_ended = true;
+  changed.notify_all();
+}
+
+// False once the child no longer reads.
+bool Process::State::WriteSome() {
+  std::string chunk;
+  {
+    std::lock_guard lock(mutex);
+    chunk = pending_input.substr(0, 65536);
+  }
+  const ssize_t written = ::write(in, chunk.data(), chunk.size());
+  if (written < 0) return errno == EAGAIN || errno == EINTR;
+  std::lock_guard lock(mutex);
+  pending_input.erase(0, static_cast<std::size_t>(written));
+  return true;
+}
+
+void Process::State::ReadSome(int& fd, std::string& into) {
+  char buffer[65536];
+  const ssize_t got = ::read(fd, buffer, sizeof buffer);
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  std::lock_guard lock(mutex);
+  if (got <= 0) {
+    CloseFd(fd);
+  } else {
+    into.append(buffer, static_cast<std::size_t>(got));
+  }
+  changed.notify_all();
+}
+
+void Process::State::StopIo() {
+  if (!io.joinable()) return;
+  {
+    std::lock_guard lock(mutex);
+    stop = true;
+  }
+  Wake();
+  io.join();
+}
+
+Process::Process(const std::vector<std::string>& argv, const ProcessOptions& options)
+    : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  if (argv.empty()) {
+    s.start_error = "no program given";
+    return;
+  }
+  s.program = argv[0];
+  s.own_group = options.own_process_group;
+  if (!options.working_folder.empty() && ::access(options.working_folder.c_str(), X_OK) != 0) {
+    s.start_error =
+        s.program + ": cannot start in " + options.working_folder + ": " + std::strerror(errno);
+    return;
+  }
+
+  // Our ends of the pipes first, the child's second.
+  int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
+  const bool feed =
+      options.input_mode == InputMode::kText || options.input_mode == InputMode::kPipe;
+  const bool capture = options.output_mode != OutputMode::kInherit;
+  const bool separate = options.output_mode == OutputMode::kSeparate;
+  auto close_all = [&] {
+    for (int* ends : {in_pipe, out_pipe, err_pipe}) {
+      CloseFd(ends[0]);
+      CloseFd(ends[1]);
+    }
+  };
+  if ((feed && !MakePipe(in_pipe)) || (capture && !MakePipe(out_pipe)) ||
+      (separate && !MakePipe(err_pipe)) || !MakePipe(s.wake)) {
+    s.start_error = s.program + ": cannot start: " + std::strerror(errno);
+    close_all();
+    CloseFd(s.wake[0]);
+    CloseFd(s.wake[1]);
+    return;
+  }
+  ::fcntl(s.wake[0], F_SETFL, O_NONBLOCK);
+  ::fcntl(s.wake[1], F_SETFL, O_NONBLOCK);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (options.input_mode == InputMode::kNone) {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  } else if (feed) {
+    posix_spawn_file_actions_adddup2(&actions, in_pipe[0], STDIN_FILENO);
+  }
+  if (capture) {
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, separate ? err_pipe[1] : out_pipe[1], STDERR_FILENO);
+  }
+  if (!options.working_folder.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, options.working_folder.c_str());
+  }
+  // The child starts with default signal handling and nothing blocked,
+  // whatever the parent (a test runner, a GUI) set up for itself.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (s.own_group) {
+    flags |= POSIX_SPAWN_SETPGROUP;
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
+  posix_spawnattr_setflags(&attributes, flags);
+
+  std::vector<std::string> args = argv;
+  std::vector<std::string> environment = ChildEnvironment(options.environment);
+  std::vector<char*> arg_pointers = Pointers(args);
+  std::vector<char*> env_pointers = Pointers(environment);
+  const int failed = ::posix_spawn(&s.pid, s.program.c_str(), &actions, &attributes,
+                                   arg_pointers.data(), env_pointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  CloseFd(in_pipe[0]);
+  CloseFd(out_pipe[1]);
+  CloseFd(err_pipe[1]);
+  if (failed != 0) {
+    s.pid = -1;
+    s.start_error = s.program + ": cannot start: " + std::strerror(failed);
+    close_all();
+    CloseFd(s.wake[0]);
+    CloseFd(s.wake[1]);
+    return;
+  }
+
+  s.in = in_pipe[1];
+  if (s.in >= 0) ::fcntl(s.in, F_SETFL, O_NONBLOCK);
+  s.out_fd = out_pipe[0];
+  s.err_fd = err_pipe[0];
+  if (options.input_mode == InputMode::kText) {
+    s.pending_input = options.input;
+    s.close_input = true;
+  }
+  if (s.in >= 0 || s.out_fd >= 0 || s.err_fd >= 0) {
+    s.output_ended = s.out_fd < 0 && s.err_fd < 0;
+    s.io = std::thread([&s] { s.RunIo(); });
+  }
+}
+
+Process::~Process() {
+  State& s = *state_;
+  if (s.pid > 0 && !s.result) {
+    s.SendSignal(SIGKILL, true);
+    int status = 0;
+    while (::waitpid(s.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  s.StopIo();
+  CloseFd(s.wake[0]);
+  CloseFd(s.wake[1]);
+}
+
+bool Process::started() const { return state_->pid > 0; }
+
+std::string Process::start_error() const { return state_->start_error; }
+
+void Process::WriteInput(const std::string& text) {
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->in < 0 || state_->close_input) return;
+    state_->pending_input += text;
+  }
+  state_->Wake();
+}
+
+void Process::CloseInput() {
+  if (!state_->io.joinable()) return;
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->close_input = true;
+  }
+  state_->Wake();
+}
+
+void Process::Interrupt() { state_->SendSignal(SIGINT, true); }
+
+void Process::Terminate() { state_->SendSignal(SIGTERM, true); }
+
+void Process::Kill() { state_->SendSignal(SIGKILL, true); }
+
+bool Process::WaitForLine(const std::string& line, std::chrono::milliseconds limit) {
+  const std::string wanted = "\n" + line + "\n";
+  std::unique_lock lock(state_->mutex);
+  auto found = [&] { return ("\n" + state_->out).find(wanted) != std::string::npos; };
+  state_->changed.wait_for(lock, limit, [&] { return found() || state_->output_ended; });
+  return found();
+}
+
+std::string Process::FirstLine(std::chrono::milliseconds limit) {
+  std::unique_lock lock(state_->mutex);
+  state_->changed.wait_for(lock, limit, [&] {
+    return state_->out.find('\n') != std::string::npos || state_->output_ended;
+  });
+  const std::size_t end = state_->out.find('\n');
+  return end == std::string::npos ? std::string() : state_->out.substr(0, end);
+}
+
+ProcessResult Process::Wait(std::chrono::milliseconds limit) {
+  State& s = *state_;
+  if (s.result) return *s.result;
+  ProcessResult result;
+  if (s.pid <= 0) {
+    result.error = s.start_error;
+    return result;
+  }
+  result.started = true;
+  const bool limited = limit.count() > 0;
+  const Clock::time_point deadline = Clock::now() + limit;
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(s.pid, &status, WNOHANG);
+    if (done == s.pid) break;
+    if (done < 0 && errno != EINTR) break;
+    if (limited && Clock::now() >= deadline) {
+      result.timed_out = true;
+      s.SendSignal(SIGKILL, true);
+      while (::waitpid(s.pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      break;
+    }
+    // No way to wait for a child with a time limit in POSIX; look often.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (result.timed_out) {
+    result.error = s.program + ": still running after " + std::to_string(limit.count()) + " ms";
+  } else if (WIFEXITED(status)) {
+    result.exited = true;
+    result.exit_code = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+    result.exit_code = 128 + result.signal;
+    result.error = s.program + ": ended by signal " + std::to_string(result.signal);
+  }
+
+  // The output ends when the last writer ends; a child it left behind may
+  // still hold it open. That one is ended at the deadline too.
+  CloseInput();
+  if (s.io.joinable()) {
+    std::unique_lock lock(s.mutex);
+    auto ended = [&] { return s.output_ended; };
+    if (!limited) {
+      s.changed.wait(lock, ended);
+    } else if (!s.changed.wait_until(lock, deadline, ended)) {
+      lock.unlock();
+      if (s.own_group) ::kill(-s.pid, SIGKILL);
+      lock.lock();
+      s.changed.wait_for(lock, std::chrono::seconds(1), ended);
+    }
+  }
+  s.StopIo();
+  {
+    std::lock_guard lock(s.mutex);
+    result.out = s.out;
+    result.err = s.err;
+  }
+  s.result = result;
+  return result;
+}
+
+std::string Process::out() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->out;
+}
+
+std::string Process::err() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->err;
+}
+
+}  // namespace base

@@ -1,0 +1,30 @@
+#include "base/tool_command_line.h"
+
+#include <cstdio>
+
+#include "base/command_line.h"
+
+namespace base {
+
+int ParseToolCommandLine(CLI::App& app, int argc, char** argv, int usage_exit) {
+  const std::string name = ProgramName(argc > 0 ? argv[0] : "");
+  app.name(name);
+  try {
+    app.parse(argc, argv);
+    return -1;
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) return app.exit(error);  // --help, on standard output
+    std::string what = error.what();
+    // A misspelt option leaves the one meant missing as well; the misspelling
+    // is what the user has to fix, so it is named rather than the gap.
+    const std::vector<std::string> unknown = app.remaining();
+    if (!unknown.empty()) {
+      what = (unknown.front().rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") +
+             unknown.front();
+    }
+    std::fprintf(stderr, "%s: %s (see %s --help)\n", name.c_str(), what.c_str(), name.c_str());
+    return usage_exit;
+  }
+}
+
+}  // namespace base

@@ -1,9 +1,0 @@
-#pragma once
-// Whether standard input is a terminal, which decides if a program may ask
-// its questions on the console. Implemented in terminal_posix.cc.
-
-namespace outside {
-
-bool StandardInputIsTerminal();
-
-}  // namespace outside
