@@ -1,10 +1,12 @@
 #include "devicecatalog/ui/catalog_images.h"
 
 #include <QBitmap>
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 
+#include "base/read_file.h"
 #include "outside/path.h"
 
 namespace devicecatalog {
@@ -18,9 +20,16 @@ std::string Upper(std::string text) {
 }
 
 // The image in `path` read as `format` only, so a file of another kind with
-// a misleading extension counts as no image.
+// a misleading extension counts as no image. The bytes come through
+// ReadWholeFile, which refuses a named pipe or a device before reading: a
+// catalog folder is shared, and an icon name must never make a view wait.
 QImage ReadImage(const std::string& path, const char* format) {
-  QImageReader reader(QString::fromStdString(path), format);
+  std::string bytes;
+  std::string error;
+  if (!base::ReadWholeFile(path, &bytes, &error)) return {};
+  QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, format);
   reader.setDecideFormatFromContent(false);
   return reader.read();
 }
@@ -69,8 +78,8 @@ int CatalogImages::GetImageIndex(const std::string& path, std::uint32_t transpar
   } else {
     return -1;
   }
-  QPixmap pixmap = QPixmap::fromImage(
-      image.scaled(size_, size_, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  QPixmap pixmap =
+      QPixmap::fromImage(image.scaled(size_, size_, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   int index = Add(QIcon(pixmap));
   cache_.emplace(std::move(key), index);
   return index;

@@ -3,12 +3,11 @@
 // and addressed by index, with a cache from the upper-cased icon path to its
 // index so each file is loaded once per list.
 
+#include <QIcon>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <QIcon>
 
 namespace devicecatalog {
 

@@ -71,9 +71,7 @@ bool CCatalogTree::CreateView(QWidget* parent, int id) {
 
 QWidget* CCatalogTree::GetViewWindow() { return window_; }
 
-QAbstractItemView* CCatalogTree::ItemView() const {
-  return window_ ? &window_->Tree() : nullptr;
-}
+QAbstractItemView* CCatalogTree::ItemView() const { return window_ ? &window_->Tree() : nullptr; }
 
 void CCatalogTree::SetLineStyles(bool has_lines, bool lines_at_root) {
   has_lines_ = has_lines;
@@ -109,7 +107,7 @@ void CCatalogTree::FillView(const automation::NodeList& nodes, const std::string
     ForEachShownDeviceInfo(nodes, m_bAllVersions, filter, [&](pugi::xml_node info) {
       std::string description = services_.Translate(info.child("description").text().get());
       std::string folder = TemplateFolder(root, AttributeText(info, "template"));
-      int parent = GroupParent(AttributeText(info, "location"), info.child("groups"), folder);
+      int parent = GroupParent(AttributeText(info, "location"), info, folder);
       int image = images_.GetImageIndex(AttributeText(info, "icon"), services_.TransparentColor());
       model_.AddDevice(parent, info, std::move(description), image == -1 ? device_image_ : image);
     });
@@ -117,14 +115,23 @@ void CCatalogTree::FillView(const automation::NodeList& nodes, const std::string
   });
 }
 
-int CCatalogTree::GroupParent(const std::string& location, pugi::xml_node groups,
+int CCatalogTree::GroupParent(const std::string& location, pugi::xml_node info,
                               const std::string& template_folder) {
+  const pugi::xml_node groups = info.child("groups");
   int current = CatalogNodeModel::kRoot;
+  int depth = 0;
   size_t from = 0;
   while (from < location.size()) {
     size_t end = location.find('\\', from);
     if (end == std::string::npos) end = location.size();
     if (end > from) {
+      if (depth == kMaxLocationDepth) {
+        services_.Warn("location of " + AttributeText(info, "template") + " has more than " +
+                       std::to_string(kMaxLocationDepth) +
+                       " levels; the levels below are left out");
+        break;
+      }
+      ++depth;
       std::string name = location.substr(from, end - from);
       int found = model_.FindGroup(current, name);
       current = found != -1 ? found : CreateGroup(current, name, groups, template_folder);
