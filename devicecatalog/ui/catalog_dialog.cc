@@ -47,7 +47,7 @@ CCatalogDlg::CCatalogDlg(std::int32_t mask, automation::DocumentPtr document,
       view_(std::move(view)) {
   ui_->setupUi(this);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowIcon(CatalogIcon(CatalogIconId::Dialog));
+  setWindowIcon(CatalogIcon(CatalogIconId::kDialog));
   ui_->allVersionsCheck->setChecked(modes_.all_versions);
 
   view_window_ = view_->Window(this, kViewControlId);

@@ -6,18 +6,13 @@
 #include <QImageReader>
 #include <QPixmap>
 
+#include "base/ignore_case.h"
 #include "base/read_file.h"
 #include "outside/path.h"
 
 namespace devicecatalog {
 
 namespace {
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 // The image in `path` read as `format` only, so a file of another kind with
 // a misleading extension counts as no image. The bytes come through
@@ -54,15 +49,15 @@ QIcon CatalogImages::Icon(int index) const {
 
 int CatalogImages::GetImageIndex(const std::string& path, std::uint32_t transparent_color) {
   if (path.empty()) return -1;
-  std::string key = Upper(path);
+  std::string key = base::ToLowerAscii(path);
   if (auto hit = cache_.find(key); hit != cache_.end()) return hit->second;
   if (key.size() < 4) return -1;
-  std::string ext = key.substr(key.size() - 4);
+  const std::string ext = key.substr(key.size() - 4);
   // Catalog files write Windows paths; read them the way every other path
   // from our files is read.
   std::string file = outside::CPath(path).PathName();
   QImage image;
-  if (ext == ".BMP") {
+  if (ext == ".bmp") {
     image = ReadImage(file, "bmp");
     if (image.isNull()) return -1;
     image = image.convertToFormat(QImage::Format_ARGB32);
@@ -72,7 +67,7 @@ int CatalogImages::GetImageIndex(const std::string& path, std::uint32_t transpar
       for (int x = 0; x < image.width(); ++x)
         if (line[x] == transparent) line[x] = 0;
     }
-  } else if (ext == ".ICO") {
+  } else if (ext == ".ico") {
     image = ReadImage(file, "ico");
     if (image.isNull()) return -1;
   } else {

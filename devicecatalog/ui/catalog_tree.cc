@@ -93,9 +93,9 @@ void CCatalogTree::RebuildImages() {
   images_.Reset(size);
   images_small_ = m_bSmallIcons;
   if (window_) window_->Tree().setIconSize(QSize(size, size));
-  device_image_ = images_.Add(CatalogIcon(CatalogIconId::Device));
-  group_image_ = images_.Add(CatalogIcon(CatalogIconId::GroupClosed));
-  group_selected_image_ = images_.Add(CatalogIcon(CatalogIconId::GroupOpen));
+  device_image_ = images_.Add(CatalogIcon(CatalogIconId::kDevice));
+  group_image_ = images_.Add(CatalogIcon(CatalogIconId::kGroupClosed));
+  group_selected_image_ = images_.Add(CatalogIcon(CatalogIconId::kGroupOpen));
 }
 
 void CCatalogTree::FillView(const automation::NodeList& nodes, const std::string& filter) {

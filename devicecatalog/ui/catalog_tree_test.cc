@@ -210,12 +210,12 @@ TEST_F(CatalogTreeTest, GroupAndDeviceIcons) {
   EXPECT_EQ(colour_of(At({4})), QColor(Qt::blue));
   // No usable icon anywhere: the module's group icons, closed and open.
   QIcon fallback = At({1}).data(Qt::DecorationRole).value<QIcon>();
-  EXPECT_EQ(Picture(fallback), Picture(CatalogIcon(CatalogIconId::GroupClosed)));
-  EXPECT_EQ(Picture(fallback, QIcon::Selected), Picture(CatalogIcon(CatalogIconId::GroupOpen)));
+  EXPECT_EQ(Picture(fallback), Picture(CatalogIcon(CatalogIconId::kGroupClosed)));
+  EXPECT_EQ(Picture(fallback, QIcon::Selected), Picture(CatalogIcon(CatalogIconId::kGroupOpen)));
   // Devices: their own icon, else the module's device icon.
   EXPECT_EQ(colour_of(At({1, 0})), QColor(Qt::red));
   EXPECT_EQ(Picture(At({0, 0}).data(Qt::DecorationRole).value<QIcon>()),
-            Picture(CatalogIcon(CatalogIconId::Device)));
+            Picture(CatalogIcon(CatalogIconId::kDevice)));
 }
 
 TEST_F(CatalogTreeTest, SmallIconsRebuildTheImagesAtTheNextFill) {
