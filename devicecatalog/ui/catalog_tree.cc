@@ -7,6 +7,7 @@
 #include "devicecatalog/ui/catalog_icons.h"
 #include "devicecatalog/ui/drag_text.h"
 #include "devicecatalog/ui/view_columns.h"
+#include "devicecatalog/ui/view_dump.h"
 
 namespace devicecatalog {
 
@@ -126,8 +127,8 @@ int CCatalogTree::GroupParent(const std::string& location, pugi::xml_node info,
     if (end == std::string::npos) end = location.size();
     if (end > from) {
       if (depth == kMaxLocationDepth) {
-        services_.Warn("location of " + AttributeText(info, "template") + " has more than " +
-                       std::to_string(kMaxLocationDepth) +
+        services_.Warn("location of " + DumpEscaped(AttributeText(info, "template")) +
+                       " has more than " + std::to_string(kMaxLocationDepth) +
                        " levels; the levels below are left out");
         break;
       }
