@@ -15,6 +15,7 @@
 
 #include "devicecatalog/ui/catalog_list.h"
 #include "devicecatalog/ui/catalog_tree.h"
+#include "devicecatalog/ui/view_dump.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ class PlainServices : public devicecatalog::CatalogViewServices {
   std::uint32_t TransparentColor() const override { return 0xC0C0C0; }
   automation::DispatchPtr HostDispatch() const override { return nullptr; }
   std::string PopupMenuName() const override { return {}; }
+  void Warn(const std::string&) override {}
 };
 
 // 10,000 default versions in 20 groups of 5 subgroups each.
@@ -117,6 +119,36 @@ void BM_CatalogTree(benchmark::State& state) {
   FillView(state, tree);
 }
 BENCHMARK(BM_CatalogTree)->Unit(benchmark::kMillisecond);
+
+// The tree's dump of one device whose location nests `state.range(0)`
+// groups: the location is cut, so the time stays that of a shallow tree.
+void BM_CatalogTreeDumpDeepLocation(benchmark::State& state) {
+  auto document = std::make_shared<pugi::xml_document>();
+  pugi::xml_node info = document->append_child("catalog").append_child("deviceinfo");
+  std::string location;
+  for (int64_t level = 0; level < state.range(0); ++level) location += "g\\";
+  info.append_attribute("caption") = "Deep";
+  info.append_attribute("isDefaultVersion") = "1";
+  info.append_attribute("location") = location.c_str();
+  const automation::NodeList nodes(document, document->select_nodes("//deviceinfo"));
+  PlainServices services;
+  devicecatalog::CCatalogTree tree(services, "");
+  Window window;
+  tree.CreateView(&window.host, 0);
+  window.Show(tree.GetViewWindow());
+  std::size_t dump_bytes = 0;
+  for (auto _ : state) {
+    tree.FillView(nodes, "");
+    dump_bytes = devicecatalog::DumpViewText(tree).size();
+    benchmark::DoNotOptimize(dump_bytes);
+  }
+  state.counters["dump_bytes"] = static_cast<double>(dump_bytes);
+}
+BENCHMARK(BM_CatalogTreeDumpDeepLocation)
+    ->Arg(64)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/atomic_file.h"
+#include "base/ignore_case.h"
 #include "base/read_file.h"
 
 namespace frontend {
@@ -30,15 +31,6 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -75,32 +67,25 @@ std::string ValueOf(std::string_view line) {
   return std::string(value);
 }
 
-// `text` cut after `count` characters (UTF-8: a character is a lead byte and
-// its continuation bytes).
-std::string CutToCharacters(std::string text, size_t count) {
-  size_t characters = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool continuation = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
-    if (!continuation && characters++ == count) {
-      text.resize(i);
-      break;
-    }
-  }
-  return text;
-}
-
 // The range [begin, end) of the lines of the first section `name` after its
 // header line; nullopt when there is no such section.
 std::optional<std::pair<size_t, size_t>> FindSection(const std::vector<std::string>& lines,
                                                      std::string_view name) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto section = SectionName(lines[i]);
-    if (!section || !SameName(*section, name)) continue;
+    if (!section || !base::EqualsIgnoreCase(*section, name)) continue;
     size_t end = i + 1;
     while (end < lines.size() && !SectionName(lines[end])) ++end;
     return std::make_pair(i + 1, end);
   }
   return std::nullopt;
+}
+
+// The file helpers say where in their text ("<file>: what"); the result
+// keeps the place apart.
+std::string WithoutPlace(const std::string& error, const std::string& file) {
+  const std::string prefix = file + ": ";
+  return error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
 }
 
 }  // namespace
@@ -133,8 +118,8 @@ RememberedFields ParseSettings(const std::string& ini_text) {
   for (const Key& key : kKeys) {
     for (size_t i = section->first; i < section->second; ++i) {
       const auto name = KeyName(lines[i]);
-      if (name && SameName(*name, key.name)) {
-        fields.*key.field = CutToCharacters(ValueOf(lines[i]), kMaxSettingLength);
+      if (name && base::EqualsIgnoreCase(*name, key.name)) {
+        fields.*key.field = ValueOf(lines[i]);
         break;
       }
     }
@@ -142,12 +127,12 @@ RememberedFields ParseSettings(const std::string& ini_text) {
   return fields;
 }
 
-std::optional<std::string> UpdateSettings(const std::string& ini_text,
-                                          const RememberedFields& fields, std::string* error) {
+SettingsText UpdateSettings(const std::string& ini_text, const RememberedFields& fields) {
+  SettingsText result;
   for (const Key& key : kKeys) {
     if ((fields.*key.field).find_first_of("\r\n") != std::string::npos) {
-      if (error) *error = std::string(key.name) + ": a value with a line end cannot be stored";
-      return std::nullopt;
+      result.Fail({}, std::string(key.name) + ": a value with a line end cannot be stored");
+      return result;
     }
   }
   std::vector<std::string> lines = SplitLines(ini_text);
@@ -172,7 +157,7 @@ std::optional<std::string> UpdateSettings(const std::string& ini_text,
     bool replaced = false;
     for (size_t i = section->first; i < section->second && !replaced; ++i) {
       const auto name = KeyName(lines[i]);
-      if (name && SameName(*name, key.name)) {
+      if (name && base::EqualsIgnoreCase(*name, key.name)) {
         lines[i] = line;
         replaced = true;
       }
@@ -183,13 +168,14 @@ std::optional<std::string> UpdateSettings(const std::string& ini_text,
       ++section->second;
     }
   }
-  std::string text;
+  std::string& text = result.text;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += '\n';
     text += lines[i];
   }
   if (text.empty() || text.back() != '\n') text += '\n';
-  return text;
+  result.ok = true;
+  return result;
 }
 
 RememberedFields ReadSettingsFile(const fs::path& file) {
@@ -198,24 +184,33 @@ RememberedFields ReadSettingsFile(const fs::path& file) {
   return ParseSettings(text);
 }
 
-bool WriteSettingsFile(const fs::path& file, const RememberedFields& fields, std::string* error) {
-  std::string old, read_error;
+base::Result WriteSettingsFile(const fs::path& file, const RememberedFields& fields) {
+  base::Result result;
+  const base::Where here{file.string()};
+  std::string old, error;
   std::error_code ec;
-  if (fs::exists(file, ec) && !base::ReadWholeFile(file.string(), &old, &read_error)) {
-    if (error) *error = read_error;
-    return false;
+  if (fs::exists(file, ec) && !base::ReadWholeFile(file.string(), &old, &error)) {
+    result.Fail(here, WithoutPlace(error, here.file));
+    return result;
   }
-  const std::optional<std::string> text = UpdateSettings(old, fields, error);
-  if (!text) return false;
+  SettingsText text = UpdateSettings(old, fields);
+  if (!text) {
+    result.Fail(here, text.what);
+    return result;
+  }
   if (file.has_parent_path() && !fs::exists(file.parent_path(), ec)) {
     fs::create_directories(file.parent_path(), ec);
     if (ec) {
-      if (error)
-        *error = file.parent_path().string() + ": cannot create the folder: " + ec.message();
-      return false;
+      result.Fail({file.parent_path().string()}, "cannot create the folder: " + ec.message());
+      return result;
     }
   }
-  return base::WriteFileAtomically(file, *text, error);
+  if (!base::WriteFileAtomically(file, text.text, &error)) {
+    result.Fail(here, WithoutPlace(error, here.file));
+    return result;
+  }
+  result.ok = true;
+  return result;
 }
 
 }  // namespace frontend

@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
+
 namespace frontend {
 
 inline constexpr const char* kSettingsFileName = "Par2zttW_ORN.ini";
 inline constexpr const char* kSettingsSection = "FIELDS";
-// Longest value read back, in characters; longer ones are cut.
-inline constexpr size_t kMaxSettingLength = 259;
 
 struct RememberedFields {
   std::string parameters_file;
@@ -37,22 +37,26 @@ std::filesystem::path SettingsFilePath(const EnvironmentLookup& environment,
 
 // The fields stored in `ini_text`; a missing section or key reads as empty.
 // Section and key names match without regard to case, as in Windows INI
-// files; values are taken as written, cut to 259 characters.
+// files; values are taken whole, as written, so a long path comes back as the
+// user chose it.
 RememberedFields ParseSettings(const std::string& ini_text);
+
+struct SettingsText : base::Result {
+  std::string text;
+};
 
 // `ini_text` with the three keys of section FIELDS set to `fields`; every
 // other line is kept, a missing key or section is added. A value holding a
-// line end cannot be stored in an INI line: nullopt, `error` says which key.
-std::optional<std::string> UpdateSettings(const std::string& ini_text,
-                                          const RememberedFields& fields, std::string* error);
+// line end cannot be stored in an INI line: the result fails and says which
+// key (no place: the caller knows the file).
+SettingsText UpdateSettings(const std::string& ini_text, const RememberedFields& fields);
 
 // Reads the settings file; a missing or unreadable file gives empty fields.
 RememberedFields ReadSettingsFile(const std::filesystem::path& file);
 
 // Writes the fields into the settings file so that a crash leaves either the
 // old or the new file, never a half-written one. Creates the folder when it
-// is missing. On failure nothing changes and `error` says what and where.
-bool WriteSettingsFile(const std::filesystem::path& file, const RememberedFields& fields,
-                       std::string* error);
+// is missing. On failure nothing changes and the result says what and where.
+base::Result WriteSettingsFile(const std::filesystem::path& file, const RememberedFields& fields);
 
 }  // namespace frontend

@@ -61,10 +61,11 @@ TEST(ParseSettings, ReadsTheThreeKeysOfSectionFields) {
     std::string text;
     RememberedFields expected;
   };
+  // Paths longer than 259 characters come back whole: cut, the next Convert
+  // would use a path the user never chose.
   const std::string long300(300, 'a');
-  // 258 ASCII characters, then three two-byte characters: the cut falls
-  // after the first of them, never inside one.
   const std::string umlauts = std::string(258, 'b') + "\xC3\xA4\xC3\xB6\xC3\xBC";
+  const std::string long_path = "/" + std::string(4000, 'd') + "/a.par";
   const Case cases[] = {
       {"empty file", "", {}},
       {"all keys",
@@ -84,12 +85,13 @@ TEST(ParseSettings, ReadsTheThreeKeysOfSectionFields) {
       {"first of two keys wins",
        "[FIELDS]\nParametersFile=/1\nParametersFile=/2\n",
        {"/1", "", ""}},
-      {"at most 259 characters",
-       "[FIELDS]\nParametersFile=" + long300 + "\n",
-       {long300.substr(0, 259), "", ""}},
-      {"259 characters, not bytes",
+      {"more than 259 characters", "[FIELDS]\nParametersFile=" + long300 + "\n", {long300, "", ""}},
+      {"more than 259 characters, some of them two bytes",
        "[FIELDS]\nZteDestinationFolder=" + umlauts,
-       {"", "", umlauts.substr(0, 260)}},
+       {"", "", umlauts}},
+      {"a path of 4,000 characters",
+       "[FIELDS]\nConfigurationFile=" + long_path + "\n",
+       {"", long_path, ""}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseSettings(c.text), c.expected) << c.name;
 }
@@ -115,19 +117,19 @@ TEST(UpdateSettings, SetsTheKeysAndKeepsEverythingElse) {
        "ConfigurationFile=/c/\"q\".xml\n\n[OTHER]\nParametersFile=/not-mine\n"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    const auto text = UpdateSettings(c.before, fields, &error);
-    ASSERT_TRUE(text) << c.name << ": " << error;
-    EXPECT_EQ(*text, c.after) << c.name;
-    EXPECT_EQ(ParseSettings(*text), fields) << c.name;
+    const SettingsText text = UpdateSettings(c.before, fields);
+    ASSERT_TRUE(text) << c.name << ": " << text.Message();
+    EXPECT_EQ(text.text, c.after) << c.name;
+    EXPECT_EQ(ParseSettings(text.text), fields) << c.name;
   }
 }
 
 TEST(UpdateSettings, RefusesAValueWithALineEnd) {
   // Stored as it is, the second line would become a key of its own.
-  std::string error;
-  EXPECT_FALSE(UpdateSettings("", {"/a.par\nConfigurationFile=/evil.xml", "/c.xml", ""}, &error));
-  EXPECT_EQ(error, "ParametersFile: a value with a line end cannot be stored");
+  const SettingsText text =
+      UpdateSettings("", {"/a.par\nConfigurationFile=/evil.xml", "/c.xml", ""});
+  EXPECT_FALSE(text);
+  EXPECT_EQ(text.Message(), "ParametersFile: a value with a line end cannot be stored");
 }
 
 class SettingsFileTest : public ::testing::Test {
@@ -141,11 +143,12 @@ TEST_F(SettingsFileTest, WritesAndReadsBackCreatingTheFolder) {
   const fs::path file = dir_ / "config" / "Par2zttW_ORN.ini";
   EXPECT_EQ(ReadSettingsFile(file), RememberedFields{});
   const RememberedFields fields{"/p/x.par", "/c/y.xml", "/out dir"};
-  std::string error;
-  ASSERT_TRUE(WriteSettingsFile(file, fields, &error)) << error;
+  base::Result written = WriteSettingsFile(file, fields);
+  ASSERT_TRUE(written) << written.Message();
   EXPECT_EQ(ReadSettingsFile(file), fields);
-  const RememberedFields changed{"/p/z.par", "/c/y.xml", ""};
-  ASSERT_TRUE(WriteSettingsFile(file, changed, &error)) << error;
+  const RememberedFields changed{"/p/" + std::string(300, 'z') + ".par", "/c/y.xml", ""};
+  written = WriteSettingsFile(file, changed);
+  ASSERT_TRUE(written) << written.Message();
   EXPECT_EQ(ReadSettingsFile(file), changed);
   // Only the settings file in the folder: no temporary file left behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "config"), fs::directory_iterator()), 1);
@@ -153,29 +156,33 @@ TEST_F(SettingsFileTest, WritesAndReadsBackCreatingTheFolder) {
 
 TEST_F(SettingsFileTest, ARefusedWriteKeepsTheOldFile) {
   const fs::path file = dir_ / "Par2zttW_ORN.ini";
-  std::string error;
-  ASSERT_TRUE(WriteSettingsFile(file, {"/old.par", "", ""}, &error)) << error;
+  ASSERT_TRUE(WriteSettingsFile(file, {"/old.par", "", ""}));
   const std::string before = Contents(file);
-  EXPECT_FALSE(WriteSettingsFile(file, {"/new\n.par", "", ""}, &error));
+  const base::Result refused = WriteSettingsFile(file, {"/new\n.par", "", ""});
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.Message(),
+            file.string() + ": ParametersFile: a value with a line end cannot be stored");
   EXPECT_EQ(Contents(file), before);
 }
 
 TEST_F(SettingsFileTest, AFolderThatCannotBeCreatedIsReported) {
   std::ofstream(dir_ / "plain") << "a file, not a folder";
-  std::string error;
-  EXPECT_FALSE(WriteSettingsFile(dir_ / "plain" / "cfg" / "Par2zttW_ORN.ini", {}, &error));
-  EXPECT_NE(error.find((dir_ / "plain" / "cfg").string() + ": cannot create the folder"),
-            std::string::npos)
-      << error;
+  const base::Result written = WriteSettingsFile(dir_ / "plain" / "cfg" / "Par2zttW_ORN.ini", {});
+  EXPECT_FALSE(written);
+  EXPECT_EQ(written.where.file, (dir_ / "plain" / "cfg").string());
+  EXPECT_NE(
+      written.Message().find((dir_ / "plain" / "cfg").string() + ": cannot create the folder"),
+      std::string::npos)
+      << written.Message();
 }
 
 TEST_F(SettingsFileTest, AFolderInThePlaceOfTheFileIsReportedAndKept) {
   const fs::path file = dir_ / "Par2zttW_ORN.ini";
   fs::create_directory(file);
   EXPECT_EQ(ReadSettingsFile(file), RememberedFields{});
-  std::string error;
-  EXPECT_FALSE(WriteSettingsFile(file, {"/new.par", "", ""}, &error));
-  EXPECT_NE(error.find("Par2zttW_ORN.ini"), std::string::npos) << error;
+  const base::Result written = WriteSettingsFile(file, {"/new.par", "", ""});
+  EXPECT_FALSE(written);
+  EXPECT_EQ(written.where.file, file.string()) << written.Message();
   EXPECT_TRUE(fs::is_directory(file));
 }
 

@@ -11,6 +11,7 @@
 #include "devicecatalog/catalog_app.h"
 #include "devicecatalog/catalog_dialog_queries.h"
 #include "devicecatalog/ui/catalog_icons.h"
+#include "devicecatalog/ui/view_dump.h"
 #include "ui_catalog_dialog.h"
 
 namespace devicecatalog {
@@ -30,7 +31,7 @@ QRect ToQRect(const DialogRect& r) { return QRect(r.left, r.top, r.Width(), r.He
 
 void DumpItem(const QTreeWidgetItem* item, int depth, std::string* out) {
   out->append(static_cast<std::size_t>(depth) * 2, ' ');
-  *out += item->text(0).toStdString() + "/\n";
+  *out += DumpEscaped(item->text(0).toStdString()) + "/\n";
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ CCatalogDlg::CCatalogDlg(std::int32_t mask, automation::DocumentPtr document,
       view_(std::move(view)) {
   ui_->setupUi(this);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowIcon(CatalogIcon(CatalogIconId::Dialog));
+  setWindowIcon(CatalogIcon(CatalogIconId::kDialog));
   ui_->allVersionsCheck->setChecked(modes_.all_versions);
 
   view_window_ = view_->Window(this, kViewControlId);

@@ -21,15 +21,15 @@ void EnsureRegistered() {
 QString CatalogIconPath(CatalogIconId id) {
   EnsureRegistered();
   switch (id) {
-    case CatalogIconId::Device:
+    case CatalogIconId::kDevice:
       return QStringLiteral(":/devicecatalog/device.png");
-    case CatalogIconId::GroupClosed:
+    case CatalogIconId::kGroupClosed:
       return QStringLiteral(":/devicecatalog/group_closed.png");
-    case CatalogIconId::GroupOpen:
+    case CatalogIconId::kGroupOpen:
       return QStringLiteral(":/devicecatalog/group_open.png");
-    case CatalogIconId::Dialog:
+    case CatalogIconId::kDialog:
       return QStringLiteral(":/devicecatalog/dialog.png");
-    case CatalogIconId::Loading:
+    case CatalogIconId::kLoading:
       return QStringLiteral(":/devicecatalog/loading.png");
   }
   return {};
@@ -39,8 +39,8 @@ QIcon CatalogIcon(CatalogIconId id) { return QIcon(CatalogIconPath(id)); }
 
 QIcon CatalogGroupIcon() {
   QIcon icon;
-  icon.addPixmap(QPixmap(CatalogIconPath(CatalogIconId::GroupClosed)), QIcon::Normal);
-  icon.addPixmap(QPixmap(CatalogIconPath(CatalogIconId::GroupOpen)), QIcon::Selected);
+  icon.addPixmap(QPixmap(CatalogIconPath(CatalogIconId::kGroupClosed)), QIcon::Normal);
+  icon.addPixmap(QPixmap(CatalogIconPath(CatalogIconId::kGroupOpen)), QIcon::Selected);
   return icon;
 }
 

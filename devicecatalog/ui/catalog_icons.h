@@ -8,7 +8,7 @@
 
 namespace devicecatalog {
 
-enum class CatalogIconId { Device, GroupClosed, GroupOpen, Dialog, Loading };
+enum class CatalogIconId { kDevice, kGroupClosed, kGroupOpen, kDialog, kLoading };
 
 // Resource path of the icon, e.g. ":/devicecatalog/device.png". The resource
 // is registered before the path is returned, so it can be handed to QIcon,

@@ -1,26 +1,30 @@
 #include "devicecatalog/ui/catalog_images.h"
 
 #include <QBitmap>
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 
+#include "base/ignore_case.h"
+#include "base/read_file.h"
 #include "outside/path.h"
 
 namespace devicecatalog {
 
 namespace {
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 // The image in `path` read as `format` only, so a file of another kind with
-// a misleading extension counts as no image.
+// a misleading extension counts as no image. The bytes come through
+// ReadWholeFile, which refuses a named pipe or a device before reading: a
+// catalog folder is shared, and an icon name must never make a view wait.
 QImage ReadImage(const std::string& path, const char* format) {
-  QImageReader reader(QString::fromStdString(path), format);
+  std::string bytes;
+  std::string error;
+  if (!base::ReadWholeFile(path, &bytes, &error)) return {};
+  QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, format);
   reader.setDecideFormatFromContent(false);
   return reader.read();
 }
@@ -45,15 +49,15 @@ QIcon CatalogImages::Icon(int index) const {
 
 int CatalogImages::GetImageIndex(const std::string& path, std::uint32_t transparent_color) {
   if (path.empty()) return -1;
-  std::string key = Upper(path);
+  std::string key = base::ToLowerAscii(path);
   if (auto hit = cache_.find(key); hit != cache_.end()) return hit->second;
   if (key.size() < 4) return -1;
-  std::string ext = key.substr(key.size() - 4);
+  const std::string ext = key.substr(key.size() - 4);
   // Catalog files write Windows paths; read them the way every other path
   // from our files is read.
   std::string file = outside::CPath(path).PathName();
   QImage image;
-  if (ext == ".BMP") {
+  if (ext == ".bmp") {
     image = ReadImage(file, "bmp");
     if (image.isNull()) return -1;
     image = image.convertToFormat(QImage::Format_ARGB32);
@@ -63,14 +67,14 @@ int CatalogImages::GetImageIndex(const std::string& path, std::uint32_t transpar
       for (int x = 0; x < image.width(); ++x)
         if (line[x] == transparent) line[x] = 0;
     }
-  } else if (ext == ".ICO") {
+  } else if (ext == ".ico") {
     image = ReadImage(file, "ico");
     if (image.isNull()) return -1;
   } else {
     return -1;
   }
-  QPixmap pixmap = QPixmap::fromImage(
-      image.scaled(size_, size_, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  QPixmap pixmap =
+      QPixmap::fromImage(image.scaled(size_, size_, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   int index = Add(QIcon(pixmap));
   cache_.emplace(std::move(key), index);
   return index;

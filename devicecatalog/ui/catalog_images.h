@@ -1,14 +1,13 @@
 #pragma once
 // An image list as the views keep it: icons of one size appended in order
-// and addressed by index, with a cache from the upper-cased icon path to its
-// index so each file is loaded once per list.
+// and addressed by index, with a cache from the icon path without case (ASCII
+// letters folded) to its index so each file is loaded once per list.
 
+#include <QIcon>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <QIcon>
 
 namespace devicecatalog {
 

@@ -1,6 +1,7 @@
 #include "devicecatalog/ui/catalog_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -118,8 +119,8 @@ TEST_F(CatalogListTest, ItemDataReadsIdAndOrderWithTheirDefaults) {
     std::int32_t order;
   };
   const Case cases[] = {
-      {R"(id="12" order="3")", 12, 3},  {"", 0, -1},
-      {R"(id="abc" order="")", 0, -1},  {R"(id="-4" order="x")", -4, 0},
+      {R"(id="12" order="3")", 12, 3},         {"", 0, -1},
+      {R"(id="abc" order="")", 0, -1},         {R"(id="-4" order="x")", -4, 0},
       {R"(id="99999999999")", 2147483647, -1},
   };
   for (const Case& c : cases) {
@@ -140,6 +141,37 @@ TEST_F(CatalogListTest, ItemDataReadsIdAndOrderWithTheirDefaults) {
 TEST_F(CatalogListTest, OtherElementsInTheListAreSkipped) {
   Fill(kCatalog, true, "//device | //deviceinfo | //category");
   EXPECT_EQ(Window().model()->rowCount(), 4);
+}
+
+TEST_F(CatalogListTest, StopsAtTheFirstNodeThatIsNotAnElement) {
+  // A union lists its nodes in document order: the first deviceinfo, then
+  // its description's text (or its attribute), where the list ends.
+  struct Case {
+    const char* xpath;
+    int rows;
+  };
+  for (const Case c :
+       {Case{"//deviceinfo | //description/text()", 1},
+        Case{"//description/text() | //deviceinfo", 1}, Case{"//deviceinfo | //deviceinfo/@id", 1},
+        Case{"//deviceinfo[@id = 6] | //deviceinfo[@id = 4]", 2},
+        Case{"//deviceinfo[@id = 8] | //description/text()", 0}}) {
+    SCOPED_TRACE(c.xpath);
+    Fill(kCatalog, true, c.xpath);
+    EXPECT_EQ(Window().model()->rowCount(), c.rows);
+  }
+}
+
+TEST_F(CatalogListTest, DumpKeepsOneRowALineWithControlCharactersEscaped) {
+  Fill(
+      "<catalog><deviceinfo caption='Two&#10;lines' version='1&#9;0' deviceid='a\\b'>"
+      "<description>bell&#7;&#13;&#127;, GrÃ¼Ã"
+      "e</description></deviceinfo>"
+      "<deviceinfo caption='Next'/></catalog>",
+      true);
+  EXPECT_EQ(DumpViewText(*list_),
+            "Two\\nlines\t1\\t0\t\tbell\\x07\\r\\x7F, GrÃ¼Ã"
+            "e\ta\\\\b\n"
+            "Next\t\t\t\t\n");
 }
 
 TEST_F(CatalogListTest, CaptionFilterIgnoresCase) {
@@ -213,8 +245,8 @@ TEST_F(CatalogListTest, RightClickCallsTheHostOnlyWhenAllowed) {
     if (c.called) {
       QPoint screen = Window().viewport()->mapToGlobal(c.at);
       ASSERT_EQ(host->popups.size(), 1u);
-      EXPECT_EQ(host->popups[0], "CatalogMenu " + std::to_string(screen.x()) + " " +
-                                     std::to_string(screen.y()));
+      EXPECT_EQ(host->popups[0],
+                "CatalogMenu " + std::to_string(screen.x()) + " " + std::to_string(screen.y()));
       EXPECT_EQ(list_->GetSelectedItemID(), 5);
     } else {
       EXPECT_TRUE(host->popups.empty());
@@ -236,13 +268,27 @@ TEST_F(CatalogListTest, IconsLoadOncePerPathAndBadOnesGiveNoImage) {
   const std::string folder = dir.path().string();
   const std::string xml =
       "<catalog>"
-      "<deviceinfo caption='A' icon='" + folder + "/drive.ico'/>"
-      "<deviceinfo caption='B' icon='" + folder + "/DRIVE.ico'/>"  // A's cache entry
-      "<deviceinfo caption='C' icon='" + folder + "\\drive.ico'/>"  // Windows separator
-      "<deviceinfo caption='D' icon='" + folder + "/drive.bmp'/>"
-      "<deviceinfo caption='E' icon='" + folder + "/fake.ico'/>"
-      "<deviceinfo caption='F' icon='" + folder + "/missing.ico'/>"
-      "<deviceinfo caption='G' icon='" + folder + "/drive.png'/>"
+      "<deviceinfo caption='A' icon='" +
+      folder +
+      "/drive.ico'/>"
+      "<deviceinfo caption='B' icon='" +
+      folder +
+      "/DRIVE.ico'/>"  // A's cache entry
+      "<deviceinfo caption='C' icon='" +
+      folder +
+      "\\drive.ico'/>"  // Windows separator
+      "<deviceinfo caption='D' icon='" +
+      folder +
+      "/drive.bmp'/>"
+      "<deviceinfo caption='E' icon='" +
+      folder +
+      "/fake.ico'/>"
+      "<deviceinfo caption='F' icon='" +
+      folder +
+      "/missing.ico'/>"
+      "<deviceinfo caption='G' icon='" +
+      folder +
+      "/drive.png'/>"
       "<deviceinfo caption='H'/></catalog>";
   Fill(xml, true);
   const QAbstractItemModel& model = *Window().model();
@@ -259,6 +305,29 @@ TEST_F(CatalogListTest, IconsLoadOncePerPathAndBadOnesGiveNoImage) {
   QImage shown = model.index(3, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(24).toImage();
   EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
   EXPECT_EQ(shown.pixel(5, 5), qRgb(0, 0, 255));
+}
+
+TEST_F(CatalogListTest, SpecialFilesAsIconsGiveNoImageWithoutWaiting) {
+  // A pipe without a writer would block a reader for good; a folder is no
+  // image either.
+  testkit::ScratchDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe.bmp").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "pipe.ico").c_str(), 0600), 0);
+  std::filesystem::create_directories(dir / "folder.ico");
+  const std::string folder = dir.path().string();
+  Fill("<catalog><deviceinfo caption='A' icon='" + folder +
+           "/pipe.bmp'/>"
+           "<deviceinfo caption='B' icon='" +
+           folder +
+           "/pipe.ico'/>"
+           "<deviceinfo caption='C' icon='" +
+           folder + "/folder.ico'/></catalog>",
+       true);
+  const QAbstractItemModel& model = *Window().model();
+  ASSERT_EQ(model.rowCount(), 3);
+  for (int row = 0; row < 3; ++row)
+    EXPECT_TRUE(model.index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull()) << row;
+  EXPECT_EQ(list_->Images().Count(), 0);
 }
 
 TEST(CatalogListWindowless, ViewWithoutOrAfterItsWindowAnswersEmpty) {

@@ -4,15 +4,17 @@
 #include <QPixmap>
 #include <algorithm>
 
-#include "devicecatalog/ui/drag_text.h"
 #include "base/ignore_case.h"
 #include "base/number_text.h"
+#include "devicecatalog/ui/drag_text.h"
 
 namespace devicecatalog {
 
 namespace {
 
-QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString Utf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
@@ -22,15 +24,25 @@ std::string AttributeText(pugi::xml_node node, const char* name) {
 }
 
 bool IsDefaultVersionText(const std::string& text) {
-  return base::EqualsIgnoreCase(text, "true") || base::EqualsIgnoreCase(text, "yes") ||
-         text == "1";
+  return base::EqualsIgnoreCase(text, "true") || base::EqualsIgnoreCase(text, "yes") || text == "1";
 }
 
 void ForEachShownDeviceInfo(const automation::NodeList& nodes, bool allVersions,
                             const std::string& filter,
                             const std::function<void(pugi::xml_node)>& visit) {
   const QString wanted = QString::fromStdString(filter);
-  for (const pugi::xpath_node& selected : nodes.nodes()) {
+  // A view takes the nodes in document order, as a query's answer lists
+  // them; XPath leaves a union (a | b) in the order its parts were
+  // evaluated, so the first node that is not an element would come only
+  // after every element.
+  const pugi::xpath_node_set* in_order = &nodes.nodes();
+  pugi::xpath_node_set sorted;
+  if (in_order->type() != pugi::xpath_node_set::type_sorted) {
+    sorted = *in_order;
+    sorted.sort();
+    in_order = &sorted;
+  }
+  for (const pugi::xpath_node& selected : *in_order) {
     pugi::xml_node info = selected.node();
     if (!info || info.type() != pugi::node_element) break;
     if (std::string_view(info.name()) != "deviceinfo") continue;
@@ -208,9 +220,7 @@ int CatalogNodeModel::rowCount(const QModelIndex& parent) const {
 
 int CatalogNodeModel::columnCount(const QModelIndex&) const { return kColumnCount; }
 
-bool CatalogNodeModel::hasChildren(const QModelIndex& parent) const {
-  return rowCount(parent) > 0;
-}
+bool CatalogNodeModel::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
 
 QVariant CatalogNodeModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || filling_) return {};
@@ -232,11 +242,11 @@ QVariant CatalogNodeModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant CatalogNodeModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 ||
-      section >= static_cast<int>(headers_.size()))
+  if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(headers_.size()))
     return {};
   // The tooltip shows a title that a narrow fixed width cuts.
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return headers_[static_cast<size_t>(section)];
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+    return headers_[static_cast<size_t>(section)];
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
   return {};
 }

@@ -5,6 +5,7 @@
 // painted, so filling 10,000 devices costs one small record per row; the
 // model keeps a share of the document so the nodes stay valid.
 
+#include <QAbstractItemModel>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,8 +13,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <QAbstractItemModel>
 
 #include "automation/xml_nodes.h"
 #include "devicecatalog/ui/catalog_images.h"
@@ -103,11 +102,11 @@ class CatalogNodeModel : public QAbstractItemModel {
     bool group = false;
     int image = -1;
     int selected_image = -1;
-    pugi::xml_node info;       // devices
+    pugi::xml_node info;      // devices
     std::string description;  // devices: translated
-    ListItemData data;         // devices
-    std::string name;          // groups: the name from location
-    std::string caption;       // groups
+    ListItemData data;        // devices
+    std::string name;         // groups: the name from location
+    std::string caption;      // groups
     std::vector<int> children;
     std::unordered_map<std::string, int> groups_by_name;
   };
@@ -129,7 +128,7 @@ std::string AttributeText(pugi::xml_node node, const char* name);
 // Whether isDefaultVersion reads as true: "true", "yes" or "1" in any case.
 bool IsDefaultVersionText(const std::string& text);
 
-// Calls `visit` for each node of `nodes` a view shows, in order: deviceinfo
+// Calls `visit` for each node of `nodes` a view shows, in document order: deviceinfo
 // elements only, default versions only unless `allVersions`, and only those
 // whose caption contains `filter` (ignoring case) when it is non-empty. The
 // walk ends at the first node that is not an element (an attribute or text

@@ -7,6 +7,7 @@
 #include "devicecatalog/ui/catalog_icons.h"
 #include "devicecatalog/ui/drag_text.h"
 #include "devicecatalog/ui/view_columns.h"
+#include "devicecatalog/ui/view_dump.h"
 
 namespace devicecatalog {
 
@@ -71,9 +72,7 @@ bool CCatalogTree::CreateView(QWidget* parent, int id) {
 
 QWidget* CCatalogTree::GetViewWindow() { return window_; }
 
-QAbstractItemView* CCatalogTree::ItemView() const {
-  return window_ ? &window_->Tree() : nullptr;
-}
+QAbstractItemView* CCatalogTree::ItemView() const { return window_ ? &window_->Tree() : nullptr; }
 
 void CCatalogTree::SetLineStyles(bool has_lines, bool lines_at_root) {
   has_lines_ = has_lines;
@@ -95,9 +94,9 @@ void CCatalogTree::RebuildImages() {
   images_.Reset(size);
   images_small_ = m_bSmallIcons;
   if (window_) window_->Tree().setIconSize(QSize(size, size));
-  device_image_ = images_.Add(CatalogIcon(CatalogIconId::Device));
-  group_image_ = images_.Add(CatalogIcon(CatalogIconId::GroupClosed));
-  group_selected_image_ = images_.Add(CatalogIcon(CatalogIconId::GroupOpen));
+  device_image_ = images_.Add(CatalogIcon(CatalogIconId::kDevice));
+  group_image_ = images_.Add(CatalogIcon(CatalogIconId::kGroupClosed));
+  group_selected_image_ = images_.Add(CatalogIcon(CatalogIconId::kGroupOpen));
 }
 
 void CCatalogTree::FillView(const automation::NodeList& nodes, const std::string& filter) {
@@ -109,7 +108,7 @@ void CCatalogTree::FillView(const automation::NodeList& nodes, const std::string
     ForEachShownDeviceInfo(nodes, m_bAllVersions, filter, [&](pugi::xml_node info) {
       std::string description = services_.Translate(info.child("description").text().get());
       std::string folder = TemplateFolder(root, AttributeText(info, "template"));
-      int parent = GroupParent(AttributeText(info, "location"), info.child("groups"), folder);
+      int parent = GroupParent(AttributeText(info, "location"), info, folder);
       int image = images_.GetImageIndex(AttributeText(info, "icon"), services_.TransparentColor());
       model_.AddDevice(parent, info, std::move(description), image == -1 ? device_image_ : image);
     });
@@ -117,14 +116,23 @@ void CCatalogTree::FillView(const automation::NodeList& nodes, const std::string
   });
 }
 
-int CCatalogTree::GroupParent(const std::string& location, pugi::xml_node groups,
+int CCatalogTree::GroupParent(const std::string& location, pugi::xml_node info,
                               const std::string& template_folder) {
+  const pugi::xml_node groups = info.child("groups");
   int current = CatalogNodeModel::kRoot;
+  int depth = 0;
   size_t from = 0;
   while (from < location.size()) {
     size_t end = location.find('\\', from);
     if (end == std::string::npos) end = location.size();
     if (end > from) {
+      if (depth == kMaxLocationDepth) {
+        services_.Warn("location of " + DumpEscaped(AttributeText(info, "template")) +
+                       " has more than " + std::to_string(kMaxLocationDepth) +
+                       " levels; the levels below are left out");
+        break;
+      }
+      ++depth;
       std::string name = location.substr(from, end - from);
       int found = model_.FindGroup(current, name);
       current = found != -1 ? found : CreateGroup(current, name, groups, template_folder);

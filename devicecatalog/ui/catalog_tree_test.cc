@@ -113,9 +113,49 @@ TEST_F(CatalogTreeTest, AbsurdLocationsDoNotBreakTheTree) {
   Fill(Catalog(Device("A", long_name) + Device("B", deep) + Device("C", "x\\" + long_name)));
   std::string dump = DumpViewText(*tree_);
   EXPECT_NE(dump.find(long_name + "/\n  A\t"), std::string::npos);
-  EXPECT_NE(dump.find(std::string(2 * 3000, ' ') + "B\t"), std::string::npos);
+  // The 3000 levels are cut at the deepest level a location may have.
+  EXPECT_NE(dump.find(std::string(2 * CCatalogTree::kMaxLocationDepth, ' ') + "B\t"),
+            std::string::npos);
   Tree().expandAll();
   Tree().grab();
+}
+
+TEST_F(CatalogTreeTest, DeepLocationsAreCutWithAWarning) {
+  constexpr int kMax = CCatalogTree::kMaxLocationDepth;
+  auto levels = [](int count) {
+    std::string location;
+    for (int i = 0; i < count; ++i) location += "g\\";
+    return location;
+  };
+  struct Case {
+    int levels;
+    bool warned;
+  };
+  for (const Case c :
+       {Case{kMax - 1, false}, Case{kMax, false}, Case{kMax + 1, true}, Case{100000, true}}) {
+    SCOPED_TRACE(c.levels);
+    services_.warnings.clear();
+    Fill(Catalog(Device("A", levels(c.levels), "template='Deep/a.ztt'")));
+    const int depth = std::min(c.levels, kMax);
+    std::string dump;
+    for (int level = 0; level < depth; ++level) dump += std::string(2 * level, ' ') + "g/\n";
+    dump += std::string(2 * depth, ' ') + "A\t1.0\t\t\tA-id\n";
+    EXPECT_EQ(DumpViewText(*tree_), dump);
+    if (c.warned) {
+      ASSERT_EQ(services_.warnings.size(), 1u);
+      EXPECT_EQ(services_.warnings[0],
+                "location of Deep/a.ztt has more than 64 levels; the levels below are left out");
+    } else {
+      EXPECT_TRUE(services_.warnings.empty());
+    }
+  }
+}
+
+TEST_F(CatalogTreeTest, StopsAtTheFirstNodeThatIsNotAnElement) {
+  const std::string xml = Catalog(Device("B", "Drives", "", "<description>b</description>") +
+                                  Device("A", "Drives", "", "<description>a</description>"));
+  tree_->FillView(SelectNodes(xml, "//deviceinfo | //description/text()"), "");
+  EXPECT_EQ(DumpViewText(*tree_), "Drives/\n  B\t1.0\t\tb\tB-id\n");
 }
 
 TEST_F(CatalogTreeTest, GroupCaptionsFromTheirEnglishTranslation) {
@@ -148,14 +188,17 @@ TEST_F(CatalogTreeTest, GroupAndDeviceIcons) {
   Create((dir / "common").string() + "\\");
   const std::string groups =
       "<groups><group name=\"Rel\" icon=\"img\\a.ico\"/>"
-      "<group name=\"Abs\" icon=\"" + (dir / "abs.ico").string() + "\"/>"
+      "<group name=\"Abs\" icon=\"" +
+      (dir / "abs.ico").string() +
+      "\"/>"
       "<group name=\"Own\" icon=\"img\\missing.ico\"/></groups>";
   const std::string devices =
       Device("d1", "Rel", "template=\"sub\\d1.ztt\"", groups) +
       Device("d2", "Abs", "template=\"sub\\d2.ztt\"", groups) +
       Device("d3", "Own", "template=\"sub\\d3.ztt\"", groups) +
       Device("d4", "Shared", "template=\"sub\\d4.ztt\"") +
-      Device("d5", "Fake", "template=\"sub\\d5.ztt\" icon=\"" + (root / "sub" / "img" / "a.ico").string() + "\"");
+      Device("d5", "Fake",
+             "template=\"sub\\d5.ztt\" icon=\"" + (root / "sub" / "img" / "a.ico").string() + "\"");
   Fill(Catalog(devices));
   auto colour_of = [](const QModelIndex& item) {
     return QColor(Picture(item.data(Qt::DecorationRole).value<QIcon>()).pixel(12, 12));
@@ -167,12 +210,12 @@ TEST_F(CatalogTreeTest, GroupAndDeviceIcons) {
   EXPECT_EQ(colour_of(At({4})), QColor(Qt::blue));
   // No usable icon anywhere: the module's group icons, closed and open.
   QIcon fallback = At({1}).data(Qt::DecorationRole).value<QIcon>();
-  EXPECT_EQ(Picture(fallback), Picture(CatalogIcon(CatalogIconId::GroupClosed)));
-  EXPECT_EQ(Picture(fallback, QIcon::Selected), Picture(CatalogIcon(CatalogIconId::GroupOpen)));
+  EXPECT_EQ(Picture(fallback), Picture(CatalogIcon(CatalogIconId::kGroupClosed)));
+  EXPECT_EQ(Picture(fallback, QIcon::Selected), Picture(CatalogIcon(CatalogIconId::kGroupOpen)));
   // Devices: their own icon, else the module's device icon.
   EXPECT_EQ(colour_of(At({1, 0})), QColor(Qt::red));
   EXPECT_EQ(Picture(At({0, 0}).data(Qt::DecorationRole).value<QIcon>()),
-            Picture(CatalogIcon(CatalogIconId::Device)));
+            Picture(CatalogIcon(CatalogIconId::kDevice)));
 }
 
 TEST_F(CatalogTreeTest, SmallIconsRebuildTheImagesAtTheNextFill) {

@@ -16,7 +16,7 @@ LoadingWindow::LoadingWindow() : ui_(std::make_unique<Ui::LoadingWindow>()) {
   ui_->setupUi(this);
   setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
   setWindowTitle(QString());
-  ui_->iconLabel->setPixmap(CatalogIcon(CatalogIconId::Loading).pixmap(32, 32));
+  ui_->iconLabel->setPixmap(CatalogIcon(CatalogIconId::kLoading).pixmap(32, 32));
 }
 
 LoadingWindow::~LoadingWindow() = default;

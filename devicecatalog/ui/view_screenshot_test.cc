@@ -26,7 +26,7 @@ using testing::SelectNodes;
 // A small catalog whose devices use the module's device icon as their own.
 std::string ExampleCatalog(const testkit::ScratchDir& dir) {
   const std::string icon = (dir / "drive.ico").string();
-  EXPECT_TRUE(CatalogIcon(CatalogIconId::Device).pixmap(32).save(QString::fromStdString(icon), "ICO"));
+  EXPECT_TRUE(CatalogIcon(CatalogIconId::kDevice).pixmap(32).save(QString::fromStdString(icon), "ICO"));
   struct Row {
     const char* caption;
     const char* version;

@@ -1,7 +1,9 @@
 // devicecatalog select and view, run as child processes as a script runs
 // them: exit codes, --dump output and screenshots.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "devicecatalog/catalog_fixture.h"
@@ -60,6 +62,41 @@ TEST(WindowCommandsTest, DumpShowsWhatTheWindowShows) {
     base::ProcessResult result = Tool(c.args);
     EXPECT_EQ(result.exit_code, 0) << c.args[2] << " " << result.err;
     EXPECT_EQ(result.out, c.out) << c.args.back();
+  }
+}
+
+TEST(WindowCommandsTest, SpecialFilesWhereIconsAreNamedShowNoIconAndNeverWait) {
+  // A pipe without a writer where a category and its devices name their
+  // icon, a folder where another one is named.
+  ScratchDir dir;
+  testing::WriteExampleCatalog(dir);
+  const std::filesystem::path servo_icon = dir / "Drives/Servo/servo.bmp";
+  const std::filesystem::path inverters_icon = dir / "Drives/Inverters/inverters.bmp";
+  std::filesystem::remove(servo_icon);
+  ASSERT_EQ(::mkfifo(servo_icon.c_str(), 0600), 0);
+  std::filesystem::remove(inverters_icon);
+  std::filesystem::create_directory(inverters_icon);
+  const std::string d = dir.path().string();
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"select", "--dump", "--mode", "1", d}, std::string(kCategories) + "--\n"},
+      {{"view", "--dump", "--tree", d, "//deviceinfo"},
+       std::string(testing::kDm411Row) + testing::kDm6Row + testing::kVxcRow + testing::kVx32Row},
+      {{"view", "--dump", d, "//deviceinfo"},
+       std::string(testing::kVx32Row) + testing::kVxcRow + testing::kDm411Row + testing::kDm6Row},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = {DEVICECATALOG_TOOL};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    base::ProcessOptions options;
+    options.environment = {{"QT_QPA_PLATFORM", "offscreen"}};
+    options.time_limit = std::chrono::seconds(20);
+    base::ProcessResult result = testkit::RunProgram(argv, options);
+    EXPECT_FALSE(result.timed_out) << c.args[0];
+    EXPECT_EQ(result.exit_code, 0) << c.args[0] << " " << result.err;
+    EXPECT_EQ(result.out, c.out) << c.args[0];
   }
 }
 

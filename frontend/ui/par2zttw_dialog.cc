@@ -1,11 +1,11 @@
 #include "frontend/ui/par2zttw_dialog.h"
 
+#include "base/tools_root.h"
+#include "base/ui/qt_prompts.h"
 #include "frontend/converter_command.h"
 #include "frontend/run_report.h"
 #include "frontend/settings_file.h"
 #include "frontend/ui/process_group.h"
-#include "base/tools_root.h"
-#include "base/ui/qt_prompts.h"
 #include "ui_about_box.h"
 #include "ui_par2zttw_dialog.h"
 
@@ -14,13 +14,6 @@
 static void InitResources() { Q_INIT_RESOURCE(par2zttw); }
 
 namespace frontend {
-namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-std::string S(const QString& text) { return text.toStdString(); }
-
-}  // namespace
-
 Par2zttWDialog::Par2zttWDialog(DialogSetup setup, base::Prompts* prompts, QWidget* parent)
     : QDialog(parent),
       ui_(std::make_unique<Ui::Par2zttWDialog>()),
@@ -31,8 +24,8 @@ Par2zttWDialog::Par2zttWDialog(DialogSetup setup, base::Prompts* prompts, QWidge
   ui_->setupUi(this);
   // The menu bar above the layout's margins, as in a main window.
   ui_->mainLayout->setMenuBar(ui_->menuBar);
-  ui_->generateCheck->setText(Q(GenerateCaption()));
-  ui_->destinationLabel->setText(Q(DestinationCaption()));
+  ui_->generateCheck->setText(QString::fromStdString(GenerateCaption()));
+  ui_->destinationLabel->setText(QString::fromStdString(DestinationCaption()));
 
   connect(ui_->convertButton, &QPushButton::clicked, this, &Par2zttWDialog::OnConvert);
   connect(ui_->exitButton, &QPushButton::clicked, this, &Par2zttWDialog::reject);
@@ -58,18 +51,18 @@ Par2zttWDialog::~Par2zttWDialog() {
 
 FormState Par2zttWDialog::ReadFields() const {
   FormState form;
-  form.parameters_file = S(ui_->parametersFileEdit->text());
-  form.configuration_file = S(ui_->configurationFileEdit->text());
+  form.parameters_file = ui_->parametersFileEdit->text().toStdString();
+  form.configuration_file = ui_->configurationFileEdit->text().toStdString();
   form.generate = ui_->generateCheck->isChecked();
-  form.destination_folder = S(ui_->destinationEdit->text());
+  form.destination_folder = ui_->destinationEdit->text().toStdString();
   form.running = running();
   return form;
 }
 
 void Par2zttWDialog::ShowFields(const FormState& form) {
-  ui_->parametersFileEdit->setText(Q(form.parameters_file));
-  ui_->configurationFileEdit->setText(Q(form.configuration_file));
-  ui_->destinationEdit->setText(Q(form.destination_folder));
+  ui_->parametersFileEdit->setText(QString::fromStdString(form.parameters_file));
+  ui_->configurationFileEdit->setText(QString::fromStdString(form.configuration_file));
+  ui_->destinationEdit->setText(QString::fromStdString(form.destination_folder));
   {
     // Setting the box is not a user's toggle: no second ShowFields.
     const QSignalBlocker block(ui_->generateCheck);
@@ -116,9 +109,9 @@ void Par2zttWDialog::OnConvert() {
     prompts_->Show(*message);
     return;
   }
-  std::string error;
-  if (!WriteSettingsFile(setup_.settings_file, FieldsToRemember(form), &error)) {
-    Append("Settings not saved: " + error + "\n");
+  if (const base::Result saved = WriteSettingsFile(setup_.settings_file, FieldsToRemember(form));
+      !saved) {
+    Append("Settings not saved: " + saved.Message() + "\n");
   }
   StartConverter(form);
 }
@@ -131,7 +124,8 @@ void Par2zttWDialog::StartConverter(const FormState& form) {
     return;
   }
   QStringList arguments;
-  for (const std::string& argument : ConverterArguments(form)) arguments << Q(argument);
+  for (const std::string& argument : ConverterArguments(form))
+    arguments << QString::fromStdString(argument);
 
   decoder_ = OutputDecoder();
   process_group_ = 0;
@@ -169,6 +163,8 @@ void Par2zttWDialog::OnProcessError(QProcess::ProcessError error) {
   // finished().
   if (error != QProcess::FailedToStart) return;
   Append(kUnableToRun);
+  Append(
+      StartFailureReason(process_->program().toStdString(), process_->errorString().toStdString()));
   EndRun();
 }
 
@@ -191,7 +187,7 @@ void Par2zttWDialog::reject() {
 void Par2zttWDialog::Append(const std::string& text) {
   if (text.empty()) return;
   ui_->outputBox->moveCursor(QTextCursor::End);
-  ui_->outputBox->insertPlainText(Q(text));
+  ui_->outputBox->insertPlainText(QString::fromStdString(text));
   ui_->outputBox->ensureCursorVisible();
 }
 

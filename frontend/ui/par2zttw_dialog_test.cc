@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -161,8 +162,7 @@ class Par2zttWDialogTest : public ::testing::Test {
 };
 
 TEST_F(Par2zttWDialogTest, StartsWithTheRememberedFieldsAndTheCaptions) {
-  std::string error;
-  ASSERT_TRUE(WriteSettingsFile(settings_file_, {"/p/a.par", "/c/conv.xml", "/out"}, &error));
+  ASSERT_TRUE(WriteSettingsFile(settings_file_, {"/p/a.par", "/c/conv.xml", "/out"}));
   Open();
   EXPECT_EQ(dialog_->windowTitle(), "par2zttW");
   EXPECT_FALSE(dialog_->windowIcon().isNull());
@@ -275,6 +275,23 @@ TEST_F(Par2zttWDialogTest, BrowseButtonsFillTheFields) {
   }
 }
 
+TEST_F(Par2zttWDialogTest, ALongPathIsRememberedWhole) {
+  // Longer than the 259 characters of a Windows path, as deep folders give.
+  const std::string par = "/" + std::string(300, 'p') + "/a.par";
+  const std::string config = "/c/" + std::string(600, 'c') + ".xml";
+  WriteConverter("exit 0");
+  Open();
+  Fill(par, config, false, "");
+  ConvertAndWait();
+  // The next session starts from the stored paths and converts the same file.
+  Open();
+  EXPECT_EQ(Find<QLineEdit>("parametersFileEdit")->text().toStdString(), par);
+  EXPECT_EQ(Find<QLineEdit>("configurationFileEdit")->text().toStdString(), config);
+  Find<QCheckBox>("generateCheck")->setChecked(false);
+  ConvertAndWait();
+  EXPECT_EQ(Lines(dir_ / "args"), (std::vector<std::string>{par, config}));
+}
+
 TEST_F(Par2zttWDialogTest, ArgumentsReachTheConverterUnchanged) {
   struct Case {
     bool generate;
@@ -371,16 +388,21 @@ TEST_F(Par2zttWDialogTest, AConverterThatCannotStartIsReportedAndNothingStaysHel
       {"tools root unset", "", [] {},
        "par2zttW: the tools root is not known: set the environment variable VADAVURADIZA to the "
        "folder the tools are installed in (the one holding Catalog/)\n"},
-      {"converter missing", tools_root_.string(), [] {}},
+      {"converter missing", tools_root_.string(), [] {},
+       "par2zttW: " + (program_folder_ / "par2ztt").string() + " does not exist\n"},
       {"converter not executable", tools_root_.string(),
        [&] {
          WriteConverter("exit 0");
          fs::permissions(program_folder_ / "par2ztt",
                          fs::perms::owner_read | fs::perms::owner_write);
-       }},
+       },
+       "par2zttW: " + (program_folder_ / "par2ztt").string() + " cannot be run: "},
       {"tools root a file", (program_folder_ / "par2ztt").string(),
-       [&] { WriteConverter("exit 0"); }},
+       [&] { WriteConverter("exit 0"); },
+       "par2zttW: " + (program_folder_ / "par2ztt" / "ConversionTools" / "par2ztt").string() +
+           " does not exist\n"},
   };
+  const std::string kFixedLine = "FATAL ERROR: unable to run par2ztt\n";
   for (const Case& c : cases) {
     fs::remove(program_folder_ / "par2ztt");
     c.prepare();
@@ -388,7 +410,12 @@ TEST_F(Par2zttWDialogTest, AConverterThatCannotStartIsReportedAndNothingStaysHel
     Fill("/a.par", "/c.xml", false, "");
     QTest::mouseClick(Find<QPushButton>("convertButton"), Qt::LeftButton);
     EXPECT_TRUE(WaitFor([&] { return !dialog_->running(); })) << c.name;
-    EXPECT_EQ(Output(), "FATAL ERROR: unable to run par2ztt\n" + c.why) << c.name;
+    // The fixed line, then the reason on one line of its own; the system's
+    // words for a refused start vary, only their lead is fixed.
+    const std::string output = Output();
+    EXPECT_EQ(output.substr(0, kFixedLine.size() + c.why.size()), kFixedLine + c.why) << c.name;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
+    EXPECT_EQ(output.back(), '\n') << output;
     EXPECT_EQ(Enabled(), kAllButDestination) << c.name;
   }
   // Once the converter is in place, the next Convert runs it.
@@ -405,7 +432,10 @@ TEST_F(Par2zttWDialogTest, AConverterThatCannotStartIsReportedAndNothingStaysHel
   EXPECT_EQ(Output(),
             "converted\npar2ztt succeeded with exit code 0\n"
             "FATAL ERROR: unable to run par2ztt\n"
-            "again\npar2ztt succeeded with exit code 0\n");
+            "par2zttW: " +
+                (program_folder_ / "par2ztt").string() +
+                " does not exist\n"
+                "again\npar2ztt succeeded with exit code 0\n");
 }
 
 // The real converter on the shipped examples, in a scratch copy of the
