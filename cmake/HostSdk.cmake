@@ -9,8 +9,8 @@
 # from the tools root's ConversionTools/ (docs/automation.md).
 include(CMakePackageConfigHelpers)
 
-set(DT_INCLUDE_DIR "${DT_ROOT_DIR}/include/DriveTools")
-set(DT_CMAKE_DIR "${DT_ROOT_DIR}/lib/cmake/DriveTools")
+set(DT_INCLUDE_DIR "${DT_ROOT_DIR}include/DriveTools")
+set(DT_CMAKE_DIR "${DT_ROOT_DIR}lib/cmake/DriveTools")
 
 # Includes name their folder ("host/dispatch.h"), as inside the project.
 install(DIRECTORY host/ DESTINATION "${DT_INCLUDE_DIR}/host" FILES_MATCHING PATTERN "*.h")
@@ -19,7 +19,7 @@ install(FILES automation/object_factory.h automation/dispatch_table.h automation
 
 set_target_properties(automation PROPERTIES EXPORT_NAME host)
 install(TARGETS automation EXPORT DriveToolsTargets
-  ARCHIVE DESTINATION "${DT_ROOT_DIR}/lib"
+  ARCHIVE DESTINATION "${DT_ROOT_DIR}lib"
   INCLUDES DESTINATION "${DT_INCLUDE_DIR}")
 install(EXPORT DriveToolsTargets NAMESPACE DriveTools:: DESTINATION "${DT_CMAKE_DIR}")
 

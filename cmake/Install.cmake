@@ -10,18 +10,20 @@
 #           the tools root is opt/drivetools, the links and share/ are below usr/
 set(DT_INSTALL_LAYOUT "root" CACHE STRING "Install layout: root or system")
 set_property(CACHE DT_INSTALL_LAYOUT PROPERTY STRINGS root system)
+# Folders below the prefix, each empty or ending in "/" (a "." would count as
+# a level where CMake finds the prefix from an installed file's place).
 if(DT_INSTALL_LAYOUT STREQUAL "system")
-  set(DT_ROOT_DIR "opt/drivetools")
-  set(DT_SYSTEM_DIR "usr")
+  set(DT_ROOT_DIR "opt/drivetools/")
+  set(DT_SYSTEM_DIR "usr/")
 elseif(DT_INSTALL_LAYOUT STREQUAL "root")
-  set(DT_ROOT_DIR ".")
-  set(DT_SYSTEM_DIR ".")
+  set(DT_ROOT_DIR "")
+  set(DT_SYSTEM_DIR "")
 else()
   message(FATAL_ERROR "DT_INSTALL_LAYOUT must be root or system, not '${DT_INSTALL_LAYOUT}'")
 endif()
-set(DT_PROGRAM_DIR "${DT_ROOT_DIR}/ConversionTools")
-set(DT_BIN_DIR "${DT_SYSTEM_DIR}/bin")
-set(DT_SHARE_DIR "${DT_SYSTEM_DIR}/share")
+set(DT_PROGRAM_DIR "${DT_ROOT_DIR}ConversionTools")
+set(DT_BIN_DIR "${DT_SYSTEM_DIR}bin")
+set(DT_SHARE_DIR "${DT_SYSTEM_DIR}share")
 set(DT_DOC_DIR "${DT_SHARE_DIR}/doc/drivetools")
 
 # Every program a user runs. The dialog programs exist only with the GUI.
@@ -42,8 +44,8 @@ install(TARGETS ${DT_INSTALLED_PROGRAMS} ${DT_INSTALLED_LIBRARIES}
 set_target_properties(devicecatalog PROPERTIES INSTALL_RPATH "$ORIGIN")
 # The converters write templates below Catalog/ and read configurations
 # from Config/.
-install(DIRECTORY DESTINATION "${DT_ROOT_DIR}/Catalog")
-install(DIRECTORY DESTINATION "${DT_ROOT_DIR}/Config")
+install(DIRECTORY DESTINATION "${DT_ROOT_DIR}Catalog")
+install(DIRECTORY DESTINATION "${DT_ROOT_DIR}Config")
 
 # bin/ holds links to the programs: relative ones inside a tools root, so that
 # it may be moved; absolute ones from /usr/bin to /opt, as Debian links
