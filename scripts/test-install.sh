@@ -135,6 +135,18 @@ cmake --build "$host_build" >/dev/null || fail "examples/host does not build"
 grep -q "^DriveTools_DIR:PATH=$root/lib/cmake/DriveTools$" "$host_build/CMakeCache.txt" ||
   fail "examples/host found another DriveTools: $(grep '^DriveTools_DIR' "$host_build/CMakeCache.txt")"
 
+# The package's version is checked: a host that needs the next major version
+# does not take this one.
+mkdir "$scratch/next-major"
+printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(NextMajor CXX)' \
+  "find_package(DriveTools ${version%%.*}.0 CONFIG REQUIRED)" >"$scratch/next-major/CMakeLists.txt"
+cmake -S "$scratch/next-major" -B "$scratch/next-major/build" -DCMAKE_PREFIX_PATH="$root" \
+  >/dev/null 2>&1 || fail "a host asking for DriveTools ${version%%.*}.0 does not find it"
+sed -i "s/DriveTools ${version%%.*}.0/DriveTools $((${version%%.*} + 1)).0/" \
+  "$scratch/next-major/CMakeLists.txt"
+cmake -S "$scratch/next-major" -B "$scratch/next-major/build2" -DCMAKE_PREFIX_PATH="$root" \
+  >/dev/null 2>&1 && fail "a host asking for DriveTools $((${version%%.*} + 1)).0 took $version"
+
 # What the host prints, one device version a line, against the tool's query.
 "$host_build/catalog-host" >"$scratch/host.out" 2>"$scratch/host.err" ||
   fail "catalog-host failed: $(cat "$scratch/host.err")"
