@@ -40,7 +40,6 @@ endif()
 install(TARGETS ${DT_INSTALLED_PROGRAMS} ${DT_INSTALLED_LIBRARIES}
   RUNTIME DESTINATION "${DT_PROGRAM_DIR}"
   LIBRARY DESTINATION "${DT_PROGRAM_DIR}")
-# The catalog tool finds the library beside it, wherever the root is.
 set_target_properties(devicecatalog PROPERTIES INSTALL_RPATH "$ORIGIN")
 # The converters write templates below Catalog/ and read configurations
 # from Config/.

@@ -47,7 +47,8 @@ links /opt/drivetools/ConversionTools (see /usr/share/doc/drivetools).")
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_BINARY_DIR}/package/CPackProject.cmake")
 file(WRITE "${CPACK_PROJECT_CONFIG_FILE}" "
 if(NOT \"${DT_INSTALL_LAYOUT}\" STREQUAL \"system\")
-  message(FATAL_ERROR \"The Debian package needs a build folder configured with -DDT_INSTALL_LAYOUT=system\")
+  # cpack shows a FATAL_ERROR text only with --verbose; SEND_ERROR stops it too.
+  message(SEND_ERROR \"The Debian package needs a build folder configured with -DDT_INSTALL_LAYOUT=system\")
 endif()
 ")
 include(CPack)
