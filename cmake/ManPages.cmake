@@ -28,6 +28,13 @@ foreach(program IN LISTS DT_INSTALLED_PROGRAMS)
     message(FATAL_ERROR "ManPages.cmake: no summary for ${program}")
   endif()
   set(page "${DT_MAN_DIR}/${program}.1")
+  # help2man takes the SYNOPSIS from a line that starts "Usage:"; some of our
+  # programs write "usage:". It names the page after the file it runs, so
+  # the program is run through a script of the same name.
+  set(help "${DT_MAN_DIR}/help/${program}")
+  file(GENERATE OUTPUT "${help}"
+    CONTENT "#!/bin/bash\nset -o pipefail\n'$<TARGET_FILE:${program}>' \"$@\" | sed '1s/^usage:/Usage:/'\n"
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
   # The dialog programs answer --help without a display; offscreen keeps Qt
   # from looking for one all the same.
   add_custom_command(OUTPUT "${page}.gz"
@@ -35,9 +42,9 @@ foreach(program IN LISTS DT_INSTALLED_PROGRAMS)
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
             "${HELP2MAN}" --no-info --no-discard-stderr --section=1
             "--version-string=${PROJECT_VERSION}" "--name=${summary}"
-            "--output=${page}" "$<TARGET_FILE:${program}>"
+            "--output=${page}" "${help}"
     COMMAND gzip -9nf "${page}"
-    DEPENDS ${program}
+    DEPENDS ${program} "${help}"
     COMMENT "Manual page ${program}.1"
     VERBATIM)
   list(APPEND man_pages "${page}.gz")
