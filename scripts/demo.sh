@@ -12,9 +12,9 @@ demo="$PWD/build/demo"
 
 echo "== Building (Release) in $build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDT_BENCH=OFF -DDT_GUI=ON >/dev/null
-# Every program of the suite (the tests are built by scripts/test.sh).
-cmake --build "$build" --target par2ztt par2zte par-info devicecatalog DeviceCatalog par2zttW \
-  KLD58_Downloader kld58-download kld58-sim nodeaddr nodeaddr-sim NodeAddr
+# Every program of the suite and what installs with it (the tests are built
+# by scripts/test.sh).
+cmake --build "$build" --target installables
 
 echo "== Laying out the tools root $demo"
 rm -rf "$demo"
