@@ -10,7 +10,7 @@
 #include "nodeaddr/mac_list_datagrams.h"
 #include "nodeaddr/mac_list_session.h"
 #include "nodeaddr/messages.h"
-#include "nodeaddr/network_fixture.h"
+#include "nodeaddr/sim/network_fixture.h"
 #include "nodeaddr/request_channel.h"
 #include "testing/programs.h"
 

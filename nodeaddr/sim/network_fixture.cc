@@ -1,4 +1,4 @@
-#include "nodeaddr/network_fixture.h"
+#include "nodeaddr/sim/network_fixture.h"
 
 namespace nodeaddr::testnet {
 

@@ -1,4 +1,4 @@
-#include "nodeaddr/test_network_posix.h"
+#include "nodeaddr/sim/test_network_posix.h"
 
 #include <sched.h>
 #include <unistd.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "nodeaddr/simulator.h"
+#include "nodeaddr/sim/simulator.h"
 #include "nodeaddr/udp_socket.h"
 #include "base/command_line.h"
 #include "base/number_text.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "nodeaddr/test_network_posix.h"
+#include "nodeaddr/sim/test_network_posix.h"
 #include "base/process_runner.h"
 
 namespace nodeaddr::testnet {

@@ -1,4 +1,4 @@
-#include "nodeaddr/simulator.h"
+#include "nodeaddr/sim/simulator.h"
 
 #include "nodeaddr/ctl500_datagrams.h"
 #include "nodeaddr/mac_list_datagrams.h"
