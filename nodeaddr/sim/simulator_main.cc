@@ -3,14 +3,16 @@
 // port is bound, so a test knows when to send, and a line per request.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <thread>
 
-#include "nodeaddr/sim/simulator.h"
-#include "nodeaddr/udp_socket.h"
 #include "base/command_line.h"
 #include "base/number_text.h"
+#include "base/tool_command_line.h"
+#include "nodeaddr/sim/simulator.h"
+#include "nodeaddr/udp_socket.h"
 
 namespace nodeaddr {
 namespace {
@@ -27,67 +29,87 @@ int Usage(const std::string& message) {
   return 2;
 }
 
+// Reads a value option's text into its setting; false when it does not fit.
+using ValueReader = std::function<bool(const std::string&)>;
+
+ValueReader Number(int min, int max, int* out) {
+  return [=](const std::string& text) {
+    std::optional<int32_t> n = ParseInt32(text);
+    if (!n || *n < min || *n > max) return false;
+    *out = *n;
+    return true;
+  };
+}
+
+ValueReader Address(std::uint32_t* out) {
+  return [=](const std::string& text) {
+    std::optional<std::uint32_t> a = ParseAddressValue(text);
+    if (a) *out = *a;
+    return a.has_value();
+  };
+}
+
 int RunSimulator(int argc, char** argv) {
-  if (base::AsksForHelp(std::vector<std::string>(argv + std::min(argc, 1), argv + argc))) {
+  std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+  if (base::AsksForHelp(args)) {
     std::cout << kUsage;
     return 0;
   }
-  if (argc < 2 || !FamilyByName(argv[1])) return Usage("no family");
+  if (args.empty() || !FamilyByName(args.front())) return Usage("no family");
   SimulatorOptions options;
-  options.family = *FamilyByName(argv[1]);
+  options.family = *FamilyByName(args.front());
   std::string adapter;
   bool broadcast_replies = false;
   int delay_ms = 0;
   int port = InfoOf(options.family).device_port;
-  for (int i = 2; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::string value = i + 1 < argc ? argv[i + 1] : "";
-    auto number = [&](int min, int max, int* out) {
-      std::optional<int32_t> n = ParseInt32(value);
-      if (!n || *n < min || *n > max) return false;
-      *out = *n;
-      ++i;
-      return true;
-    };
-    auto address = [&](std::uint32_t* out) {
-      std::optional<std::uint32_t> a = ParseAddressValue(value);
-      if (a) *out = *a, ++i;
-      return a.has_value();
-    };
-    bool ok = true;
-    if (arg == "--interface") {
-      adapter = value, ++i;
-    } else if (arg == "--reply") {
-      ok = value == "unicast" || value == "broadcast";
-      broadcast_replies = value == "broadcast", ++i;
-    } else if (arg == "--node") {
-      ok = number(0, 255, &options.first_node);
-    } else if (arg == "--count") {
-      ok = number(0, 10000, &options.count);
-    } else if (arg == "--delay") {
-      ok = number(0, 600000, &delay_ms);
-    } else if (arg == "--port") {
-      ok = number(1, 65535, &port);
-    } else if (arg == "--mac") {
-      std::optional<Mac> mac = ParseMac(value);
-      ok = mac.has_value();
-      if (ok) options.first_mac = *mac, ++i;
-    } else if (arg == "--ip") {
-      ok = address(&options.first_ip);
-    } else if (arg == "--netmask") {
-      ok = address(&options.netmask);
-    } else if (arg == "--gateway") {
-      ok = address(&options.gateway);
-    } else if (arg == "--dhcp") {
-      options.dhcp = true;
-    } else if (arg == "--bootp") {
-      options.bootp = true;
-    } else if (arg == "--refuse") {
-      options.refuse = true;
-    } else {
-      ok = false;
+  const std::pair<const char*, ValueReader> value_options[] = {
+      {"--interface",
+       [&](const std::string& text) {
+         adapter = text;
+         return true;
+       }},
+      {"--reply",
+       [&](const std::string& text) {
+         broadcast_replies = text == "broadcast";
+         return text == "unicast" || text == "broadcast";
+       }},
+      {"--node", Number(0, 255, &options.first_node)},
+      {"--count", Number(0, 10000, &options.count)},
+      {"--delay", Number(0, 600000, &delay_ms)},
+      {"--port", Number(1, 65535, &port)},
+      {"--mac",
+       [&](const std::string& text) {
+         std::optional<Mac> mac = ParseMac(text);
+         if (mac) options.first_mac = *mac;
+         return mac.has_value();
+       }},
+      {"--ip", Address(&options.first_ip)},
+      {"--netmask", Address(&options.netmask)},
+      {"--gateway", Address(&options.gateway)},
+  };
+  CLI::App app;
+  std::string family;
+  app.add_option("family", family);
+  std::vector<std::pair<CLI::Option*, std::string>> given(std::size(value_options));
+  for (std::size_t i = 0; i < std::size(value_options); ++i) {
+    // The value is optional to CLI11 so that a missing one is reported like
+    // a wrong one.
+    given[i].first = app.add_option(value_options[i].first, given[i].second)
+                         ->expected(0, 1)
+                         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+  app.add_flag("--dhcp", options.dhcp);
+  app.add_flag("--bootp", options.bootp);
+  app.add_flag("--refuse", options.refuse);
+  if (base::ToolArguments read = base::ParseToolArguments(app, args); !read) {
+    std::vector<std::string> unknown = app.remaining();
+    return Usage(unknown.empty() ? read.what : "bad argument " + unknown.front());
+  }
+  for (std::size_t i = 0; i < std::size(value_options); ++i) {
+    const auto& [option, text] = given[i];
+    if (option->count() && (text.empty() || !value_options[i].second(text))) {
+      return Usage("bad argument " + option->get_name() + (text.empty() ? "" : " " + text));
     }
-    if (!ok) return Usage("bad argument " + arg + (value.empty() ? "" : " " + value));
   }
   if (adapter.empty()) return Usage("--interface is required");
 
