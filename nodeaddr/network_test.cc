@@ -10,8 +10,8 @@
 #include "nodeaddr/mac_list_datagrams.h"
 #include "nodeaddr/mac_list_session.h"
 #include "nodeaddr/messages.h"
-#include "nodeaddr/sim/network_fixture.h"
 #include "nodeaddr/request_channel.h"
+#include "nodeaddr/sim/network_fixture.h"
 #include "testing/programs.h"
 
 namespace nodeaddr {
@@ -202,9 +202,8 @@ TEST_F(NetworkTest, FloodIsBounded) {
 }
 
 TEST_F(NetworkTest, PortInUseIsReported) {
-  std::string error;
-  std::unique_ptr<UdpSocket> holder = UdpSocket::Open({"na0", 0x0A4D0001}, 502, &error);
-  ASSERT_TRUE(holder) << error;
+  SocketOpening holder = UdpSocket::Open({"na0", 0x0A4D0001}, 502);
+  ASSERT_TRUE(holder.socket) << holder.error.text;
   ProcessResult r = Tool({"--interface", "na0", "--timeout", "300", "pwx", "get", "5"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("cannot bind UDP port 502 on na0: Address already in use"),
@@ -250,10 +249,9 @@ TEST_F(NetworkTest, PerDatagramAdapterSendsAndHearsOnlyThere) {
   constexpr std::uint16_t kPort = 6000;
   auto other = Simulator(*first_, {"k40", "--mac", "02:00:00:00:00:0a"});
   auto chosen = Simulator(*second_, {"k40", "--mac", "02:00:00:00:00:0b"});
-  std::string error;
-  std::unique_ptr<UdpSocket> socket =
-      UdpSocket::Open({"na1", 0x0A4D0101}, kPort, &error, AdapterBinding::kPerDatagram);
-  ASSERT_TRUE(socket) << error;
+  SocketOpening opened = UdpSocket::Open({"na1", 0x0A4D0101}, kPort, AdapterBinding::kPerDatagram);
+  ASSERT_TRUE(opened.socket) << opened.error.text;
+  std::unique_ptr<UdpSocket> socket = std::move(opened.socket);
   ASSERT_FALSE(socket->bound_to_device());
 
   // Something behind the other adapter broadcasts to the socket's port; the
@@ -263,7 +261,8 @@ TEST_F(NetworkTest, PerDatagramAdapterSendsAndHearsOnlyThere) {
                                  std::to_string(kPort), "--timeout", "100", "k40", "list"}));
   EXPECT_EQ(foreign.exit_code, 1) << foreign.err;
 
-  ASSERT_TRUE(socket->Send(BuildReadRequest(kK40Codec), 0xFFFFFFFF, 502, &error)) << error;
+  SocketError sent = socket->Send(BuildReadRequest(kK40Codec), 0xFFFFFFFF, 502);
+  ASSERT_FALSE(sent) << sent.text;
   std::vector<std::string> heard;
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
   while (std::chrono::steady_clock::now() < end) {

@@ -117,13 +117,12 @@ int RunSimulator(int argc, char** argv) {
   auto own = std::find_if(adapters.begin(), adapters.end(),
                           [&](const Adapter& a) { return a.name == adapter; });
   if (own == adapters.end()) return Usage("no network adapter named '" + adapter + "'");
-  std::string error;
-  std::unique_ptr<UdpSocket> socket =
-      UdpSocket::Open(*own, static_cast<std::uint16_t>(port), &error);
-  if (!socket) {
-    std::cerr << "nodeaddr-sim: " << error << "\n";
+  SocketOpening opened = UdpSocket::Open(*own, static_cast<std::uint16_t>(port));
+  if (!opened.socket) {
+    std::cerr << "nodeaddr-sim: " << opened.error.text << "\n";
     return 1;
   }
+  std::unique_ptr<UdpSocket> socket = std::move(opened.socket);
   Simulator simulator(options);
   std::cout << "ready" << std::endl;
   for (;;) {
@@ -138,7 +137,9 @@ int RunSimulator(int argc, char** argv) {
       }
       for (const Bytes& answer : answers) {
         std::uint32_t to = broadcast_replies ? 0xFFFFFFFF : from.address;
-        if (!socket->Send(answer, to, from.port, &error)) std::cerr << error << "\n";
+        if (SocketError error = socket->Send(answer, to, from.port)) {
+          std::cerr << error.text << "\n";
+        }
       }
     }
   }
