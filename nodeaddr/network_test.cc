@@ -186,6 +186,54 @@ TEST_F(NetworkTest, PwxGetAndSet) {
   }
 }
 
+// Every check of a command's own words comes before its first datagram: the
+// wrong part is named at once, with no device needed, and the simulators
+// behind both adapters never see a request.
+TEST_F(NetworkTest, OwnInputIsCheckedBeforeAnythingIsSent) {
+  auto k40 = Simulator(*first_, {"k40"});
+  auto ctl500 = Simulator(*second_, {"ctl500"});
+  const std::string kMac = "00:11:22:33:44:01";
+  const struct {
+    std::vector<std::string> args;
+    std::string err_start;
+  } cases[] = {
+      {{"k40", "set", "00:11:22:33:44", "10.77.0.5", "255.255.255.0"},
+       "nodeaddr: '00:11:22:33:44' is no MAC address"},
+      {{"k40", "set", kMac, "10.77.0.300", "255.255.255.0"}, Message(kIpSyntaxError) + "\n"},
+      {{"qte", "set", kMac, "10.77.0.5", "255.0.255.0"}, Message(kNetmaskSyntaxError) + "\n"},
+      {{"qte", "set", kMac, "10.77.0.5", "255.255.255.0", "10.77.1.1"},
+       Message(kGatewaySyntaxError) + "\n"},
+      {{"--interface", "na1", "ctl500", "set", "1", "10.77.1.5", "255.255.255.0", "10.77.1.x"},
+       Message(kGatewaySyntaxError) + "\n"},
+      {{"--interface", "na1", "ctl500", "set", "1", "10.77.1.5", "255.255.0"},
+       Message(kNetmaskSyntaxError) + "\n"},
+      {{"--interface", "na1", "ctl500", "set", "256", "10.77.1.5", "255.255.255.0"},
+       "nodeaddr: '256' is no node number"},
+      {{"pwx", "get", "-1"}, Message(kInvalidNodeNumber) + "\n"},
+      {{"pwx", "set", "-1", "10.77.0.5", "255.255.255.0", "10.77.0.1"},
+       Message(kInvalidNodeNumber) + "\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--interface", "na0", "--timeout", "300"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProcessResult r = Tool(args);
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_TRUE(r.err.starts_with(c.err_start)) << r.err;
+  }
+  EXPECT_EQ(k40->out_lines(), std::vector<std::string>{"ready"});
+  EXPECT_EQ(ctl500->out_lines(), std::vector<std::string>{"ready"});
+}
+
+// Without --interface the command uses the first adapter that is up, not a
+// loopback, with an IPv4 address: here na0, although "lo" comes first by name.
+TEST_F(NetworkTest, DefaultAdapterIsTheFirstThatCanReachDevices) {
+  auto sim = Simulator(*first_, {"k40", "--reply", "broadcast"});
+  ProcessResult r = Tool({"--timeout", "500", "k40", "list"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(Lines(r.out).size(), 1u) << r.out;
+}
+
 TEST_F(NetworkTest, TwoHundredDevicesAnsweringAtOnceAreAllListed) {
   auto sim = Simulator(*first_, {"k40", "--count", "200"});
   ProcessResult r = Tool({"--interface", "na0", "--timeout", "1000", "k40", "list"});

@@ -191,7 +191,14 @@ std::optional<Adapter> ChooseAdapter(const std::string& name, std::ostream& err)
     err << "nodeaddr: no network adapter found\n";
     return std::nullopt;
   }
-  if (name.empty()) return adapters.front();
+  if (name.empty()) {
+    std::optional<Adapter> chosen = DefaultAdapter(adapters);
+    if (!chosen) {
+      err << "nodeaddr: no network adapter is up with an IPv4 address; name one with "
+             "--interface\n";
+    }
+    return chosen;
+  }
   for (const Adapter& adapter : adapters) {
     if (adapter.name == name) return adapter;
   }
@@ -223,6 +230,17 @@ bool IsAddressCheck(const std::string& status) {
   return false;
 }
 
+// The address words of a change (IP, netmask, gateway or none), checked as
+// the session checks them, before anything is sent: a typo is named even
+// when no device is there to answer.
+bool AddressesPass(const std::vector<std::string>& words, std::size_t first, std::ostream& err) {
+  std::string gateway = Field(words, first + 2);
+  CheckedAddresses checked = CheckAddresses(words[first], words[first + 1], gateway, words[first]);
+  if (checked.message_id == 0) return true;
+  err << Message(checked.message_id) << "\n";
+  return false;
+}
+
 // Both list families open alike: the read broadcast on `adapter`, and for
 // "list" the answers of the whole window. False, with the status line
 // written, when no request went out or (for "list") nobody answered.
@@ -246,12 +264,16 @@ bool ReadDevices(ListSession& session, Runner& runner, const Adapter& adapter, b
 int RunMacList(Family family, const Arguments& a, const Adapter& adapter, std::ostream& out,
                std::ostream& err) {
   const std::string& command = a.words[1];
+  std::optional<Mac> mac;
   if (command == "list") {
     if (!CountIs(a, 2, 2)) return Usage(err, kWrongCount);
   } else if (command == "set") {
     if (!CountIs(a, 5, 6)) return Usage(err, kWrongCount);
     if (a.dhcp && a.bootp) return Usage(err, "--dhcp and --bootp exclude each other");
     if (a.bootp && family != Family::kQte) return Usage(err, "--bootp is for qte devices only");
+    mac = ParseMac(a.words[2]);
+    if (!mac) return Usage(err, "'" + a.words[2] + "' is no MAC address like 00:11:22:33:44:55");
+    if (!AddressesPass(a.words, 3, err)) return kExitUsage;
   } else {
     return Usage(err, "unknown command '" + command + "'");
   }
@@ -271,8 +293,6 @@ int RunMacList(Family family, const Arguments& a, const Adapter& adapter, std::o
     }
     return kExitDone;
   }
-  std::optional<Mac> mac = ParseMac(a.words[2]);
-  if (!mac) return Usage(err, "'" + a.words[2] + "' is no MAC address like 00:11:22:33:44:55");
   auto index = [&]() -> int {
     for (std::size_t i = 0; i < session.records().size(); ++i) {
       if (session.records()[i].mac == *mac) return static_cast<int>(i);
@@ -308,6 +328,7 @@ int RunCtl500(const Arguments& a, const Adapter& adapter, std::ostream& out, std
     std::optional<int32_t> n = ParseInt32(a.words[2]);
     if (!n || *n < 0 || *n > 255) return Usage(err, "'" + a.words[2] + "' is no node number");
     node = *n;
+    if (!AddressesPass(a.words, 3, err)) return kExitUsage;
   } else {
     return Usage(err, "unknown command '" + command + "'");
   }
