@@ -137,6 +137,54 @@ TEST_F(NetworkTest, K40AndQteChanges) {
   EXPECT_EQ(refused.err, Message(kErrorChanging) + "\n");
 }
 
+// A change keeps the DHCP and BOOTP settings the device reported unless the
+// command line names others; every combination can be asked for.
+TEST_F(NetworkTest, ChangesKeepOrSetTheAddressOptions) {
+  const struct {
+    const char* family;
+    std::vector<std::string> reported, options;
+    const char* listed;
+  } cases[] = {
+      {"qte", {"--dhcp"}, {}, "dhcp"},
+      {"qte", {"--dhcp", "--bootp"}, {}, "dhcp+bootp"},
+      {"qte", {"--bootp"}, {}, "bootp"},
+      {"qte", {}, {"--dhcp", "--bootp"}, "dhcp+bootp"},
+      {"qte", {"--dhcp", "--bootp"}, {"--static"}, "static"},
+      {"qte", {"--dhcp"}, {"--bootp"}, "bootp"},
+      {"qte", {"--bootp"}, {"--dhcp"}, "dhcp"},
+      {"k40", {"--dhcp"}, {}, "dhcp"},
+      {"k40", {}, {"--dhcp"}, "dhcp"},
+      {"k40", {"--dhcp"}, {"--static"}, "static"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.family) + " " + testing::PrintToString(c.reported) + " " +
+                 testing::PrintToString(c.options));
+    std::vector<std::string> sim_args{c.family};
+    sim_args.insert(sim_args.end(), c.reported.begin(), c.reported.end());
+    auto sim = Simulator(*first_, sim_args);
+    std::vector<std::string> set{"--interface",  "na0", "--timeout",         "500",
+                                 c.family,       "set", "00:11:22:33:44:01", "10.77.0.50",
+                                 "255.255.255.0"};
+    set.insert(set.end(), c.options.begin(), c.options.end());
+    ProcessResult changed = Tool(set);
+    EXPECT_EQ(changed.exit_code, 0) << changed.err;
+    ProcessResult list = Tool({"--interface", "na0", "--timeout", "500", c.family, "list"});
+    EXPECT_EQ(Lines(list.out),
+              std::vector<std::string>{std::string("00:11:22:33:44:01\t10.77.0.50\t255.255.255.0\t"
+                                                   "10.77.0.50\t") +
+                                       c.listed});
+  }
+  for (std::vector<std::string> wrong : {std::vector<std::string>{"--static", "--dhcp"},
+                                         std::vector<std::string>{"--static", "--bootp"}}) {
+    std::vector<std::string> set{"--interface",       "na0",        "qte",          "set",
+                                 "00:11:22:33:44:01", "10.77.0.50", "255.255.255.0"};
+    set.insert(set.end(), wrong.begin(), wrong.end());
+    ProcessResult r = Tool(set);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_TRUE(r.err.starts_with("nodeaddr: --static excludes --dhcp and --bootp\n")) << r.err;
+  }
+}
+
 TEST_F(NetworkTest, Ctl500Changes) {
   auto sim = Simulator(*first_, {"ctl500", "--node", "20", "--count", "2"});
   ProcessResult set = Tool({"--interface", "na0", "--timeout", "500", "ctl500", "set", "21",

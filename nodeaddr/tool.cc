@@ -28,11 +28,14 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kUsage =
     "usage: nodeaddr [--interface NAME] [--timeout MS] [--broadcast ADDR] [--port N] COMMAND\n"
     "  interfaces\n"
-    "  k40 list | k40 set MAC IP MASK [GW] [--dhcp]\n"
+    "  k40 list | k40 set MAC IP MASK [GW] [--dhcp|--static]\n"
     "  ctl500 list | ctl500 set NODE IP MASK [GW]\n"
     "  pwx get NODE | pwx set NODE IP MASK GW\n"
-    "  qte list | qte set MAC IP MASK [GW] [--dhcp|--bootp]\n"
-    "  dialog k40|ctl500|pwx [NODE]|qte\n";
+    "  qte list | qte set MAC IP MASK [GW] [--dhcp] [--bootp] | [--static]\n"
+    "  dialog k40|ctl500|pwx [NODE]|qte\n"
+    "set keeps the DHCP and BOOTP settings the device reports unless --dhcp, --bootp (these\n"
+    "two turn on what they name and off the other, unless both are given) or --static\n"
+    "(both off) says otherwise.\n";
 
 // The command line as read; `what` names its wrong part when it is not ok.
 struct Arguments : base::Result {
@@ -40,6 +43,7 @@ struct Arguments : base::Result {
   NetworkOptions network;
   bool dhcp = false;
   bool bootp = false;
+  bool static_address = false;  // --static: neither DHCP nor BOOTP
   std::vector<std::string> words;
 };
 
@@ -86,6 +90,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
   CLI::Option* broadcast_option = value_option("--broadcast", broadcast);
   app.add_flag("--dhcp", parsed.dhcp);
   app.add_flag("--bootp", parsed.bootp);
+  app.add_flag("--static", parsed.static_address);
   app.add_option("words", parsed.words);
   base::ToolArguments read = base::ParseToolArguments(app, args);
   if (!read) {
@@ -269,7 +274,9 @@ int RunMacList(Family family, const Arguments& a, const Adapter& adapter, std::o
     if (!CountIs(a, 2, 2)) return Usage(err, kWrongCount);
   } else if (command == "set") {
     if (!CountIs(a, 5, 6)) return Usage(err, kWrongCount);
-    if (a.dhcp && a.bootp) return Usage(err, "--dhcp and --bootp exclude each other");
+    if (a.static_address && (a.dhcp || a.bootp)) {
+      return Usage(err, "--static excludes --dhcp and --bootp");
+    }
     if (a.bootp && family != Family::kQte) return Usage(err, "--bootp is for qte devices only");
     mac = ParseMac(a.words[2]);
     if (!mac) return Usage(err, "'" + a.words[2] + "' is no MAC address like 00:11:22:33:44:55");
@@ -305,12 +312,9 @@ int RunMacList(Family family, const Arguments& a, const Adapter& adapter, std::o
     session.OnTimeout();
     return ReportStatus(session, err, kExitNoAnswer);
   }
-  session.SelectDevice(index());
+  session.SelectDevice(index());  // with the options the device reported
   session.SetFields({a.words[3], a.words[4], Field(a.words, 5)});
-  session.ClickDhcp(false);
-  session.ClickBootp(false);
-  session.ClickDhcp(a.dhcp);
-  session.ClickBootp(a.bootp);
+  if (a.dhcp || a.bootp || a.static_address) session.SetOptions(a.dhcp, a.bootp);
   runner.Apply(session.ApplyChanges());
   if (!runner.waiting()) return ReportStatus(session, err, kExitUsage);
   runner.AwaitAnswer([&] { return !session.status().empty(); });
