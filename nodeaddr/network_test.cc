@@ -203,6 +203,45 @@ TEST_F(NetworkTest, Ctl500Changes) {
   EXPECT_EQ(refused.err, "Node 1 ERROR\n");
 }
 
+// Two devices answering as one node number: neither is changed, whether
+// their answers come together or apart, and the command says why.
+TEST_F(NetworkTest, Ctl500SetChangesNoSharedNodeNumber) {
+  for (const char* spacing : {"0", "200"}) {
+    SCOPED_TRACE(std::string("answers apart by ") + spacing + " ms");
+    auto sim = Simulator(
+        *first_, {"ctl500", "--node", "4", "--count", "2", "--shared-node", "--spacing", spacing});
+    ProcessResult set = Tool({"--interface", "na0", "--timeout", "600", "ctl500", "set", "4",
+                              "10.77.0.60", "255.255.255.0", "10.77.0.1"});
+    EXPECT_EQ(set.exit_code, 1);
+    EXPECT_TRUE(set.err.starts_with(Message(kMultipleNode, 4) + "\n")) << set.err;
+    EXPECT_NE(set.err.find("nothing was changed"), std::string::npos) << set.err;
+    EXPECT_EQ(set.err.find("CFG OK"), std::string::npos) << set.err;
+    // The read was the only request the devices saw.
+    EXPECT_EQ(sim->out_lines(), (std::vector<std::string>{"ready", "request"}));
+  }
+}
+
+// Other nodes answering after the target, also while the change is under
+// way, do not end the wait for the target's confirmation.
+TEST_F(NetworkTest, Ctl500SetWaitsForTheTargetsConfirmation) {
+  const struct {
+    const char* spacing;
+    const char* timeout;
+  } cases[] = {
+      {"100", "600"},  // the others answer within the read window
+      {"400", "600"},  // the last one answers while the change waits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("spacing ") + c.spacing);
+    auto sim =
+        Simulator(*first_, {"ctl500", "--node", "20", "--count", "3", "--spacing", c.spacing});
+    ProcessResult set = Tool({"--interface", "na0", "--timeout", c.timeout, "ctl500", "set", "20",
+                              "10.77.0.60", "255.255.255.0", "10.77.0.1"});
+    EXPECT_EQ(set.exit_code, 0) << set.err;
+    EXPECT_EQ(set.err, "Node 20 CFG OK\n");
+  }
+}
+
 TEST_F(NetworkTest, PwxGetAndSet) {
   auto sim = Simulator(*first_, {"pwx", "--node", "5", "--reply", "broadcast"});
   ProcessResult get = Tool({"--interface", "na0", "--timeout", "500", "pwx", "get", "5"});

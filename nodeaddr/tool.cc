@@ -349,14 +349,17 @@ int RunCtl500(const Arguments& a, const Adapter& adapter, std::ostream& out, std
     }
     return kExitDone;
   }
-  runner.Collect([&] { return session.node(node).has_value(); });
+  // Every answer of the read window counts: a node number that two devices
+  // share shows only once both have answered, and then neither is changed.
+  runner.Collect([] { return false; });
   if (!session.node(node)) {
     err << "node " << node << " did not answer\n";
     session.OnTimeout();
     return ReportStatus(session, err, kExitNoAnswer);
   }
   if (session.node(node)->duplicate) {
-    err << Message(kMultipleNode, node) << "\n";
+    err << Message(kMultipleNode, node) << "\n"
+        << "nodeaddr: nothing was changed: more than one device answers as node " << node << "\n";
     return kExitNoAnswer;
   }
   auto item = std::find_if(session.items().begin(), session.items().end(),
@@ -365,9 +368,14 @@ int RunCtl500(const Arguments& a, const Adapter& adapter, std::ostream& out, std
   session.SetFields({a.words[3], a.words[4], Field(a.words, 5)});
   runner.Apply(session.ApplyChanges());
   if (!runner.waiting()) return ReportStatus(session, err, kExitUsage);
+  // Late answers of other nodes end the dialog's wait, not this one: only
+  // the target's confirmation or refusal does, or the end of the window.
   auto state = [&] { return session.node(node)->state; };
-  runner.AwaitAnswer([&] { return state() != Ctl500Node::State::kRead; });
-  if (state() == Ctl500Node::State::kRead) return ReportStatus(session, err, kExitNoAnswer);
+  runner.Collect([&] { return state() != Ctl500Node::State::kRead; });
+  if (state() == Ctl500Node::State::kRead) {
+    session.OnTimeout();
+    return ReportStatus(session, err, kExitNoAnswer);
+  }
   bool confirmed = state() == Ctl500Node::State::kConfirmed;
   err << Message(confirmed ? kNodeCfgOk : kNodeError, node) << "\n";
   return confirmed ? kExitDone : kExitNoAnswer;

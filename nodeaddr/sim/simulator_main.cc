@@ -22,7 +22,8 @@ using base::ParseInt32;
 constexpr const char* kUsage =
     "usage: nodeaddr-sim k40|ctl500|pwx|qte --interface NAME [--reply unicast|broadcast]\n"
     "         [--node N] [--count N] [--mac MAC] [--ip ADDR] [--netmask ADDR]\n"
-    "         [--gateway ADDR] [--dhcp] [--bootp] [--refuse] [--delay MS] [--port N]\n";
+    "         [--gateway ADDR] [--dhcp] [--bootp] [--refuse] [--delay MS] [--spacing MS]\n"
+    "         [--shared-node] [--port N]\n";
 
 int Usage(const std::string& message) {
   std::cerr << "nodeaddr-sim: " << message << "\n" << kUsage;
@@ -61,6 +62,7 @@ int RunSimulator(int argc, char** argv) {
   std::string adapter;
   bool broadcast_replies = false;
   int delay_ms = 0;
+  int spacing_ms = 0;  // between two answers to one request
   int port = InfoOf(options.family).device_port;
   const std::pair<const char*, ValueReader> value_options[] = {
       {"--interface",
@@ -76,6 +78,7 @@ int RunSimulator(int argc, char** argv) {
       {"--node", Number(0, 255, &options.first_node)},
       {"--count", Number(0, 10000, &options.count)},
       {"--delay", Number(0, 600000, &delay_ms)},
+      {"--spacing", Number(0, 600000, &spacing_ms)},
       {"--port", Number(1, 65535, &port)},
       {"--mac",
        [&](const std::string& text) {
@@ -101,6 +104,7 @@ int RunSimulator(int argc, char** argv) {
   app.add_flag("--dhcp", options.dhcp);
   app.add_flag("--bootp", options.bootp);
   app.add_flag("--refuse", options.refuse);
+  app.add_flag("--shared-node", options.shared_node);
   if (base::ToolArguments read = base::ParseToolArguments(app, args); !read) {
     std::vector<std::string> unknown = app.remaining();
     return Usage(unknown.empty() ? read.what : "bad argument " + unknown.front());
@@ -135,7 +139,11 @@ int RunSimulator(int argc, char** argv) {
       if (!answers.empty() && delay_ms > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
       }
-      for (const Bytes& answer : answers) {
+      for (std::size_t i = 0; i < answers.size(); ++i) {
+        const Bytes& answer = answers[i];
+        if (i > 0 && spacing_ms > 0) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(spacing_ms));
+        }
         std::uint32_t to = broadcast_replies ? 0xFFFFFFFF : from.address;
         if (SocketError error = socket->Send(answer, to, from.port)) {
           std::cerr << error.text << "\n";
