@@ -137,8 +137,8 @@ class DeadlineTimer : public ReplyTimer {
   std::optional<Clock::time_point> deadline_;
 };
 
-// Runs one session against the network until `done` says so, the window
-// closes or (with `until_answered`) the request is answered or timed out.
+// Runs one session against the network: for a window of answers (Collect)
+// or until the request is answered or timed out (AwaitAnswer).
 class Runner {
  public:
   Runner(Session& session, const NetworkOptions& options, std::ostream& err)
