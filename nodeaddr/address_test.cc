@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "nodeaddr/family.h"
 #include "nodeaddr/messages.h"
 
 namespace nodeaddr {
@@ -120,6 +121,15 @@ TEST(Messages, TextsAndTitle) {
             "ERROR: timeout Error. Target(s) not found. Check Network interface selection.");
   EXPECT_EQ(VersionSuffix(), " - 1.3.3.0");
   EXPECT_EQ(Message(1), "");
+}
+
+// Command line names are read without regard to ASCII case, and only whole.
+TEST(FamilyByName, IgnoresCaseOfWholeNames) {
+  EXPECT_EQ(FamilyByName("CTL500"), Family::kCtl500);
+  EXPECT_EQ(FamilyByName("Qte"), Family::kQte);
+  EXPECT_EQ(FamilyByName("k4"), std::nullopt);
+  EXPECT_EQ(FamilyByName("k40x"), std::nullopt);
+  EXPECT_EQ(FamilyByName("\xcbk40"), std::nullopt);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "nodeaddr/family.h"
 
-#include <cctype>
+#include "base/ignore_case.h"
 
 namespace nodeaddr {
 
@@ -19,13 +19,7 @@ const FamilyInfo& InfoOf(Family family) { return kFamilies[static_cast<int>(fami
 
 std::optional<Family> FamilyByName(std::string_view name) {
   for (const FamilyInfo& info : kFamilies) {
-    std::string_view known = info.name;
-    if (known.size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-      same = same && std::tolower(static_cast<unsigned char>(name[i])) == known[i];
-    }
-    if (same) return info.family;
+    if (base::EqualsIgnoreCase(name, info.name)) return info.family;
   }
   return std::nullopt;
 }

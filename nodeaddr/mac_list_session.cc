@@ -54,6 +54,11 @@ void MacListSession::ClickBootp(bool checked) {
   if (dhcp_) bootp_ = false;
 }
 
+void MacListSession::SetOptions(bool dhcp, bool bootp) {
+  dhcp_ = dhcp;
+  bootp_ = codec_.has_bootp && bootp;
+}
+
 Effects MacListSession::ApplyChanges() {
   EnableCombo(false);
   ClearStatus();

@@ -39,6 +39,10 @@ class MacListSession : public Session {
   // and DHCP exclude each other: the box already ticked wins.
   void ClickDhcp(bool checked);
   void ClickBootp(bool checked);
+  // Both options at once, as the command line gives them. Unlike the clicks
+  // this may turn both on, as a device may report them; BOOTP stays off for
+  // a family without it.
+  void SetOptions(bool dhcp, bool bootp);
 
   Effects OnDatagram(ByteView datagram) override;
   Effects OnTimeout() override;

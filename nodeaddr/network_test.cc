@@ -10,8 +10,8 @@
 #include "nodeaddr/mac_list_datagrams.h"
 #include "nodeaddr/mac_list_session.h"
 #include "nodeaddr/messages.h"
-#include "nodeaddr/network_fixture.h"
 #include "nodeaddr/request_channel.h"
+#include "nodeaddr/sim/network_fixture.h"
 #include "testing/programs.h"
 
 namespace nodeaddr {
@@ -137,6 +137,54 @@ TEST_F(NetworkTest, K40AndQteChanges) {
   EXPECT_EQ(refused.err, Message(kErrorChanging) + "\n");
 }
 
+// A change keeps the DHCP and BOOTP settings the device reported unless the
+// command line names others; every combination can be asked for.
+TEST_F(NetworkTest, ChangesKeepOrSetTheAddressOptions) {
+  const struct {
+    const char* family;
+    std::vector<std::string> reported, options;
+    const char* listed;
+  } cases[] = {
+      {"qte", {"--dhcp"}, {}, "dhcp"},
+      {"qte", {"--dhcp", "--bootp"}, {}, "dhcp+bootp"},
+      {"qte", {"--bootp"}, {}, "bootp"},
+      {"qte", {}, {"--dhcp", "--bootp"}, "dhcp+bootp"},
+      {"qte", {"--dhcp", "--bootp"}, {"--static"}, "static"},
+      {"qte", {"--dhcp"}, {"--bootp"}, "bootp"},
+      {"qte", {"--bootp"}, {"--dhcp"}, "dhcp"},
+      {"k40", {"--dhcp"}, {}, "dhcp"},
+      {"k40", {}, {"--dhcp"}, "dhcp"},
+      {"k40", {"--dhcp"}, {"--static"}, "static"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.family) + " " + testing::PrintToString(c.reported) + " " +
+                 testing::PrintToString(c.options));
+    std::vector<std::string> sim_args{c.family};
+    sim_args.insert(sim_args.end(), c.reported.begin(), c.reported.end());
+    auto sim = Simulator(*first_, sim_args);
+    std::vector<std::string> set{"--interface",  "na0", "--timeout",         "500",
+                                 c.family,       "set", "00:11:22:33:44:01", "10.77.0.50",
+                                 "255.255.255.0"};
+    set.insert(set.end(), c.options.begin(), c.options.end());
+    ProcessResult changed = Tool(set);
+    EXPECT_EQ(changed.exit_code, 0) << changed.err;
+    ProcessResult list = Tool({"--interface", "na0", "--timeout", "500", c.family, "list"});
+    EXPECT_EQ(Lines(list.out),
+              std::vector<std::string>{std::string("00:11:22:33:44:01\t10.77.0.50\t255.255.255.0\t"
+                                                   "10.77.0.50\t") +
+                                       c.listed});
+  }
+  for (std::vector<std::string> wrong : {std::vector<std::string>{"--static", "--dhcp"},
+                                         std::vector<std::string>{"--static", "--bootp"}}) {
+    std::vector<std::string> set{"--interface",       "na0",        "qte",          "set",
+                                 "00:11:22:33:44:01", "10.77.0.50", "255.255.255.0"};
+    set.insert(set.end(), wrong.begin(), wrong.end());
+    ProcessResult r = Tool(set);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_TRUE(r.err.starts_with("nodeaddr: --static excludes --dhcp and --bootp\n")) << r.err;
+  }
+}
+
 TEST_F(NetworkTest, Ctl500Changes) {
   auto sim = Simulator(*first_, {"ctl500", "--node", "20", "--count", "2"});
   ProcessResult set = Tool({"--interface", "na0", "--timeout", "500", "ctl500", "set", "21",
@@ -153,6 +201,45 @@ TEST_F(NetworkTest, Ctl500Changes) {
                                 "10.77.1.60", "255.255.255.0"});
   EXPECT_EQ(refused.exit_code, 1);
   EXPECT_EQ(refused.err, "Node 1 ERROR\n");
+}
+
+// Two devices answering as one node number: neither is changed, whether
+// their answers come together or apart, and the command says why.
+TEST_F(NetworkTest, Ctl500SetChangesNoSharedNodeNumber) {
+  for (const char* spacing : {"0", "200"}) {
+    SCOPED_TRACE(std::string("answers apart by ") + spacing + " ms");
+    auto sim = Simulator(
+        *first_, {"ctl500", "--node", "4", "--count", "2", "--shared-node", "--spacing", spacing});
+    ProcessResult set = Tool({"--interface", "na0", "--timeout", "600", "ctl500", "set", "4",
+                              "10.77.0.60", "255.255.255.0", "10.77.0.1"});
+    EXPECT_EQ(set.exit_code, 1);
+    EXPECT_TRUE(set.err.starts_with(Message(kMultipleNode, 4) + "\n")) << set.err;
+    EXPECT_NE(set.err.find("nothing was changed"), std::string::npos) << set.err;
+    EXPECT_EQ(set.err.find("CFG OK"), std::string::npos) << set.err;
+    // The read was the only request the devices saw.
+    EXPECT_EQ(sim->out_lines(), (std::vector<std::string>{"ready", "request"}));
+  }
+}
+
+// Other nodes answering after the target, also while the change is under
+// way, do not end the wait for the target's confirmation.
+TEST_F(NetworkTest, Ctl500SetWaitsForTheTargetsConfirmation) {
+  const struct {
+    const char* spacing;
+    const char* timeout;
+  } cases[] = {
+      {"100", "600"},  // the others answer within the read window
+      {"400", "600"},  // the last one answers while the change waits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("spacing ") + c.spacing);
+    auto sim =
+        Simulator(*first_, {"ctl500", "--node", "20", "--count", "3", "--spacing", c.spacing});
+    ProcessResult set = Tool({"--interface", "na0", "--timeout", c.timeout, "ctl500", "set", "20",
+                              "10.77.0.60", "255.255.255.0", "10.77.0.1"});
+    EXPECT_EQ(set.exit_code, 0) << set.err;
+    EXPECT_EQ(set.err, "Node 20 CFG OK\n");
+  }
 }
 
 TEST_F(NetworkTest, PwxGetAndSet) {
@@ -186,6 +273,54 @@ TEST_F(NetworkTest, PwxGetAndSet) {
   }
 }
 
+// Every check of a command's own words comes before its first datagram: the
+// wrong part is named at once, with no device needed, and the simulators
+// behind both adapters never see a request.
+TEST_F(NetworkTest, OwnInputIsCheckedBeforeAnythingIsSent) {
+  auto k40 = Simulator(*first_, {"k40"});
+  auto ctl500 = Simulator(*second_, {"ctl500"});
+  const std::string kMac = "00:11:22:33:44:01";
+  const struct {
+    std::vector<std::string> args;
+    std::string err_start;
+  } cases[] = {
+      {{"k40", "set", "00:11:22:33:44", "10.77.0.5", "255.255.255.0"},
+       "nodeaddr: '00:11:22:33:44' is no MAC address"},
+      {{"k40", "set", kMac, "10.77.0.300", "255.255.255.0"}, Message(kIpSyntaxError) + "\n"},
+      {{"qte", "set", kMac, "10.77.0.5", "255.0.255.0"}, Message(kNetmaskSyntaxError) + "\n"},
+      {{"qte", "set", kMac, "10.77.0.5", "255.255.255.0", "10.77.1.1"},
+       Message(kGatewaySyntaxError) + "\n"},
+      {{"--interface", "na1", "ctl500", "set", "1", "10.77.1.5", "255.255.255.0", "10.77.1.x"},
+       Message(kGatewaySyntaxError) + "\n"},
+      {{"--interface", "na1", "ctl500", "set", "1", "10.77.1.5", "255.255.0"},
+       Message(kNetmaskSyntaxError) + "\n"},
+      {{"--interface", "na1", "ctl500", "set", "256", "10.77.1.5", "255.255.255.0"},
+       "nodeaddr: '256' is no node number"},
+      {{"pwx", "get", "-1"}, Message(kInvalidNodeNumber) + "\n"},
+      {{"pwx", "set", "-1", "10.77.0.5", "255.255.255.0", "10.77.0.1"},
+       Message(kInvalidNodeNumber) + "\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--interface", "na0", "--timeout", "300"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProcessResult r = Tool(args);
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_TRUE(r.err.starts_with(c.err_start)) << r.err;
+  }
+  EXPECT_EQ(k40->out_lines(), std::vector<std::string>{"ready"});
+  EXPECT_EQ(ctl500->out_lines(), std::vector<std::string>{"ready"});
+}
+
+// Without --interface the command uses the first adapter that is up, not a
+// loopback, with an IPv4 address: here na0, although "lo" comes first by name.
+TEST_F(NetworkTest, DefaultAdapterIsTheFirstThatCanReachDevices) {
+  auto sim = Simulator(*first_, {"k40", "--reply", "broadcast"});
+  ProcessResult r = Tool({"--timeout", "500", "k40", "list"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(Lines(r.out).size(), 1u) << r.out;
+}
+
 TEST_F(NetworkTest, TwoHundredDevicesAnsweringAtOnceAreAllListed) {
   auto sim = Simulator(*first_, {"k40", "--count", "200"});
   ProcessResult r = Tool({"--interface", "na0", "--timeout", "1000", "k40", "list"});
@@ -202,9 +337,8 @@ TEST_F(NetworkTest, FloodIsBounded) {
 }
 
 TEST_F(NetworkTest, PortInUseIsReported) {
-  std::string error;
-  std::unique_ptr<UdpSocket> holder = UdpSocket::Open({"na0", 0x0A4D0001}, 502, &error);
-  ASSERT_TRUE(holder) << error;
+  SocketOpening holder = UdpSocket::Open({"na0", 0x0A4D0001}, 502);
+  ASSERT_TRUE(holder.socket) << holder.error.text;
   ProcessResult r = Tool({"--interface", "na0", "--timeout", "300", "pwx", "get", "5"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("cannot bind UDP port 502 on na0: Address already in use"),
@@ -250,10 +384,9 @@ TEST_F(NetworkTest, PerDatagramAdapterSendsAndHearsOnlyThere) {
   constexpr std::uint16_t kPort = 6000;
   auto other = Simulator(*first_, {"k40", "--mac", "02:00:00:00:00:0a"});
   auto chosen = Simulator(*second_, {"k40", "--mac", "02:00:00:00:00:0b"});
-  std::string error;
-  std::unique_ptr<UdpSocket> socket =
-      UdpSocket::Open({"na1", 0x0A4D0101}, kPort, &error, AdapterBinding::kPerDatagram);
-  ASSERT_TRUE(socket) << error;
+  SocketOpening opened = UdpSocket::Open({"na1", 0x0A4D0101}, kPort, AdapterBinding::kPerDatagram);
+  ASSERT_TRUE(opened.socket) << opened.error.text;
+  std::unique_ptr<UdpSocket> socket = std::move(opened.socket);
   ASSERT_FALSE(socket->bound_to_device());
 
   // Something behind the other adapter broadcasts to the socket's port; the
@@ -263,7 +396,8 @@ TEST_F(NetworkTest, PerDatagramAdapterSendsAndHearsOnlyThere) {
                                  std::to_string(kPort), "--timeout", "100", "k40", "list"}));
   EXPECT_EQ(foreign.exit_code, 1) << foreign.err;
 
-  ASSERT_TRUE(socket->Send(BuildReadRequest(kK40Codec), 0xFFFFFFFF, 502, &error)) << error;
+  SocketError sent = socket->Send(BuildReadRequest(kK40Codec), 0xFFFFFFFF, 502);
+  ASSERT_FALSE(sent) << sent.text;
   std::vector<std::string> heard;
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
   while (std::chrono::steady_clock::now() < end) {

@@ -1,7 +1,7 @@
 #include "nodeaddr/pwx_session.h"
 
-#include "nodeaddr/messages.h"
 #include "base/number_text.h"
+#include "nodeaddr/messages.h"
 
 namespace nodeaddr {
 

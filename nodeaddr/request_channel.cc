@@ -20,12 +20,18 @@ void RequestChannel::Apply(const Effects& effects) {
     if (!adapter) {
       last_error_ = "no network adapter chosen";
     } else {
-      socket_ = UdpSocket::Open(*adapter, info.local_port, &last_error_);
+      SocketOpening opened = UdpSocket::Open(*adapter, info.local_port);
+      socket_ = std::move(opened.socket);
+      last_error_ = opened.error.text;
       changed = true;
     }
     std::uint16_t port = static_cast<std::uint16_t>(options_.device_port >= 0 ? options_.device_port
                                                                               : info.device_port);
-    if (socket_) socket_->Send(effects.datagram, options_.broadcast_address, port, &last_error_);
+    if (socket_) {
+      if (SocketError error = socket_->Send(effects.datagram, options_.broadcast_address, port)) {
+        last_error_ = error.text;
+      }
+    }
   }
   if (effects.timer == Effects::Timer::kStart) timer_.Start(options_.timeout_ms);
   if (effects.timer == Effects::Timer::kStop) timer_.Stop();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "nodeaddr/adapter.h"
 #include "nodeaddr/address.h"
@@ -26,21 +27,37 @@ enum class AdapterBinding {
   kPerDatagram,  // per datagram only: the fallback, chosen by tests
 };
 
+// Why the system refused a socket call: its code and the text the user reads,
+// both filled in by the system's own file (udp_socket_posix.cc), so no caller
+// reads the system's error variable. Empty (false) when nothing was refused.
+struct SocketError {
+  std::error_code code;
+  std::string text;  // e.g. "cannot bind UDP port 502 on eth0: Address already in use"
+  explicit operator bool() const { return static_cast<bool>(code); }
+};
+
+class UdpSocket;
+
+// A socket, or why there is none.
+struct SocketOpening {
+  std::unique_ptr<UdpSocket> socket;
+  SocketError error;
+};
+
 class UdpSocket {
  public:
-  // A socket on `adapter` bound to `local_port` (0: any). Null with `error` set when it cannot be
-  // made, e.g. "cannot bind UDP port 502 on eth0: Permission denied (binding a port below 1024
-  // needs CAP_NET_BIND_SERVICE or running as root)".
-  static std::unique_ptr<UdpSocket> Open(const Adapter& adapter, std::uint16_t local_port,
-                                         std::string* error,
-                                         AdapterBinding binding = AdapterBinding::kDevice);
+  // A socket on `adapter` bound to `local_port` (0: any). Without it, the
+  // error says why, e.g. "cannot bind UDP port 502 on eth0: Permission denied
+  // (binding a port below 1024 needs CAP_NET_BIND_SERVICE or running as root)".
+  static SocketOpening Open(const Adapter& adapter, std::uint16_t local_port,
+                            AdapterBinding binding = AdapterBinding::kDevice);
   ~UdpSocket();
   UdpSocket(const UdpSocket&) = delete;
   UdpSocket& operator=(const UdpSocket&) = delete;
 
   // Sends `datagram` to `address` (numeric value) and `port` out of the
-  // chosen adapter. False with `error` set when the system refuses it.
-  bool Send(ByteView datagram, std::uint32_t address, std::uint16_t port, std::string* error);
+  // chosen adapter; an error when the system refuses it.
+  SocketError Send(ByteView datagram, std::uint32_t address, std::uint16_t port);
   // The next waiting datagram from the chosen adapter, or nullopt when none
   // waits. Never blocks. The socket's own broadcasts, which the system
   // hands back to it when the local and the device port are one, are

@@ -19,25 +19,24 @@ namespace {
 constexpr int kReceiveBufferBytes = 1 << 20;
 constexpr std::uint16_t kFirstUnprivilegedPort = 1024;
 
-std::string SystemError(const std::string& what, int error) {
-  return what + ": " + std::strerror(error);
+SocketError SystemError(const std::string& what, int code) {
+  std::error_code error(code, std::system_category());
+  return {error, what + ": " + error.message()};
 }
 
 }  // namespace
 
-std::unique_ptr<UdpSocket> UdpSocket::Open(const Adapter& adapter, std::uint16_t local_port,
-                                           std::string* error, AdapterBinding binding) {
+SocketOpening UdpSocket::Open(const Adapter& adapter, std::uint16_t local_port,
+                              AdapterBinding binding) {
   const std::string& adapter_name = adapter.name;
   unsigned index = if_nametoindex(adapter_name.c_str());
   if (index == 0) {
-    *error = "no network adapter named '" + adapter_name + "'";
-    return nullptr;
+    return {nullptr,
+            {std::make_error_code(std::errc::no_such_device),
+             "no network adapter named '" + adapter_name + "'"}};
   }
   int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
-    *error = SystemError("cannot create a UDP socket", errno);
-    return nullptr;
-  }
+  if (fd < 0) return {nullptr, SystemError("cannot create a UDP socket", errno)};
   int on = 1;
   setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
   // Tells on which adapter each datagram arrived, for the filter in Receive.
@@ -62,24 +61,24 @@ std::unique_ptr<UdpSocket> UdpSocket::Open(const Adapter& adapter, std::uint16_t
   if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
     int code = errno;
     close(fd);
-    *error = SystemError(
+    SocketError error = SystemError(
         "cannot bind UDP port " + std::to_string(local_port) + " on " + adapter_name, code);
     if (code == EACCES && local_port < kFirstUnprivilegedPort) {
-      *error += " (binding a port below 1024 needs CAP_NET_BIND_SERVICE or running as root)";
+      error.text += " (binding a port below 1024 needs CAP_NET_BIND_SERVICE or running as root)";
     }
-    return nullptr;
+    return {nullptr, error};
   }
   socklen_t size = sizeof local;
   getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size);
   Peer self{adapter.address, ntohs(local.sin_port)};
-  return std::unique_ptr<UdpSocket>(
-      new UdpSocket(fd, static_cast<int>(index), bound_to_device, self));
+  return {
+      std::unique_ptr<UdpSocket>(new UdpSocket(fd, static_cast<int>(index), bound_to_device, self)),
+      {}};
 }
 
 UdpSocket::~UdpSocket() { close(static_cast<int>(handle_)); }
 
-bool UdpSocket::Send(ByteView datagram, std::uint32_t address, std::uint16_t port,
-                     std::string* error) {
+SocketError UdpSocket::Send(ByteView datagram, std::uint32_t address, std::uint16_t port) {
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_addr.s_addr = htonl(address);
@@ -103,11 +102,10 @@ bool UdpSocket::Send(ByteView datagram, std::uint32_t address, std::uint16_t por
     std::memcpy(CMSG_DATA(header), &info, sizeof info);
   }
   if (sendmsg(static_cast<int>(handle_), &message, 0) < 0) {
-    *error =
-        SystemError("cannot send to " + FormatAddress(address) + ":" + std::to_string(port), errno);
-    return false;
+    return SystemError("cannot send to " + FormatAddress(address) + ":" + std::to_string(port),
+                       errno);
   }
-  return true;
+  return {};
 }
 
 std::optional<Bytes> UdpSocket::Receive(Peer* sender) {

@@ -18,7 +18,7 @@
 #include "automation/object_factory.h"
 #include "host/inodeaddr_intf.h"
 #include "nodeaddr/messages.h"
-#include "nodeaddr/network_fixture.h"
+#include "nodeaddr/sim/network_fixture.h"
 #include "nodeaddr/ui/ctl500_dialog.h"
 #include "nodeaddr/ui/mac_list_dialog.h"
 #include "nodeaddr/ui/pwx_dialog.h"

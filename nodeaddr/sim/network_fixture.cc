@@ -1,9 +1,11 @@
-#include "nodeaddr/network_fixture.h"
+#include "nodeaddr/sim/network_fixture.h"
 
 namespace nodeaddr::testnet {
 
 void NetworkFixture::SetUpTestSuite() {
-  if (!EnterPrivateNetwork(&why_)) return;
+  base::Result entered = EnterPrivateNetwork();
+  why_ = entered.what;
+  if (!entered) return;
   first_ = new DeviceNetwork("na0", 0);
   second_ = new DeviceNetwork("na1", 1);
 }
@@ -21,7 +23,7 @@ void NetworkFixture::SetUp() {
 }
 
 std::unique_ptr<base::Process> NetworkFixture::Simulator(const DeviceNetwork& net,
-                                                            std::vector<std::string> args) {
+                                                         std::vector<std::string> args) {
   std::string local = net.LocalAddress();
   std::string first_device = local.substr(0, local.size() - 1) + "100";
   // The defaults go before the test's own options, which win.

@@ -1,7 +1,8 @@
 #pragma once
 // Simulated devices of one family, for tests and demonstrations: they take
 // a request datagram and give the answers a set of real devices would send.
-// Device i of `count` has MAC base+i, IP base+i and node number base+i.
+// Device i of `count` has MAC base+i, IP base+i and node number base+i
+// (or the base node number for all, with `shared_node`).
 
 #include <cstdint>
 #include <string>
@@ -23,7 +24,8 @@ struct SimulatorOptions {
   bool dhcp = false;
   bool bootp = false;
   std::uint8_t firmware = 17;
-  bool refuse = false;  // answer changes with a refusal (or a wrong answer)
+  bool refuse = false;       // answer changes with a refusal (or a wrong answer)
+  bool shared_node = false;  // every device answers as `first_node`, a fault of the field
 };
 
 struct SimulatedDevice {

@@ -1,4 +1,4 @@
-#include "nodeaddr/test_network_posix.h"
+#include "nodeaddr/sim/test_network_posix.h"
 
 #include <sched.h>
 #include <unistd.h>
@@ -19,20 +19,19 @@ base::ProcessResult Ip(std::vector<std::string> args) {
 
 }  // namespace
 
-bool EnterPrivateNetwork(std::string* why) {
-  static int state = 0;  // 0 not tried, 1 inside, 2 failed
-  static std::string reason;
-  if (state == 0) {
-    state = unshare(CLONE_NEWNET) == 0 ? 1 : 2;
-    if (state == 2) {
-      reason = std::string("cannot create a network namespace (") + std::strerror(errno) +
-               "): the network tests need root";
-    } else {
-      Ip({"link", "set", "lo", "up"});
+base::Result EnterPrivateNetwork() {
+  static const base::Result entered = [] {
+    base::Result result;
+    if (unshare(CLONE_NEWNET) != 0) {
+      result.Fail({}, std::string("cannot create a network namespace (") + std::strerror(errno) +
+                          "): the network tests need root");
+      return result;
     }
-  }
-  *why = reason;
-  return state == 1;
+    Ip({"link", "set", "lo", "up"});
+    result.ok = true;
+    return result;
+  }();
+  return entered;
 }
 
 DeviceNetwork::DeviceNetwork(const std::string& local_name, int subnet)

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+
 namespace nodeaddr::testnet {
 
-// Moves this process into a new, empty network namespace (once). False with
-// `why` set when it cannot (not root, no namespaces in this kernel).
-bool EnterPrivateNetwork(std::string* why);
+// Moves this process into a new, empty network namespace (once). Fails, saying
+// why, when it cannot (not root, no namespaces in this kernel).
+base::Result EnterPrivateNetwork();
 
 // The program that configures adapters and namespaces.
 inline constexpr const char* kIpProgram = "/usr/sbin/ip";

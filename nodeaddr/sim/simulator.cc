@@ -1,4 +1,4 @@
-#include "nodeaddr/simulator.h"
+#include "nodeaddr/sim/simulator.h"
 
 #include "nodeaddr/ctl500_datagrams.h"
 #include "nodeaddr/mac_list_datagrams.h"
@@ -18,9 +18,9 @@ Ip4 Dotted(std::uint32_t value) {
 
 Simulator::Simulator(const SimulatorOptions& options) : options_(options) {
   for (int i = 0; i < options.count; ++i) {
-    SimulatedDevice device{options.first_mac, options.first_node + i, options.first_ip + i,
-                           options.netmask,   options.gateway,        options.dhcp,
-                           options.bootp};
+    int node = options.shared_node ? options.first_node : options.first_node + i;
+    SimulatedDevice device{options.first_mac, node,         options.first_ip + i, options.netmask,
+                           options.gateway,   options.dhcp, options.bootp};
     // The MAC counts up in its last two bytes.
     int low = device.mac[5] + i;
     device.mac[5] = static_cast<std::uint8_t>(low);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "nodeaddr/test_network_posix.h"
 #include "base/process_runner.h"
+#include "nodeaddr/sim/test_network_posix.h"
 
 namespace nodeaddr::testnet {
 
@@ -27,7 +27,7 @@ class NetworkFixture : public ::testing::Test {
   // unless `args` say otherwise. It prints the line "request" for every
   // request it sees.
   static std::unique_ptr<base::Process> Simulator(const DeviceNetwork& net,
-                                                     std::vector<std::string> args);
+                                                  std::vector<std::string> args);
 
   static inline std::string why_;
   static inline DeviceNetwork* first_ = nullptr;
