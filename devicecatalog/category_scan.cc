@@ -7,15 +7,15 @@
 #include <string_view>
 #include <utility>
 
+#include "base/read_file.h"
+#include "base/result.h"
+#include "base/tools_root.h"
+#include "base/xml_decode.h"
 #include "devicecatalog/catalog_services.h"
 #include "devicecatalog/category.h"
 #include "devicecatalog/device.h"
 #include "devicecatalog/find_files.h"
 #include "devicecatalog/folder_guard.h"
-#include "base/read_file.h"
-#include "base/tools_root.h"
-#include "base/result.h"
-#include "base/xml_decode.h"
 
 using base::ReadWholeFile;
 
@@ -41,8 +41,7 @@ std::string InnerText(pugi::xml_node node) {
 
 // The tools root, or empty when it is not set.
 std::string ToolsRootFolder() {
-  const char* root =
-      std::getenv(base::ToolsRootVariable().c_str());
+  const char* root = std::getenv(base::ToolsRootVariable().c_str());
   return root ? root : "";
 }
 
@@ -63,15 +62,24 @@ bool LoadXml(const std::string& path, std::string& data, pugi::xml_document& doc
   const pugi::xml_parse_result parsed = document.load_buffer_inplace(
       data.data(), data.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
-    *error =
-        base::FormatProblem(base::PlaceOf(path, data, parsed.offset), parsed.description());
+    *error = base::FormatProblem(base::PlaceOf(path, data, parsed.offset), parsed.description());
   }
   return static_cast<bool>(parsed);
 }
 
 }  // namespace
 
-bool CCategory::SetRootDirectory(const std::string& path) {
+void LogLinkNotFollowed(const std::string& path, FolderGuard::Verdict verdict) {
+  if (verdict == FolderGuard::Verdict::kOutside) {
+    GetCatalogServices().Log("\n ! Warn: %s leads outside the catalog folder: not followed",
+                             path.c_str());
+  } else if (verdict == FolderGuard::Verdict::kSeen) {
+    GetCatalogServices().Log("\n ! Warn: %s leads to a folder scanned already: not followed",
+                             path.c_str());
+  }
+}
+
+bool CCategory::SetRootDirectory(const std::string& path, FolderGuard& guard) {
   CatalogServices& services = GetCatalogServices();
   services.Log("\n> Root catalog directory set to %s", path.c_str());
   std::vector<std::string> files = FindFiles(path, "*.ztc", 0);
@@ -82,22 +90,11 @@ bool CCategory::SetRootDirectory(const std::string& path) {
   m_strPath = files.front();
   m_strDir = path;
   if (!LoadCategoryFile()) return false;
-  return ScanDirectory();
+  return ScanDirectory(guard);
 }
 
-bool CCategory::ScanDirectory() {
-  FolderGuard guard(m_strDir, [](const std::string& path, FolderGuard::Verdict verdict) {
-    if (verdict == FolderGuard::Verdict::kOutside) {
-      GetCatalogServices().Log("\n ! Warn: %s leads outside the catalog folder: not followed",
-                               path.c_str());
-    } else if (verdict == FolderGuard::Verdict::kSeen) {
-      GetCatalogServices().Log("\n ! Warn: %s leads to a folder scanned already: not followed",
-                               path.c_str());
-    }
-  });
-  bool scanned = guard.Enter(m_strDir) != FolderGuard::Verdict::kEnter || ScanDirectory({}, guard);
-  m_scannedFolders = guard.Entered();
-  return scanned;
+bool CCategory::ScanDirectory(FolderGuard& guard) {
+  return guard.Enter(m_strDir) != FolderGuard::Verdict::kEnter || ScanDirectory({}, guard);
 }
 
 bool CCategory::ScanDirectory(const std::string& dir, FolderGuard& guard) {
@@ -158,14 +155,14 @@ bool CCategory::LoadCategoryFile() {
 }
 
 struct CCategory::TemplateScan {
-  FolderGuard guard;
+  FolderGuard& guard;
   std::vector<std::string> include_folders;
   std::vector<std::string>* includes_tried;
 };
 
-bool CCategory::LoadDevices(pugi::xml_node cloneParent, std::vector<std::string>* includes_tried) {
-  // The category scan has logged the links it did not follow already.
-  TemplateScan scan{FolderGuard(m_strDir), {m_strDir}, includes_tried};
+bool CCategory::LoadDevices(pugi::xml_node cloneParent, FolderGuard& guard,
+                            std::vector<std::string>* includes_tried) {
+  TemplateScan scan{guard, {m_strDir}, includes_tried};
   if (std::string tools = ToolsRootFolder(); !tools.empty()) scan.include_folders.push_back(tools);
   return LoadDevices(cloneParent, scan);
 }
