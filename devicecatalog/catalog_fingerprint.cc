@@ -1,11 +1,13 @@
 #include "devicecatalog/catalog_fingerprint.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <set>
 #include <string_view>
 #include <utility>
 
+#include "base/ignore_case.h"
 #include "base/tools_root.h"
 #include "devicecatalog/catalog_log.h"
 #include "devicecatalog/find_files.h"
@@ -23,8 +25,7 @@ constexpr std::string_view kFile = "file\t";
 
 bool IsOwnFile(std::string_view name) {
   for (const char* own : {base::kCatalogCacheName, kLogFileName, kFingerprintFileName}) {
-    // No wildcards: equal but for letter case.
-    if (MatchesPattern(std::string(name), own)) return true;
+    if (base::EqualsIgnoreCase(name, own)) return true;
   }
   return false;
 }
@@ -33,29 +34,40 @@ bool IsListed(std::string_view name) {
   return !name.empty() && name.front() != '.' && !IsOwnFile(name);
 }
 
-std::string StampText(const FileStamp& stamp) {
-  return std::to_string(stamp.size) + "\t" + std::to_string(stamp.modified_ns) + "\t" +
-         std::to_string(stamp.device) + "\t" + std::to_string(stamp.inode);
+// Appends "\t<number>"; a reload writes four for every file.
+template <typename Number>
+void AppendField(std::string& out, Number value) {
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out += '\t';
+  out.append(digits, end);
 }
 
-std::string EntryText(const FolderEntry& entry) {
-  std::string line = "\t" + entry.name;
+void AppendStamp(std::string& out, const FileStamp& stamp) {
+  AppendField(out, stamp.size);
+  AppendField(out, stamp.modified_ns);
+  AppendField(out, stamp.device);
+  AppendField(out, stamp.inode);
+}
+
+void AppendEntry(std::string& out, const FolderEntry& entry) {
+  out.append("\t").append(entry.name);
   switch (entry.kind) {
     case FolderEntry::Kind::kFile:
-      line += "\tfile";
+      out += "\tfile";
       break;
     case FolderEntry::Kind::kFolder:
-      line += "\tdir";
+      out += "\tdir";
       break;
     case FolderEntry::Kind::kLink:
-      line += "\tlink\t" + entry.link_target;
+      out.append("\tlink\t").append(entry.link_target);
       break;
     case FolderEntry::Kind::kOther:
-      line += "\tother";
+      out += "\tother";
       break;
   }
-  if (entry.stamped) line += "\t" + StampText(entry.stamp);
-  return line + "\n";
+  if (entry.stamped) AppendStamp(out, entry.stamp);
+  out += '\n';
 }
 
 // `path` as the fingerprint writes it: relative to `root`.
@@ -80,16 +92,20 @@ void DescribeFolder(const std::string& relative, const std::string& root, std::s
   }
   std::sort(entries.begin(), entries.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
-  for (const FolderEntry& entry : entries) out += EntryText(entry);
+  for (const FolderEntry& entry : entries) AppendEntry(out, entry);
 }
 
 void DescribeFiles(const std::vector<std::string>& relative_files, const std::string& root,
                    std::string& out) {
   for (const std::string& file : relative_files) {
     FileStamp stamp;
-    out.append(kFile).append(file).append("\t");
-    out += StampFile(Absolute(file, root), &stamp) ? StampText(stamp) : std::string("absent");
-    out += "\n";
+    out.append(kFile).append(file);
+    if (StampFile(Absolute(file, root), &stamp)) {
+      AppendStamp(out, stamp);
+    } else {
+      out += "\tabsent";
+    }
+    out += '\n';
   }
 }
 
@@ -166,6 +182,7 @@ std::string FingerprintMismatch(const std::string& stored, const std::string& ro
   if (lines.empty() || lines.front() != kHeader) return "the fingerprint is not readable";
   // The same folders and files described as they are now, in the same order.
   std::string now = std::string(kHeader) + "\n";
+  now.reserve(stored.size());
   std::vector<std::string> files;
   for (std::string_view line : lines) {
     if (line.starts_with(kFolder))
