@@ -4,6 +4,7 @@
 #include "devicecatalog/catalog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -435,6 +436,35 @@ TEST_F(CatalogBuild, TemplateScanTurnsAwayTheLinksTheCategoryScanTurnedAway) {
                               " leads to a folder scanned already: not followed";
   EXPECT_NE(services_.log.find(warning), std::string::npos) << services_.log;
   EXPECT_EQ(services_.log.find(warning), services_.log.rfind(warning)) << "logged once";
+}
+
+// A named pipe or a device where the catalog expects a file is refused
+// before it is opened for reading: a pipe without a writer would hold the
+// load up for good, a device could be read without end.
+TEST_F(CatalogBuild, OnlyPlainFilesAreRead) {
+  struct Case {
+    const char* what;
+    std::string special;  // the path made a named pipe
+    std::string template_text;
+  } cases[] = {
+      {"template", "Servo/pipe.ztt", TemplateFile("t", "1")},
+      {"category file", "Servo/servo.ztc", TemplateFile("t", "1")},
+      {"include", "Servo/pipe.xml",
+       "<?xml version='1.0'?>\n<devicetemplate><deviceinfo name=\"t\" version=\"1\"/>\n"
+       "<!-- #INCLUDE pipe.xml -->\n</devicetemplate>\n"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directories(dir_.path());
+    dir_.Write("main.ztc", CategoryFile("Main"));
+    dir_.Write("Servo/t.ztt", c.template_text);
+    std::string special = dir_ / c.special;
+    ASSERT_EQ(::mkfifo(special.c_str(), 0600), 0) << c.what;
+    services_.log.clear();
+    ASSERT_TRUE(Build()) << c.what;
+    EXPECT_NE(services_.log.find("not a regular file"), std::string::npos)
+        << c.what << ": " << services_.log;
+  }
 }
 
 TEST_F(CatalogBuild, OldDocumentStaysAliveForItsHolders) {

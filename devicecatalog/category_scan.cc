@@ -49,22 +49,27 @@ std::string InDirectory(const std::string& dir, const char* name) {
   return *name ? JoinPath(dir, name) : std::string();
 }
 
-// Parses `data`, the bytes of the category file `path`, in the encoding it
-// declares. `error` receives what is wrong and where.
-bool LoadXml(const std::string& path, std::string& data, pugi::xml_document& document,
-             std::string* error) {
-  base::DecodedXml decoded = base::DecodeXml(data, path);
-  if (!decoded) {
-    *error = decoded.Message();
-    return false;
+// Reads the category file `path` and parses it, in the encoding it
+// declares, into `document`, which keeps pointers into `data`. Only a plain
+// file is read: a named pipe or a device in its place is refused unopened
+// for reading. Fails saying what is wrong and where.
+base::Result LoadXml(const std::string& path, std::string& data, pugi::xml_document& document) {
+  base::Result result;
+  if (std::string error; !ReadWholeFile(path, &data, &error)) {
+    result.Fail({}, error);  // names the file already
+    return result;
   }
+  base::DecodedXml decoded = base::DecodeXml(data, path);
+  if (!decoded) return decoded;
   if (decoded.converted) data = std::move(decoded.text);
   const pugi::xml_parse_result parsed = document.load_buffer_inplace(
       data.data(), data.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
-    *error = base::FormatProblem(base::PlaceOf(path, data, parsed.offset), parsed.description());
+    result.Fail(base::PlaceOf(path, data, parsed.offset), parsed.description());
+    return result;
   }
-  return static_cast<bool>(parsed);
+  result.ok = true;
+  return result;
 }
 
 }  // namespace
@@ -122,12 +127,12 @@ bool CCategory::ScanDirectory(const std::string& dir, FolderGuard& guard) {
 
 bool CCategory::LoadCategoryFile() {
   CatalogServices& services = GetCatalogServices();
-  std::string data, error;
+  std::string data;
   pugi::xml_document document;
-  if (!ReadWholeFile(m_strPath, &data, &error) || !LoadXml(m_strPath, data, document, &error)) {
+  if (const base::Result loaded = LoadXml(m_strPath, data, document); !loaded) {
     services.Log("\n ! ERR: failed to load %s", m_strPath.c_str());
     // What to mend and where, on an error line of its own.
-    services.Log("\n ! ERR: %s", error.c_str());
+    services.Log("\n ! ERR: %s", loaded.Message().c_str());
     return false;
   }
   services.Log("\n> Processing %s", m_strPath.c_str());
