@@ -149,9 +149,10 @@ bool CCatalog::BuildFromDirectory(const std::string& full_root, const std::strin
   CatalogFingerprint fingerprint(full_root);
   FolderGuard guard(full_root, LogLinkNotFollowed,
                     [&](const std::string& folder) { fingerprint.AddFolder(folder); });
-  std::vector<std::string> includes;
+  // Includes are described as a template looks for them, before they are read.
+  IncludeSeen include_seen = [&](const std::string& path) { fingerprint.AddFile(path); };
   if (!m_root.SetRootDirectory(full_root, guard) ||
-      !m_root.LoadDevices(waiting, guard, &includes)) {
+      !m_root.LoadDevices(waiting, guard, include_seen)) {
     drop_model();
     return false;
   }
@@ -172,9 +173,6 @@ bool CCatalog::BuildFromDirectory(const std::string& full_root, const std::strin
   // then, the next load builds again. The fingerprint goes second: a cache
   // with an older fingerprint is rebuilt.
   if (m_bUseCache && !cache_path.empty()) {
-    // Includes are looked for while templates are read; those outside the
-    // folders described are stamped now.
-    fingerprint.AddFiles(includes);
     if (std::string changed = fingerprint.Mismatch(); !changed.empty()) {
       m_cacheError = changed + " while the catalog was built";
     } else if (base::Result saved = SaveCache(document, cache_path); !saved) {

@@ -95,18 +95,15 @@ void DescribeFolder(const std::string& relative, const std::string& root, std::s
   for (const FolderEntry& entry : entries) AppendEntry(out, entry);
 }
 
-void DescribeFiles(const std::vector<std::string>& relative_files, const std::string& root,
-                   std::string& out) {
-  for (const std::string& file : relative_files) {
-    FileStamp stamp;
-    out.append(kFile).append(file);
-    if (StampFile(Absolute(file, root), &stamp)) {
-      AppendStamp(out, stamp);
-    } else {
-      out += "\tabsent";
-    }
-    out += '\n';
+void DescribeFile(const std::string& relative, const std::string& root, std::string& out) {
+  FileStamp stamp;
+  out.append(kFile).append(relative);
+  if (StampFile(Absolute(relative, root), &stamp)) {
+    AppendStamp(out, stamp);
+  } else {
+    out += "\tabsent";
   }
+  out += '\n';
 }
 
 std::vector<std::string_view> Lines(std::string_view text) {
@@ -167,10 +164,9 @@ void CatalogFingerprint::AddFolder(const std::string& folder) {
   DescribeFolder(Relative(folder, root_), root_, text_);
 }
 
-void CatalogFingerprint::AddFiles(const std::vector<std::string>& files) {
-  std::set<std::string> unique;
-  for (const std::string& file : files) unique.insert(Relative(file, root_));
-  DescribeFiles({unique.begin(), unique.end()}, root_, text_);
+void CatalogFingerprint::AddFile(const std::string& file) {
+  std::string relative = Relative(file, root_);
+  if (files_.insert(relative).second) DescribeFile(relative, root_, text_);
 }
 
 std::string CatalogFingerprint::Mismatch() const { return FingerprintMismatch(text_, root_); }
@@ -183,16 +179,14 @@ std::string FingerprintMismatch(const std::string& stored, const std::string& ro
   // The same folders and files described as they are now, in the same order.
   std::string now = std::string(kHeader) + "\n";
   now.reserve(stored.size());
-  std::vector<std::string> files;
   for (std::string_view line : lines) {
-    if (line.starts_with(kFolder))
+    if (line.starts_with(kFolder)) {
       DescribeFolder(std::string(line.substr(kFolder.size())), root, now);
-    if (line.starts_with(kFile)) {
+    } else if (line.starts_with(kFile)) {
       std::string_view rest = line.substr(kFile.size());
-      files.emplace_back(rest.substr(0, rest.find('\t')));
+      DescribeFile(std::string(rest.substr(0, rest.find('\t'))), root, now);
     }
   }
-  DescribeFiles(files, root, now);
   if (now == stored) return {};
   return FirstDifference(stored, now, root);
 }

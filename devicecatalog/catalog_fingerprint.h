@@ -7,7 +7,8 @@
 // The fingerprint holds every folder the scan entered, described when the
 // scan entered it and so before any file in it was read: each entry's name
 // and kind (file, folder, link and where it leads) and, for a file, its
-// size, date and identity. Include files the templates looked for follow.
+// size, date and identity; and each include file the templates looked for,
+// described before it was read.
 // Paths are relative to the catalog folder, so a copy of the catalog is
 // compared with its own files, and the identities differ in a copy, so it
 // never takes the original's cache for its own. A file that changes at any
@@ -15,6 +16,7 @@
 // compares before it saves the cache, and every reload compares again with
 // one stat per file.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,9 @@ class CatalogFingerprint {
   // Describes `folder` as it is now. The catalog's own files (cache, log,
   // fingerprint) and hidden names are left out.
   void AddFolder(const std::string& folder);
-  // Describes the files `files` (include paths, found or not) as they are now.
-  void AddFiles(const std::vector<std::string>& files);
+  // Describes the file `file` (an include path, found or not) as it is now,
+  // once however often it is added: called before the file is read.
+  void AddFile(const std::string& file);
 
   // The fingerprint file's content.
   const std::string& Text() const { return text_; }
@@ -41,6 +44,7 @@ class CatalogFingerprint {
  private:
   std::string root_;
   std::string text_;
+  std::set<std::string> files_;  // described already, relative to the root
 };
 
 // Empty when `stored` (a fingerprint file's content) still describes the

@@ -641,41 +641,61 @@ TEST(CatalogCacheReuse, ReloadShowsWhatABuildWouldShow) {
   }
 }
 
-// A template stored anew while a build reads the catalog (by a converter
-// that renames its new file into place, or by an editor that rewrites it):
-// the build's cache must not outlive the change.
-TEST_F(CatalogCache, TemplateChangedDuringTheBuildLeavesNoCacheBehind) {
+// A file stored anew while a build reads the catalog (a template by a
+// converter that renames its new file into place or by an editor that
+// rewrites it, an include of the tools root): the build's cache must not
+// outlive the change.
+TEST_F(CatalogCache, FileChangedDuringTheBuildLeavesNoCacheBehind) {
   namespace fs = std::filesystem;
+  ScratchDir tools;
+  const std::string catalog = tools / "Catalog";
+  const std::string a = catalog + "/a.ztt";
+  auto template_a = [](const std::string& version) {
+    return "<?xml version='1.0'?>\n<devicetemplate><deviceinfo name=\"a\" version=\"" + version +
+           "\"/>\n<!-- #INCLUDE ..\\common.xml -->\n</devicetemplate>\n";
+  };
   struct Case {
     const char* what;
+    std::string file;  // below the tools root
+    std::string newer;
     bool by_rename;
-  } cases[] = {{"stored through a rename", true}, {"rewritten in place", false}};
-  const std::string a = dir_ / "a.ztt";
+  } cases[] = {
+      {"template stored through a rename", "Catalog/a.ztt", template_a("2.0"), true},
+      {"template rewritten in place", "Catalog/a.ztt", template_a("2.0"), false},
+      {"include outside the catalog folder rewritten", "common.xml", "<common2/>\n", false},
+  };
+  setenv("VADAVURADIZA", tools.path().c_str(), 1);
   for (const Case& c : cases) {
-    dir_.Write("a.ztt", TemplateFile("a", "1"));
+    fs::remove_all(catalog);
+    tools.Write("common.xml", "<common/>\n");
+    tools.Write("Catalog/main.ztc", CategoryFile("Main"));
+    tools.Write("Catalog/a.ztt", template_a("1"));
     bool changed = false;
     services_.on_write = [&](std::string_view text) {
       if (changed || text != "\n> Processing " + a) return;
       changed = true;
-      std::string newer = TemplateFile("a", "2.0");
       if (c.by_rename) {
-        dir_.Write(".a.ztt.new", newer);
-        fs::rename(dir_ / ".a.ztt.new", a);
+        tools.Write("Catalog/.a.ztt.new", c.newer);
+        fs::rename(catalog + "/.a.ztt.new", a);
       } else {
-        dir_.Write("a.ztt", newer);
+        tools.Write(c.file, c.newer);
       }
     };
     services_.log.clear();
-    ASSERT_TRUE(Build({}, CachePath())) << c.what;
+    const std::string cache = catalog + "/ZTCatalog.XML";
+    ASSERT_TRUE(catalog_.Build(catalog, cache)) << c.what;
     services_.on_write = nullptr;
     ASSERT_TRUE(changed) << c.what << ": " << services_.log;
-    EXPECT_NE(services_.log.find("\n ! SYSTEM ERR: cache not saved: " + a +
+    EXPECT_NE(services_.log.find("\n ! SYSTEM ERR: cache not saved: " + (tools / c.file).string() +
                                  " changed while the catalog was built"),
               std::string::npos)
         << c.what << ": " << services_.log;
-    ASSERT_TRUE(Build({}, CachePath())) << c.what;
-    EXPECT_EQ(Values("//deviceinfo", "version"), Strings{"2.0"}) << c.what;
+    ASSERT_TRUE(catalog_.Build(catalog, cache)) << c.what;
+    EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Built) << c.what;
+    ASSERT_TRUE(catalog_.Build(catalog, cache)) << c.what;
+    EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Cache) << c.what;
   }
+  unsetenv("VADAVURADIZA");
 }
 
 TEST_F(CatalogCache, UnusableCacheIsRebuiltAndReplaced) {

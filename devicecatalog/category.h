@@ -14,6 +14,7 @@
 
 #include "devicecatalog/element.h"
 #include "devicecatalog/folder_guard.h"
+#include "devicecatalog/preprocessor.h"
 
 namespace devicecatalog {
 
@@ -50,10 +51,10 @@ class CCategory : public CElement {
   // their deviceinfo elements are kept under `cloneParent`. Each real folder
   // is read once, by the path the category scan took (`guard`, the one it was
   // given), and none outside the catalog folder. Templates include files from
-  // below this folder or the tools root only. `includes_tried`, when given,
-  // receives the include paths the templates looked for.
+  // below this folder or the tools root only. `include_seen`, when given, is
+  // called with each include path a template looks for, before it is read.
   bool LoadDevices(pugi::xml_node cloneParent, FolderGuard& guard,
-                   std::vector<std::string>* includes_tried = nullptr);
+                   const IncludeSeen& include_seen = {});
 
   int m_nChildType = ELEMENT_NONE;
   std::vector<std::unique_ptr<CElement>> m_children;

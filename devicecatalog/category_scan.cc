@@ -162,12 +162,12 @@ bool CCategory::LoadCategoryFile() {
 struct CCategory::TemplateScan {
   FolderGuard& guard;
   std::vector<std::string> include_folders;
-  std::vector<std::string>* includes_tried;
+  const IncludeSeen& include_seen;
 };
 
 bool CCategory::LoadDevices(pugi::xml_node cloneParent, FolderGuard& guard,
-                            std::vector<std::string>* includes_tried) {
-  TemplateScan scan{guard, {m_strDir}, includes_tried};
+                            const IncludeSeen& include_seen) {
+  TemplateScan scan{guard, {m_strDir}, include_seen};
   if (std::string tools = ToolsRootFolder(); !tools.empty()) scan.include_folders.push_back(tools);
   return LoadDevices(cloneParent, scan);
 }
@@ -182,15 +182,12 @@ bool CCategory::LoadDevices(pugi::xml_node cloneParent, TemplateScan& scan) {
     return true;
   }
   pugi::xml_document templateDocument;  // reused for every template of this category
-  std::vector<std::string> includes;
   for (const std::string& path : FindFiles(m_strDir, "*.ztt", kFindRecursive, &scan.guard)) {
     auto version = std::make_unique<CDeviceVersion>(path);
-    bool loaded = version->LoadTemplate(templateDocument, cloneParent, scan.include_folders,
-                                        scan.includes_tried ? &includes : nullptr);
-    if (scan.includes_tried) {
-      scan.includes_tried->insert(scan.includes_tried->end(), includes.begin(), includes.end());
+    if (!version->LoadTemplate(templateDocument, cloneParent, scan.include_folders,
+                               scan.include_seen)) {
+      continue;
     }
-    if (!loaded) continue;
     if (CDevice* device = FindDevice(version->m_strName)) {
       device->AddVersion(std::move(version));
       continue;
