@@ -174,7 +174,7 @@ bool CCatalog::BuildFromDirectory(const std::string& full_root, const std::strin
   // with an older fingerprint is rebuilt.
   if (m_bUseCache && !cache_path.empty()) {
     if (std::string changed = fingerprint.Mismatch(); !changed.empty()) {
-      m_cacheError = changed + " while the catalog was built";
+      m_cacheError = "the files changed while the catalog was built (" + changed + ")";
     } else if (base::Result saved = SaveCache(document, cache_path); !saved) {
       m_cacheError = saved.Message();
     } else {

@@ -686,9 +686,11 @@ TEST_F(CatalogCache, FileChangedDuringTheBuildLeavesNoCacheBehind) {
     ASSERT_TRUE(catalog_.Build(catalog, cache)) << c.what;
     services_.on_write = nullptr;
     ASSERT_TRUE(changed) << c.what << ": " << services_.log;
-    EXPECT_NE(services_.log.find("\n ! SYSTEM ERR: cache not saved: " + (tools / c.file).string() +
-                                 " changed while the catalog was built"),
-              std::string::npos)
+    EXPECT_NE(
+        services_.log.find(
+            "\n ! SYSTEM ERR: cache not saved: the files changed while the catalog was built (" +
+            (tools / c.file).string() + " changed)"),
+        std::string::npos)
         << c.what << ": " << services_.log;
     ASSERT_TRUE(catalog_.Build(catalog, cache)) << c.what;
     EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Built) << c.what;
