@@ -5,14 +5,15 @@
 #include <filesystem>
 #include <string_view>
 
-#include "devicecatalog/catalog_cache.h"
-#include "devicecatalog/catalog_fingerprint.h"
-#include "devicecatalog/catalog_services.h"
-#include "devicecatalog/device.h"
 #include "base/atomic_file.h"
 #include "base/read_file.h"
 #include "base/xml_attribute.h"
 #include "base/xml_safe.h"
+#include "devicecatalog/catalog_cache.h"
+#include "devicecatalog/catalog_fingerprint.h"
+#include "devicecatalog/catalog_services.h"
+#include "devicecatalog/device.h"
+#include "devicecatalog/folder_guard.h"
 
 using base::SetAttribute;
 
@@ -79,13 +80,14 @@ std::string FingerprintPath(const std::string& cache_path) {
   return (std::filesystem::path(cache_path).parent_path() / kFingerprintFileName).string();
 }
 
-// Empty when the fingerprint beside the cache still matches the files.
-std::string StaleCacheReason(const std::string& cache_path) {
+// Empty when the fingerprint beside the cache still matches the files
+// below `full_root`.
+std::string StaleCacheReason(const std::string& cache_path, const std::string& full_root) {
   std::string stored, error;
   if (!base::ReadWholeFile(FingerprintPath(cache_path), &stored, &error)) {
     return "no fingerprint of the files it was built from (" + error + ")";
   }
-  return FingerprintMismatch(stored);
+  return FingerprintMismatch(stored, full_root);
 }
 
 }  // namespace
@@ -104,7 +106,7 @@ bool CCatalog::Build(const std::string& root, const std::string& cache_path) {
     m_pDocument = std::make_shared<pugi::xml_document>();
     if (m_bUseCache && !cache_path.empty()) {
       if (LoadCache(cache_path, *m_pDocument)) {
-        std::string stale = StaleCacheReason(cache_path);
+        std::string stale = StaleCacheReason(cache_path, FullRootPath(root));
         if (stale.empty()) {
           services.Log("\nCatalog reloaded from cache: %s\n", cache_path.c_str());
           m_lastSource = CatalogSummary::Source::Cache;
@@ -141,8 +143,16 @@ bool CCatalog::BuildFromDirectory(const std::string& full_root, const std::strin
     document.remove_child(waiting);
   };
 
-  std::vector<std::string> includes;
-  if (!m_root.SetRootDirectory(full_root) || !m_root.LoadDevices(waiting, &includes)) {
+  // Every folder is described as the scan enters it, before a file in it is
+  // read: a file changed later, during the build or after it, no longer
+  // matches its description.
+  CatalogFingerprint fingerprint(full_root);
+  FolderGuard guard(full_root, LogLinkNotFollowed,
+                    [&](const std::string& folder) { fingerprint.AddFolder(folder); });
+  // Includes are described as a template looks for them, before they are read.
+  IncludeSeen include_seen = [&](const std::string& path) { fingerprint.AddFile(path); };
+  if (!m_root.SetRootDirectory(full_root, guard) ||
+      !m_root.LoadDevices(waiting, guard, include_seen)) {
     drop_model();
     return false;
   }
@@ -155,17 +165,23 @@ bool CCatalog::BuildFromDirectory(const std::string& full_root, const std::strin
   // Template paths are file system names, which may hold any bytes; the
   // document the host reads and the cache stay well-formed UTF-8.
   base::MakeXmlSafe(catalog);
-  std::vector<std::string> folders = m_root.m_scannedFolders;
   drop_model();
   if (!written) return false;
   // A cache that cannot be saved costs the next load a rebuild, and the
-  // templates stay visible; the log and the summary say why. The fingerprint
-  // goes second: a cache with an older fingerprint is rebuilt.
+  // templates stay visible; the log and the summary say why. A file that
+  // changed while the build ran may be shown in either version: no cache
+  // then, the next load builds again. The fingerprint goes second: a cache
+  // with an older fingerprint is rebuilt.
   if (m_bUseCache && !cache_path.empty()) {
-    if (!SaveCache(document, cache_path, &m_cacheError) ||
-        !base::WriteFileAtomically(FingerprintPath(cache_path),
-                                      MakeFingerprint(folders, includes), &m_cacheError,
-                                      base::LinkRule::kReplaceLink)) {
+    if (std::string changed = fingerprint.Mismatch(); !changed.empty()) {
+      m_cacheError = "the files changed while the catalog was built (" + changed + ")";
+    } else if (base::Result saved = SaveCache(document, cache_path); !saved) {
+      m_cacheError = saved.Message();
+    } else {
+      base::WriteFileAtomically(FingerprintPath(cache_path), fingerprint.Text(), &m_cacheError,
+                                base::LinkRule::kReplaceLink);
+    }
+    if (!m_cacheError.empty()) {
       GetCatalogServices().Log("\n ! SYSTEM ERR: cache not saved: %s", m_cacheError.c_str());
     }
   }

@@ -1,12 +1,12 @@
 #include "devicecatalog/catalog_app.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <vector>
 
+#include "base/ignore_case.h"
 #include "base/prompts.h"
 
 namespace devicecatalog {
@@ -50,9 +50,7 @@ std::string CDeviceCatalogApp::Translate(const std::string& text) {
 
 std::string ProgramErrorText(const std::string& module_path, int line, const std::string& info) {
   // Either separator ends a folder: module paths come from any platform.
-  std::string file = module_path.substr(module_path.find_last_of("/\\") + 1);
-  std::transform(file.begin(), file.end(), file.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string file = base::ToLowerAscii(module_path.substr(module_path.find_last_of("/\\") + 1));
   std::string text = "PROGRAM ERROR\n\n";
   if (!info.empty()) text += "Info:\t" + info + "\t\t\n";
   text += "Module:\t" + file + "\t\t\nLine:\t" + std::to_string(line) + "\t\t\n\nExit program ?";
@@ -62,7 +60,7 @@ std::string ProgramErrorText(const std::string& module_path, int line, const std
 void CDeviceCatalogApp::ProgramError(const std::string& module_path, int line,
                                      const std::string& info) {
   const base::Message question(base::MessageIcon::kError, "DeviceCatalog",
-                                  ProgramErrorText(module_path, line, info));
+                               ProgramErrorText(module_path, line, info));
   CatalogUi* ui = GetCatalogUi();
   if (!ui) {
     base::NonInteractivePrompts(&std::cerr).Show(question);

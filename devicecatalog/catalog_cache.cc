@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "devicecatalog/find_files.h"
 #include "base/atomic_file.h"
 #include "base/read_file.h"
 #include "base/result.h"
+#include "devicecatalog/find_files.h"
 
 using base::ReadWholeFile;
 
@@ -24,41 +24,51 @@ class StringWriter : public pugi::xml_writer {
   std::string& out_;
 };
 
-bool Fail(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-  return false;
+base::Result Succeeded() {
+  base::Result result;
+  result.ok = true;
+  return result;
+}
+
+base::Result Failed(base::Where where, std::string what) {
+  base::Result result;
+  result.Fail(std::move(where), std::move(what));
+  return result;
 }
 
 }  // namespace
 
-bool LoadCache(const std::string& path, pugi::xml_document& document, std::string* error) {
+base::Result LoadCache(const std::string& path, pugi::xml_document& document) {
   document.reset();
   std::string file = ResolveNameNoCase(path);
   // Only a plain file: reading a pipe or a device could block the host.
   std::string bytes, why;
-  if (!ReadWholeFile(file, &bytes, &why)) return Fail(error, why);
+  if (!ReadWholeFile(file, &bytes, &why)) return Failed({}, why);  // names the file already
   pugi::xml_parse_result parsed =
       document.load_buffer(bytes.data(), bytes.size(),
                            pugi::parse_default | pugi::parse_declaration | pugi::parse_comments);
   if (!parsed) {
     document.reset();
-    return Fail(error, base::FormatProblem(base::PlaceOf(file, bytes, parsed.offset),
-                                              parsed.description()));
+    return Failed(base::PlaceOf(file, bytes, parsed.offset), parsed.description());
   }
   if (std::string_view(document.document_element().name()) != "catalog") {
     document.reset();
-    return Fail(error, file + ": not a catalog (no <catalog> document element)");
+    return Failed({file}, "not a catalog (no <catalog> document element)");
   }
-  return true;
+  return Succeeded();
 }
 
-bool SaveCache(const pugi::xml_document& document, const std::string& path, std::string* error) {
+base::Result SaveCache(const pugi::xml_document& document, const std::string& path) {
   std::string bytes;
   StringWriter writer(bytes);
   document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   // The catalog's own file: a link in its place is replaced, never written through.
-  return base::WriteFileAtomically(ResolveNameNoCase(path), bytes, error,
-                                      base::LinkRule::kReplaceLink);
+  std::string error;  // names the file already
+  if (!base::WriteFileAtomically(ResolveNameNoCase(path), bytes, &error,
+                                 base::LinkRule::kReplaceLink)) {
+    return Failed({}, error);
+  }
+  return Succeeded();
 }
 
 }  // namespace devicecatalog

@@ -1,14 +1,17 @@
 #include "devicecatalog/catalog_fingerprint.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <set>
-#include <sstream>
+#include <string_view>
+#include <utility>
 
-#include "devicecatalog/catalog_cache.h"
+#include "base/ignore_case.h"
+#include "base/tools_root.h"
 #include "devicecatalog/catalog_log.h"
 #include "devicecatalog/find_files.h"
-#include "base/tools_root.h"
+#include "devicecatalog/folder_listing.h"
 
 namespace devicecatalog {
 
@@ -16,103 +19,176 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char kHeader[] = "catalog fingerprint 1";
-constexpr const char kFolder[] = "folder\t";
-constexpr const char kFile[] = "file\t";
+constexpr std::string_view kHeader = "catalog fingerprint 2";
+constexpr std::string_view kFolder = "folder\t";
+constexpr std::string_view kFile = "file\t";
 
-bool IsOwnFile(const std::string& name) {
+bool IsOwnFile(std::string_view name) {
   for (const char* own : {base::kCatalogCacheName, kLogFileName, kFingerprintFileName}) {
-    if (MatchesPattern(name, own)) return true;  // no wildcards: equal but for letter case
+    if (base::EqualsIgnoreCase(name, own)) return true;
   }
   return false;
 }
 
-// "SIZE<TAB>MTIME" of a file, "dir" for a folder, "absent" when it is gone.
-std::string Stamp(const fs::path& path) {
-  std::error_code ec;
-  fs::file_status status = fs::status(path, ec);
-  if (ec || !fs::exists(status)) return "absent";
-  if (fs::is_directory(status)) return "dir";
-  auto size = fs::file_size(path, ec);
-  if (ec) return "unreadable";
-  auto time = fs::last_write_time(path, ec);
-  if (ec) return "unreadable";
-  return std::to_string(size) + "\t" + std::to_string(time.time_since_epoch().count());
+bool IsListed(std::string_view name) {
+  return !name.empty() && name.front() != '.' && !IsOwnFile(name);
 }
 
-// The lines a folder contributes: its entries in name order.
-void DescribeFolder(const std::string& folder, std::string& out) {
-  out += kFolder + folder + "\n";
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (!name.empty() && name.front() != '.' && !IsOwnFile(name)) names.push_back(name);
-  }
-  if (ec) out += "\tunreadable\n";
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    out += "\t" + name + "\t" + Stamp(fs::path(folder) / name) + "\n";
-  }
+// Appends "\t<number>"; a reload writes four for every file.
+template <typename Number>
+void AppendField(std::string& out, Number value) {
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out += '\t';
+  out.append(digits, end);
 }
 
-// The path a fingerprint line speaks of; `folder` is the folder of the
-// section the line stands in.
-std::string PathOfLine(const std::string& line, const std::string& folder) {
-  if (line.rfind(kFolder, 0) == 0) return line.substr(sizeof kFolder - 1);
-  if (line.rfind(kFile, 0) == 0) {
-    std::string rest = line.substr(sizeof kFile - 1);
-    return rest.substr(0, rest.find('\t'));
-  }
-  if (line.starts_with('\t')) {
-    std::string name = line.substr(1, line.find('\t', 1) - 1);
-    return (fs::path(folder) / name).string();
-  }
-  return line;
+void AppendStamp(std::string& out, const FileStamp& stamp) {
+  AppendField(out, stamp.size);
+  AppendField(out, stamp.modified_ns);
+  AppendField(out, stamp.device);
+  AppendField(out, stamp.inode);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+void AppendEntry(std::string& out, const FolderEntry& entry) {
+  out.append("\t").append(entry.name);
+  switch (entry.kind) {
+    case FolderEntry::Kind::kFile:
+      out += "\tfile";
+      break;
+    case FolderEntry::Kind::kFolder:
+      out += "\tdir";
+      break;
+    case FolderEntry::Kind::kLink:
+      out.append("\tlink\t").append(entry.link_target);
+      break;
+    case FolderEntry::Kind::kOther:
+      out += "\tother";
+      break;
+  }
+  if (entry.stamped) AppendStamp(out, entry.stamp);
+  out += '\n';
+}
+
+// `path` as the fingerprint writes it: relative to `root`.
+std::string Relative(const std::string& path, const std::string& root) {
+  fs::path relative = fs::path(path).lexically_normal().lexically_relative(root);
+  return relative.empty() ? fs::path(path).lexically_normal().string() : relative.string();
+}
+
+// A path of the fingerprint as a full path below `root`.
+std::string Absolute(std::string_view path, const std::string& root) {
+  if (path == ".") return root;
+  return (fs::path(root) / path).lexically_normal().string();
+}
+
+// The section of `relative`, a folder below `root`: its entries in name order.
+void DescribeFolder(const std::string& relative, const std::string& root, std::string& out) {
+  out.append(kFolder).append(relative).append("\n");
+  std::vector<FolderEntry> entries;
+  if (!ListFolderWithStamps(Absolute(relative, root), IsListed, &entries)) {
+    out += "\tunreadable\n";
+    return;
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  for (const FolderEntry& entry : entries) AppendEntry(out, entry);
+}
+
+void DescribeFile(const std::string& relative, const std::string& root, std::string& out) {
+  FileStamp stamp;
+  out.append(kFile).append(relative);
+  if (StampFile(Absolute(relative, root), &stamp)) {
+    AppendStamp(out, stamp);
+  } else {
+    out += "\tabsent";
+  }
+  out += '\n';
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
   return lines;
 }
 
-}  // namespace
-
-std::string MakeFingerprint(const std::vector<std::string>& folders,
-                            const std::vector<std::string>& files) {
-  std::string out = std::string(kHeader) + "\n";
-  for (const std::string& folder : folders) DescribeFolder(folder, out);
-  std::set<std::string> unique;
-  for (const std::string& file : files) unique.insert(fs::path(file).lexically_normal().string());
-  for (const std::string& file : unique) out += kFile + file + "\t" + Stamp(file) + "\n";
-  return out;
+// The full path a line speaks of; `folder` is the full path of the section
+// the line stands in.
+std::string PathOfLine(std::string_view line, const std::string& folder, const std::string& root) {
+  if (line.starts_with(kFolder)) return Absolute(line.substr(kFolder.size()), root);
+  if (line.starts_with(kFile)) {
+    std::string_view rest = line.substr(kFile.size());
+    return Absolute(rest.substr(0, rest.find('\t')), root);
+  }
+  if (line.starts_with('\t'))
+    return JoinPath(folder, std::string(line.substr(1, line.find('\t', 1) - 1)));
+  return std::string(line);
 }
 
-std::string FingerprintMismatch(const std::string& stored) {
-  std::vector<std::string> lines = Lines(stored);
-  if (lines.empty() || lines.front() != kHeader) return "the fingerprint is not readable";
-  std::vector<std::string> folders, files;
-  for (const std::string& line : lines) {
-    if (line.rfind(kFolder, 0) == 0) folders.push_back(PathOfLine(line, {}));
-    if (line.rfind(kFile, 0) == 0) files.push_back(PathOfLine(line, {}));
-  }
-  std::vector<std::string> now = Lines(MakeFingerprint(folders, files));
+// What the first difference between `was` and `is` (both fingerprints of
+// the same folders and files) means.
+std::string FirstDifference(std::string_view was_text, std::string_view is_text,
+                            const std::string& root) {
+  std::vector<std::string_view> was_lines = Lines(was_text), is_lines = Lines(is_text);
   std::string folder;
-  for (size_t i = 0; i < lines.size() || i < now.size(); ++i) {
-    if (i < lines.size() && lines[i].rfind(kFolder, 0) == 0) folder = PathOfLine(lines[i], {});
-    if (i < lines.size() && i < now.size() && lines[i] == now[i]) continue;
-    bool was_entry = i < lines.size() && lines[i].starts_with('\t');
-    bool is_entry = i < now.size() && now[i].starts_with('\t');
-    std::string was = i < lines.size() ? PathOfLine(lines[i], folder) : std::string();
-    std::string is = i < now.size() ? PathOfLine(now[i], folder) : std::string();
+  for (size_t i = 0; i < was_lines.size() || i < is_lines.size(); ++i) {
+    std::string_view was_line = i < was_lines.size() ? was_lines[i] : std::string_view();
+    std::string_view is_line = i < is_lines.size() ? is_lines[i] : std::string_view();
+    if (was_line.starts_with(kFolder)) folder = PathOfLine(was_line, {}, root);
+    if (i < was_lines.size() && i < is_lines.size() && was_line == is_line) continue;
+    bool was_entry = was_line.starts_with('\t');
+    bool is_entry = is_line.starts_with('\t');
+    std::string was = i < was_lines.size() ? PathOfLine(was_line, folder, root) : std::string();
+    std::string is = i < is_lines.size() ? PathOfLine(is_line, folder, root) : std::string();
     if (was_entry && is_entry && was != is) return is < was ? is + " is new" : was + " is gone";
     if (is_entry && !was_entry) return is + " is new";
     if (was_entry && !is_entry) return was + " is gone";
     return (was.empty() ? is : was) + " changed";
   }
   return {};
+}
+
+}  // namespace
+
+CatalogFingerprint::CatalogFingerprint(std::string root)
+    : root_(fs::path(std::move(root)).lexically_normal().string()),
+      text_(std::string(kHeader) + "\n") {
+  if (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+}
+
+void CatalogFingerprint::AddFolder(const std::string& folder) {
+  DescribeFolder(Relative(folder, root_), root_, text_);
+}
+
+void CatalogFingerprint::AddFile(const std::string& file) {
+  std::string relative = Relative(file, root_);
+  if (files_.insert(relative).second) DescribeFile(relative, root_, text_);
+}
+
+std::string CatalogFingerprint::Mismatch() const { return FingerprintMismatch(text_, root_); }
+
+std::string FingerprintMismatch(const std::string& stored, const std::string& root_path) {
+  std::string root = fs::path(root_path).lexically_normal().string();
+  if (root.size() > 1 && root.back() == '/') root.pop_back();
+  std::vector<std::string_view> lines = Lines(stored);
+  if (lines.empty() || lines.front() != kHeader) return "the fingerprint is not readable";
+  // The same folders and files described as they are now, in the same order.
+  std::string now = std::string(kHeader) + "\n";
+  now.reserve(stored.size());
+  for (std::string_view line : lines) {
+    if (line.starts_with(kFolder)) {
+      DescribeFolder(std::string(line.substr(kFolder.size())), root, now);
+    } else if (line.starts_with(kFile)) {
+      std::string_view rest = line.substr(kFile.size());
+      DescribeFile(std::string(rest.substr(0, rest.find('\t'))), root, now);
+    }
+  }
+  if (now == stored) return {};
+  return FirstDifference(stored, now, root);
 }
 
 }  // namespace devicecatalog

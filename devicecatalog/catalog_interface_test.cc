@@ -216,23 +216,38 @@ TEST(CatalogInterface, LoadBuildsThenReloadsAndWritesLogAndCache) {
 }
 
 // The log, the cache and the fingerprint are the catalog's own files: a link
-// planted in their place is replaced, and the file it names stays as it was.
+// planted in their place, symbolic or hard, is replaced, and the file it
+// names stays as it was.
 TEST(CatalogInterface, PlantedLinksAreReplacedNotWrittenThrough) {
-  ScratchDir dir, elsewhere;
-  testing::WriteSmallCatalog(dir);
-  for (const char* own : {"ZTCatalog.LOG", "ZTCatalog.XML", "ZTCatalog.fingerprint"}) {
-    std::string victim = elsewhere.Write(std::string("victim-") + own, "precious");
-    fs::create_symlink(victim, dir / own);
-  }
-  CCatalogInterface catalog;
-  catalog.Load(dir.path());
-  EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Built);
-  EXPECT_TRUE(catalog.LastLoad().log_written);
-  for (const char* own : {"ZTCatalog.LOG", "ZTCatalog.XML", "ZTCatalog.fingerprint"}) {
-    EXPECT_FALSE(fs::is_symlink(dir / own)) << own;
-    EXPECT_TRUE(fs::is_regular_file(dir / own)) << own;
-    EXPECT_EQ(testkit::ReadFile(elsewhere / (std::string("victim-") + own)), "precious")
-        << own;
+  struct Case {
+    const char* what;
+    void (*plant)(const fs::path& victim, const fs::path& name);
+  } cases[] = {
+      {"symbolic link",
+       [](const fs::path& victim, const fs::path& name) { fs::create_symlink(victim, name); }},
+      {"hard link",
+       [](const fs::path& victim, const fs::path& name) { fs::create_hard_link(victim, name); }},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir, elsewhere;
+    testing::WriteSmallCatalog(dir);
+    for (const char* own : {"ZTCatalog.LOG", "ZTCatalog.XML", "ZTCatalog.fingerprint"}) {
+      std::string victim = elsewhere.Write(std::string("victim-") + own, "precious");
+      c.plant(victim, dir / own);
+    }
+    CCatalogInterface catalog;
+    catalog.Load(dir.path());
+    EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Built) << c.what;
+    EXPECT_TRUE(catalog.LastLoad().log_written) << c.what;
+    for (const char* own : {"ZTCatalog.LOG", "ZTCatalog.XML", "ZTCatalog.fingerprint"}) {
+      EXPECT_FALSE(fs::is_symlink(dir / own)) << c.what << ": " << own;
+      EXPECT_TRUE(fs::is_regular_file(dir / own)) << c.what << ": " << own;
+      EXPECT_EQ(fs::hard_link_count(dir / own), 1u) << c.what << ": " << own;
+      EXPECT_EQ(testkit::ReadFile(elsewhere / (std::string("victim-") + own)), "precious")
+          << c.what << ": " << own;
+    }
+    EXPECT_TRUE(testkit::ReadFile(dir / "ZTCatalog.LOG").starts_with("Catalog logfile created: "))
+        << c.what;
   }
 }
 

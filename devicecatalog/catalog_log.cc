@@ -12,20 +12,31 @@ namespace devicecatalog {
 CatalogLog::~CatalogLog() { Close(); }
 
 bool CatalogLog::Open(const std::string& path) {
+  namespace fs = std::filesystem;
   Close();
   if (path.empty()) return false;
-  // Only a plain file: opening a named pipe for writing would wait for a
-  // reader and hold up the load, and a device is no log. A symbolic link in
-  // its place is replaced, never written through: it could name any file
-  // the loading user may write.
+  // Only a plain file, or a symbolic link, is a log to replace: a named pipe
+  // or a device in its place is left alone, and the log stays closed.
   std::error_code ec;
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) {
-    std::filesystem::remove(path, ec);
-  }
+  fs::file_status status = fs::symlink_status(path, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status)) return false;
+  // The log is written to a new file that then takes the name, as the cache
+  // does: the name may be a symbolic link or a hard link to another file the
+  // loading user may write, and writing through it would overwrite that file.
+  // The new file only ever gets created, never opened: one left by a load
+  // that was killed, or planted there, loses its name first.
+  fs::path target(path);
+  fs::path fresh = target.parent_path() / ("." + target.filename().string() + ".new");
   base::FileHandle file;
-  if (file.CreateOrTruncate(path, /*follow_link=*/false)) return false;
-  base::FileInfo info;
-  if (file.Examine(&info) || info.kind != base::FileKind::kRegular) return false;
+  if (file.CreateNew(fresh)) {
+    fs::remove(fresh, ec);
+    if (file.CreateNew(fresh)) return false;
+  }
+  fs::rename(fresh, target, ec);
+  if (ec) {
+    fs::remove(fresh, ec);
+    return false;
+  }
   file_ = file.ReleaseToStream("w");
   if (!file_) return false;
   Write(LogFirstLine());

@@ -1,5 +1,5 @@
 #pragma once
-// The catalog log file "ZTCatalog.LOG": rewritten at every load, first line
+// The catalog log file "ZTCatalog.LOG": replaced by a new file at every load, first line
 // "Catalog logfile created: <local time>\n", then every message as written.
 
 #include <cstdio>
@@ -17,9 +17,11 @@ class CatalogLog {
   CatalogLog& operator=(const CatalogLog&) = delete;
   ~CatalogLog();
 
-  // Closes an open log, then creates or truncates `path` and writes the first
-  // line. An empty path does nothing; a file that cannot be created leaves
-  // the log closed (messages are dropped) and returns false.
+  // Closes an open log, then puts a new file in the place of `path` and
+  // writes the first line. An empty path does nothing; a file that cannot be
+  // created, or a name held by something other than a file or a link (a
+  // folder, a named pipe, a device), leaves the log closed (messages are
+  // dropped) and returns false.
   bool Open(const std::string& path);
   // Appends `text` when the log is open; otherwise drops it.
   void Write(std::string_view text);

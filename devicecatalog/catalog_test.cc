@@ -4,17 +4,19 @@
 #include "devicecatalog/catalog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "base/tools_root.h"
 #include "devicecatalog/catalog_cache.h"
 #include "devicecatalog/device.h"
 #include "devicecatalog/recording_services.h"
-#include "base/tools_root.h"
 #include "testing/files.h"
 #include "testing/scratch_dir.h"
 
@@ -303,9 +305,8 @@ TEST_F(CatalogBuild, NoMainCategoryFileFailsWithAnEmptyDocument) {
     services_.log.clear();
     EXPECT_FALSE(Build(root, root + "/" + base::kCatalogCacheName));
     EXPECT_EQ(services_.log, "\nWARNING: can not reload catalog from cache: " + root + "/" +
-                                 base::kCatalogCacheName +
-                                 "\n\n> Root catalog directory set to " + root +
-                                 "\nERR: No main category file found in " + root);
+                                 base::kCatalogCacheName + "\n\n> Root catalog directory set to " +
+                                 root + "\nERR: No main category file found in " + root);
     ASSERT_TRUE(catalog_.Document());
     EXPECT_FALSE(catalog_.Document()->first_child());
     EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Failed);
@@ -414,6 +415,56 @@ TEST_F(CatalogBuild, FolderLinksReachEachRealFolderOnceAndStayInside) {
   EXPECT_NE(services_.log.find(" ! Warn: " + (dir_ / "B/toA").string() +
                                " leads to a folder scanned already: not followed"),
             std::string::npos);
+}
+
+// The template scan follows the links the category scan follows and no
+// other: a link to an ancestor would list the templates of later categories
+// a second time under this one, and take them from their own.
+TEST_F(CatalogBuild, TemplateScanTurnsAwayTheLinksTheCategoryScanTurnedAway) {
+  dir_.Write("main.ztc", CategoryFile("Main"));
+  dir_.Write("Drives/Inverters/inverters.ztc", CategoryFile("Inverters"));
+  dir_.Write("Drives/Inverters/inverter.ztt", TemplateFile("inverter", "1"));
+  dir_.Write("Drives/Servo/servo.ztc", CategoryFile("Servo"));
+  dir_.Write("Drives/Servo/servo_a.ztt", TemplateFile("servo_a", "1"));
+  dir_.Write("Drives/Servo/servo_b.ztt", TemplateFile("servo_b", "1"));
+  std::filesystem::create_directory_symlink("../..", dir_ / "Drives/Inverters/loop");
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Values("//category[@name='Inverters']//deviceinfo", "name"), Strings{"inverter"});
+  EXPECT_EQ(Values("//category[@name='Servo']//deviceinfo", "name"),
+            (Strings{"servo_a", "servo_b"}));
+  const std::string warning = " ! Warn: " + (dir_ / "Drives/Inverters/loop").string() +
+                              " leads to a folder scanned already: not followed";
+  EXPECT_NE(services_.log.find(warning), std::string::npos) << services_.log;
+  EXPECT_EQ(services_.log.find(warning), services_.log.rfind(warning)) << "logged once";
+}
+
+// A named pipe or a device where the catalog expects a file is refused
+// before it is opened for reading: a pipe without a writer would hold the
+// load up for good, a device could be read without end.
+TEST_F(CatalogBuild, OnlyPlainFilesAreRead) {
+  struct Case {
+    const char* what;
+    std::string special;  // the path made a named pipe
+    std::string template_text;
+  } cases[] = {
+      {"template", "Servo/pipe.ztt", TemplateFile("t", "1")},
+      {"category file", "Servo/servo.ztc", TemplateFile("t", "1")},
+      {"include", "Servo/pipe.xml",
+       "<?xml version='1.0'?>\n<devicetemplate><deviceinfo name=\"t\" version=\"1\"/>\n"
+       "<!-- #INCLUDE pipe.xml -->\n</devicetemplate>\n"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directories(dir_.path());
+    dir_.Write("main.ztc", CategoryFile("Main"));
+    dir_.Write("Servo/t.ztt", c.template_text);
+    std::string special = dir_ / c.special;
+    ASSERT_EQ(::mkfifo(special.c_str(), 0600), 0) << c.what;
+    services_.log.clear();
+    ASSERT_TRUE(Build()) << c.what;
+    EXPECT_NE(services_.log.find("not a regular file"), std::string::npos)
+        << c.what << ": " << services_.log;
+  }
 }
 
 TEST_F(CatalogBuild, OldDocumentStaysAliveForItsHolders) {
@@ -531,6 +582,124 @@ TEST_F(CatalogCache, FilesChangedSinceTheBuildRebuildTheCache) {
   unsetenv("VADAVURADIZA");
 }
 
+// Whatever happened to the files since the cache was saved, a reload shows
+// what a build would show now.
+TEST(CatalogCacheReuse, ReloadShowsWhatABuildWouldShow) {
+  namespace fs = std::filesystem;
+  RecordingServices services;
+  struct Case {
+    const char* what;
+    // Changes the tools root `tools` (whose catalog has a cache) and returns
+    // the tools root to load next.
+    std::function<fs::path(const fs::path& tools, const fs::path& elsewhere)> change;
+    Strings devices;
+  } cases[] = {
+      {"a copy of the tools root, one template deleted in the copy",
+       [](const fs::path& tools, const fs::path& elsewhere) {
+         fs::path copy = elsewhere / "copy";
+         // As "cp -a" does: the files keep their dates.
+         fs::copy(tools, copy, fs::copy_options::recursive);
+         for (const auto& entry : fs::recursive_directory_iterator(tools)) {
+           fs::last_write_time(copy / entry.path().lexically_relative(tools),
+                               entry.last_write_time());
+         }
+         fs::remove(copy / "Catalog/Drives/Inverters/legacy_drive_203.ztt");
+         return copy;
+       },
+       {"inverter", "servo_a", "servo_b"}},
+      {"a folder swapped for a link that leads outside",
+       [](const fs::path& tools, const fs::path& elsewhere) {
+         fs::rename(tools / "Catalog/Drives/Servo", elsewhere / "Servo");
+         fs::create_directory_symlink(elsewhere / "Servo", tools / "Catalog/Drives/Servo");
+         return tools;
+       },
+       {"inverter", "legacy_drive"}},
+  };
+  for (const Case& c : cases) {
+    ScratchDir tools, elsewhere;
+    tools.Write("Catalog/main.ztc", CategoryFile("Main"));
+    tools.Write("Catalog/Drives/Inverters/inverters.ztc", CategoryFile("Inverters"));
+    tools.Write("Catalog/Drives/Inverters/inverter.ztt", TemplateFile("inverter", "1"));
+    tools.Write("Catalog/Drives/Inverters/legacy_drive_203.ztt",
+                TemplateFile("legacy_drive", "2.03"));
+    tools.Write("Catalog/Drives/Servo/servo.ztc", CategoryFile("Servo"));
+    tools.Write("Catalog/Drives/Servo/servo_a.ztt", TemplateFile("servo_a", "1"));
+    tools.Write("Catalog/Drives/Servo/servo_b.ztt", TemplateFile("servo_b", "1"));
+    CCatalog original;
+    ASSERT_TRUE(original.Build(tools / "Catalog", tools / "Catalog/ZTCatalog.XML")) << c.what;
+
+    fs::path loaded = c.change(tools.path(), elsewhere.path());
+    CCatalog reloaded;
+    ASSERT_TRUE(reloaded.Build(loaded / "Catalog", loaded / "Catalog/ZTCatalog.XML")) << c.what;
+    EXPECT_EQ(reloaded.Summary().source, CatalogSummary::Source::Built) << c.what;
+    Strings names;
+    for (const pugi::xpath_node& n : reloaded.Document()->select_nodes("//deviceinfo")) {
+      names.push_back(n.node().attribute("name").value());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.devices) << c.what << "\n" << services.log;
+  }
+}
+
+// A file stored anew while a build reads the catalog (a template by a
+// converter that renames its new file into place or by an editor that
+// rewrites it, an include of the tools root): the build's cache must not
+// outlive the change.
+TEST_F(CatalogCache, FileChangedDuringTheBuildLeavesNoCacheBehind) {
+  namespace fs = std::filesystem;
+  ScratchDir tools;
+  const std::string catalog = tools / "Catalog";
+  const std::string a = catalog + "/a.ztt";
+  auto template_a = [](const std::string& version) {
+    return "<?xml version='1.0'?>\n<devicetemplate><deviceinfo name=\"a\" version=\"" + version +
+           "\"/>\n<!-- #INCLUDE ..\\common.xml -->\n</devicetemplate>\n";
+  };
+  struct Case {
+    const char* what;
+    std::string file;  // below the tools root
+    std::string newer;
+    bool by_rename;
+  } cases[] = {
+      {"template stored through a rename", "Catalog/a.ztt", template_a("2.0"), true},
+      {"template rewritten in place", "Catalog/a.ztt", template_a("2.0"), false},
+      {"include outside the catalog folder rewritten", "common.xml", "<common2/>\n", false},
+  };
+  setenv("VADAVURADIZA", tools.path().c_str(), 1);
+  for (const Case& c : cases) {
+    fs::remove_all(catalog);
+    tools.Write("common.xml", "<common/>\n");
+    tools.Write("Catalog/main.ztc", CategoryFile("Main"));
+    tools.Write("Catalog/a.ztt", template_a("1"));
+    bool changed = false;
+    services_.on_write = [&](std::string_view text) {
+      if (changed || text != "\n> Processing " + a) return;
+      changed = true;
+      if (c.by_rename) {
+        tools.Write("Catalog/.a.ztt.new", c.newer);
+        fs::rename(catalog + "/.a.ztt.new", a);
+      } else {
+        tools.Write(c.file, c.newer);
+      }
+    };
+    services_.log.clear();
+    const std::string cache = catalog + "/ZTCatalog.XML";
+    ASSERT_TRUE(catalog_.Build(catalog, cache)) << c.what;
+    services_.on_write = nullptr;
+    ASSERT_TRUE(changed) << c.what << ": " << services_.log;
+    EXPECT_NE(
+        services_.log.find(
+            "\n ! SYSTEM ERR: cache not saved: the files changed while the catalog was built (" +
+            (tools / c.file).string() + " changed)"),
+        std::string::npos)
+        << c.what << ": " << services_.log;
+    ASSERT_TRUE(catalog_.Build(catalog, cache)) << c.what;
+    EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Built) << c.what;
+    ASSERT_TRUE(catalog_.Build(catalog, cache)) << c.what;
+    EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Cache) << c.what;
+  }
+  unsetenv("VADAVURADIZA");
+}
+
 TEST_F(CatalogCache, UnusableCacheIsRebuiltAndReplaced) {
   const char* bad[] = {"", "<catalog><category", "garbage", "<other/>"};
   for (const char* content : bad) {
@@ -541,7 +710,7 @@ TEST_F(CatalogCache, UnusableCacheIsRebuiltAndReplaced) {
         << content;
     EXPECT_EQ(Values("//device", "name"), Strings{"a"});
     pugi::xml_document again;
-    EXPECT_TRUE(LoadCache(CachePath(), again)) << content;
+    EXPECT_TRUE(LoadCache(CachePath(), again).ok) << content;
   }
 }
 
@@ -553,7 +722,7 @@ TEST_F(CatalogCache, NameIsMatchedWithoutRegardToCase) {
   catalog_.m_bUseCache = false;
   ASSERT_TRUE(catalog_.Build(dir_.path().string(), {}));
   pugi::xml_document document;
-  ASSERT_TRUE(SaveCache(document, CachePath()));
+  ASSERT_TRUE(SaveCache(document, CachePath()).ok);
   EXPECT_FALSE(std::filesystem::exists(CachePath())) << "the existing file is replaced";
   EXPECT_EQ(ReadFile(dir_ / "ztcatalog.xml"), "");
 }

@@ -1,9 +1,14 @@
 // The devicecatalog command line tool, run as a child process.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "devicecatalog/catalog_fixture.h"
+#include "testing/files.h"
 #include "testing/programs.h"
 
 namespace devicecatalog {
@@ -13,13 +18,69 @@ namespace fs = std::filesystem;
 using base::ProcessResult;
 using testkit::ScratchDir;
 
-ProcessResult Tool(const std::vector<std::string>& args,
-                   const base::EnvironmentChanges& env = {}) {
+ProcessResult Tool(const std::vector<std::string>& args, const base::EnvironmentChanges& env = {}) {
   std::vector<std::string> argv = {DEVICECATALOG_TOOL};
   argv.insert(argv.end(), args.begin(), args.end());
   base::ProcessOptions options;
   options.environment = env;
   return testkit::RunProgram(argv, options);
+}
+
+constexpr const char* kStrace = "/usr/bin/strace";
+
+// The stat calls (of every kind) `argv` makes, as strace counts them; -1
+// when strace cannot be run.
+long StatCalls(const ScratchDir& scratch, std::vector<std::string> argv) {
+  const std::string counts = scratch / "strace.txt";
+  std::vector<std::string> traced = {
+      kStrace, "-f", "-qq", "-c", "-o", counts, "-e", "trace=stat,lstat,fstat,newfstatat,statx"};
+  traced.insert(traced.end(), argv.begin(), argv.end());
+  // The leak checker cannot run under a tracer; the rest of the sanitizer can.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  base::ProcessOptions options;
+  options.environment = {
+      {"ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0"}};
+  base::ProcessResult run = testkit::RunProgram(traced, options);
+  if (run.exit_code != 0) {
+    ADD_FAILURE() << run.error << run.err;
+    return -1;
+  }
+  for (const std::string& line : testkit::Lines(testkit::ReadFile(counts))) {
+    std::istringstream row(line);
+    std::vector<std::string> fields;
+    for (std::string field; row >> field;) fields.push_back(field);
+    if (fields.size() >= 5 && fields.back() == "total") return std::stol(fields[3]);
+  }
+  return -1;
+}
+
+// A reload checks that every file is still as the build read it: one stat
+// per file, whatever else the program costs.
+TEST(DevicecatalogTool, ReloadExaminesEachFileOnce) {
+  if (!fs::exists(kStrace)) GTEST_SKIP() << "no strace (scripts/setup.sh installs it)";
+  ScratchDir small, large, scratch;
+  struct Catalog {
+    const ScratchDir& dir;
+    int templates;
+    long stats = 0;
+  } catalogs[] = {{small, 40}, {large, 440}};
+  for (Catalog& c : catalogs) {
+    c.dir.Write("catalog.ztc", testing::CategoryFile("All"));
+    for (int i = 0; i < c.templates; ++i) {
+      std::string name = "Drive" + std::to_string(i);
+      c.dir.Write("Group" + std::to_string(i % 4) + "/" + name + ".ztt",
+                  testing::TemplateFile(name, "1.0"));
+    }
+    ASSERT_EQ(Tool({"load", c.dir.path().string()}).exit_code, 0);
+    c.stats = StatCalls(scratch, {DEVICECATALOG_TOOL, "load", c.dir.path().string()});
+    ASSERT_GE(c.stats, 0);
+    EXPECT_TRUE(testkit::ReadFile(c.dir / "ZTCatalog.LOG").find("reloaded from cache") !=
+                std::string::npos);
+  }
+  const long more_files = catalogs[1].templates - catalogs[0].templates;
+  EXPECT_LE(catalogs[1].stats - catalogs[0].stats, more_files + more_files / 10)
+      << catalogs[0].stats << " stat calls for " << catalogs[0].templates << " templates, "
+      << catalogs[1].stats << " for " << catalogs[1].templates;
 }
 
 TEST(DevicecatalogTool, LoadReportsBuiltReloadedAndFailed) {

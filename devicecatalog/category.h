@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "devicecatalog/element.h"
+#include "devicecatalog/folder_guard.h"
+#include "devicecatalog/preprocessor.h"
 
 namespace devicecatalog {
 
 class CDevice;
-class FolderGuard;
 
 class CCategory : public CElement {
  public:
@@ -39,19 +40,21 @@ class CCategory : public CElement {
 
   // The scan. SetRootDirectory logs the root, finds the main category file
   // in `path` and scans below it; false when there is none or it fails to load.
-  bool SetRootDirectory(const std::string& path);
-  // Scans m_strDir for child categories and keeps the folders it entered in
-  // m_scannedFolders. False only when a child cannot be added.
-  bool ScanDirectory();
+  // `guard` decides which folders the scan enters; the template scan of the
+  // same build is given the same guard.
+  bool SetRootDirectory(const std::string& path, FolderGuard& guard);
+  // Scans m_strDir for child categories. False only when a child cannot be added.
+  bool ScanDirectory(FolderGuard& guard);
   // Reads m_strPath: name, caption, icon, image and description.
   bool LoadCategoryFile();
   // Reads the templates of every innermost category below this one. Clones of
   // their deviceinfo elements are kept under `cloneParent`. Each real folder
-  // is read once, and none outside this category's folder. Templates include
-  // files from below this folder or the tools root only.
-  // `includes_tried`, when given, receives the include paths the templates
-  // looked for.
-  bool LoadDevices(pugi::xml_node cloneParent, std::vector<std::string>* includes_tried = nullptr);
+  // is read once, by the path the category scan took (`guard`, the one it was
+  // given), and none outside the catalog folder. Templates include files from
+  // below this folder or the tools root only. `include_seen`, when given, is
+  // called with each include path a template looks for, before it is read.
+  bool LoadDevices(pugi::xml_node cloneParent, FolderGuard& guard,
+                   const IncludeSeen& include_seen = {});
 
   int m_nChildType = ELEMENT_NONE;
   std::vector<std::unique_ptr<CElement>> m_children;
@@ -59,7 +62,6 @@ class CCategory : public CElement {
   std::string m_strImage;
   std::string m_strDescription;
   std::unordered_map<std::string, CDevice*> m_devices;  // not owning
-  std::vector<std::string> m_scannedFolders;
 
  private:
   // Makes `dir` a child category when it holds a category file, otherwise
@@ -68,5 +70,8 @@ class CCategory : public CElement {
   struct TemplateScan;
   bool LoadDevices(pugi::xml_node cloneParent, TemplateScan& scan);
 };
+
+// Logs a folder link the scan did not follow, with the reason.
+void LogLinkNotFollowed(const std::string& path, FolderGuard::Verdict verdict);
 
 }  // namespace devicecatalog

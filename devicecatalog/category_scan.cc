@@ -7,15 +7,15 @@
 #include <string_view>
 #include <utility>
 
+#include "base/read_file.h"
+#include "base/result.h"
+#include "base/tools_root.h"
+#include "base/xml_decode.h"
 #include "devicecatalog/catalog_services.h"
 #include "devicecatalog/category.h"
 #include "devicecatalog/device.h"
 #include "devicecatalog/find_files.h"
 #include "devicecatalog/folder_guard.h"
-#include "base/read_file.h"
-#include "base/tools_root.h"
-#include "base/result.h"
-#include "base/xml_decode.h"
 
 using base::ReadWholeFile;
 
@@ -41,8 +41,7 @@ std::string InnerText(pugi::xml_node node) {
 
 // The tools root, or empty when it is not set.
 std::string ToolsRootFolder() {
-  const char* root =
-      std::getenv(base::ToolsRootVariable().c_str());
+  const char* root = std::getenv(base::ToolsRootVariable().c_str());
   return root ? root : "";
 }
 
@@ -50,28 +49,42 @@ std::string InDirectory(const std::string& dir, const char* name) {
   return *name ? JoinPath(dir, name) : std::string();
 }
 
-// Parses `data`, the bytes of the category file `path`, in the encoding it
-// declares. `error` receives what is wrong and where.
-bool LoadXml(const std::string& path, std::string& data, pugi::xml_document& document,
-             std::string* error) {
-  base::DecodedXml decoded = base::DecodeXml(data, path);
-  if (!decoded) {
-    *error = decoded.Message();
-    return false;
+// Reads the category file `path` and parses it, in the encoding it
+// declares, into `document`, which keeps pointers into `data`. Only a plain
+// file is read: a named pipe or a device in its place is refused unopened
+// for reading. Fails saying what is wrong and where.
+base::Result LoadXml(const std::string& path, std::string& data, pugi::xml_document& document) {
+  base::Result result;
+  if (std::string error; !ReadWholeFile(path, &data, &error)) {
+    result.Fail({}, error);  // names the file already
+    return result;
   }
+  base::DecodedXml decoded = base::DecodeXml(data, path);
+  if (!decoded) return decoded;
   if (decoded.converted) data = std::move(decoded.text);
   const pugi::xml_parse_result parsed = document.load_buffer_inplace(
       data.data(), data.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
-    *error =
-        base::FormatProblem(base::PlaceOf(path, data, parsed.offset), parsed.description());
+    result.Fail(base::PlaceOf(path, data, parsed.offset), parsed.description());
+    return result;
   }
-  return static_cast<bool>(parsed);
+  result.ok = true;
+  return result;
 }
 
 }  // namespace
 
-bool CCategory::SetRootDirectory(const std::string& path) {
+void LogLinkNotFollowed(const std::string& path, FolderGuard::Verdict verdict) {
+  if (verdict == FolderGuard::Verdict::kOutside) {
+    GetCatalogServices().Log("\n ! Warn: %s leads outside the catalog folder: not followed",
+                             path.c_str());
+  } else if (verdict == FolderGuard::Verdict::kSeen) {
+    GetCatalogServices().Log("\n ! Warn: %s leads to a folder scanned already: not followed",
+                             path.c_str());
+  }
+}
+
+bool CCategory::SetRootDirectory(const std::string& path, FolderGuard& guard) {
   CatalogServices& services = GetCatalogServices();
   services.Log("\n> Root catalog directory set to %s", path.c_str());
   std::vector<std::string> files = FindFiles(path, "*.ztc", 0);
@@ -82,22 +95,11 @@ bool CCategory::SetRootDirectory(const std::string& path) {
   m_strPath = files.front();
   m_strDir = path;
   if (!LoadCategoryFile()) return false;
-  return ScanDirectory();
+  return ScanDirectory(guard);
 }
 
-bool CCategory::ScanDirectory() {
-  FolderGuard guard(m_strDir, [](const std::string& path, FolderGuard::Verdict verdict) {
-    if (verdict == FolderGuard::Verdict::kOutside) {
-      GetCatalogServices().Log("\n ! Warn: %s leads outside the catalog folder: not followed",
-                               path.c_str());
-    } else if (verdict == FolderGuard::Verdict::kSeen) {
-      GetCatalogServices().Log("\n ! Warn: %s leads to a folder scanned already: not followed",
-                               path.c_str());
-    }
-  });
-  bool scanned = guard.Enter(m_strDir) != FolderGuard::Verdict::kEnter || ScanDirectory({}, guard);
-  m_scannedFolders = guard.Entered();
-  return scanned;
+bool CCategory::ScanDirectory(FolderGuard& guard) {
+  return guard.Enter(m_strDir) != FolderGuard::Verdict::kEnter || ScanDirectory({}, guard);
 }
 
 bool CCategory::ScanDirectory(const std::string& dir, FolderGuard& guard) {
@@ -125,12 +127,12 @@ bool CCategory::ScanDirectory(const std::string& dir, FolderGuard& guard) {
 
 bool CCategory::LoadCategoryFile() {
   CatalogServices& services = GetCatalogServices();
-  std::string data, error;
+  std::string data;
   pugi::xml_document document;
-  if (!ReadWholeFile(m_strPath, &data, &error) || !LoadXml(m_strPath, data, document, &error)) {
+  if (const base::Result loaded = LoadXml(m_strPath, data, document); !loaded) {
     services.Log("\n ! ERR: failed to load %s", m_strPath.c_str());
     // What to mend and where, on an error line of its own.
-    services.Log("\n ! ERR: %s", error.c_str());
+    services.Log("\n ! ERR: %s", loaded.Message().c_str());
     return false;
   }
   services.Log("\n> Processing %s", m_strPath.c_str());
@@ -158,14 +160,14 @@ bool CCategory::LoadCategoryFile() {
 }
 
 struct CCategory::TemplateScan {
-  FolderGuard guard;
+  FolderGuard& guard;
   std::vector<std::string> include_folders;
-  std::vector<std::string>* includes_tried;
+  const IncludeSeen& include_seen;
 };
 
-bool CCategory::LoadDevices(pugi::xml_node cloneParent, std::vector<std::string>* includes_tried) {
-  // The category scan has logged the links it did not follow already.
-  TemplateScan scan{FolderGuard(m_strDir), {m_strDir}, includes_tried};
+bool CCategory::LoadDevices(pugi::xml_node cloneParent, FolderGuard& guard,
+                            const IncludeSeen& include_seen) {
+  TemplateScan scan{guard, {m_strDir}, include_seen};
   if (std::string tools = ToolsRootFolder(); !tools.empty()) scan.include_folders.push_back(tools);
   return LoadDevices(cloneParent, scan);
 }
@@ -180,15 +182,12 @@ bool CCategory::LoadDevices(pugi::xml_node cloneParent, TemplateScan& scan) {
     return true;
   }
   pugi::xml_document templateDocument;  // reused for every template of this category
-  std::vector<std::string> includes;
   for (const std::string& path : FindFiles(m_strDir, "*.ztt", kFindRecursive, &scan.guard)) {
     auto version = std::make_unique<CDeviceVersion>(path);
-    bool loaded = version->LoadTemplate(templateDocument, cloneParent, scan.include_folders,
-                                        scan.includes_tried ? &includes : nullptr);
-    if (scan.includes_tried) {
-      scan.includes_tried->insert(scan.includes_tried->end(), includes.begin(), includes.end());
+    if (!version->LoadTemplate(templateDocument, cloneParent, scan.include_folders,
+                               scan.include_seen)) {
+      continue;
     }
-    if (!loaded) continue;
     if (CDevice* device = FindDevice(version->m_strName)) {
       device->AddVersion(std::move(version));
       continue;

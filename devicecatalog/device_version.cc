@@ -4,9 +4,9 @@
 #include <climits>
 #include <filesystem>
 
+#include "base/xml_attribute.h"
 #include "devicecatalog/catalog_services.h"
 #include "devicecatalog/preprocessor.h"
-#include "base/xml_attribute.h"
 
 using base::SetAttribute;
 
@@ -100,10 +100,10 @@ bool CDeviceVersion::IsLowerOrEqual(const CDeviceVersion& other) const {
 
 bool CDeviceVersion::LoadTemplate(pugi::xml_document& templateDocument, pugi::xml_node cloneParent,
                                   const std::vector<std::string>& include_folders,
-                                  std::vector<std::string>* includes_tried) {
+                                  const IncludeSeen& include_seen) {
   CatalogServices& services = GetCatalogServices();
   if (const LoadResult loaded =
-          LoadPreprocessed(m_strPath, templateDocument, nullptr, include_folders, includes_tried);
+          LoadPreprocessed(m_strPath, templateDocument, nullptr, include_folders, include_seen);
       !loaded) {
     // The reason on an error line of its own: the line above is what log
     // readers look for, this one says what to mend and where.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devicecatalog/element.h"
+#include "devicecatalog/preprocessor.h"
 
 namespace devicecatalog {
 
@@ -28,11 +29,11 @@ class CDeviceVersion : public CElement {
   // of /devicetemplate/deviceinfo as the last child of `cloneParent` and
   // fills name, caption, version and numeric version. Failures are logged
   // ("failed to load", "missing <deviceinfo> tag") and return false.
-  // `includes_tried`, when given, receives the include paths the template
+  // `include_seen`, when given, is called with each include path the template
   // looked for, also when it fails.
   bool LoadTemplate(pugi::xml_document& templateDocument, pugi::xml_node cloneParent,
                     const std::vector<std::string>& include_folders = {},
-                    std::vector<std::string>* includes_tried = nullptr);
+                    const IncludeSeen& include_seen = {});
 
   // Takes the clone out of this version's care, e.g. after moving it into
   // the catalog document.

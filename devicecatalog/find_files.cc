@@ -1,12 +1,12 @@
 #include "devicecatalog/find_files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <utility>
 
-#include "devicecatalog/folder_guard.h"
 #include "base/file_system.h"
+#include "base/ignore_case.h"
+#include "devicecatalog/folder_guard.h"
 
 namespace devicecatalog {
 
@@ -34,8 +34,6 @@ std::vector<Entry> ListDirectory(const std::string& directory) {
 }
 
 bool IsHidden(const std::string& name) { return !name.empty() && name.front() == '.'; }
-
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 void Find(const std::string& directory, const std::string& pattern, unsigned flags,
           FolderGuard* guard, std::vector<DirectoryKey>& trail, std::vector<std::string>& out) {
@@ -74,7 +72,8 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
   // Iterative wildcard match with one backtracking point for the last '*'.
   size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || base::ToLowerAscii(pattern[p]) == base::ToLowerAscii(name[n]))) {
       ++n;
       ++p;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -126,9 +125,7 @@ std::string ResolveNameNoCase(const std::string& path) {
   fs::path parent = full.parent_path();
   std::string folder = parent.empty() ? "." : parent.string();
   for (const Entry& e : ListDirectory(folder)) {
-    if (e.name.size() == wanted.size() &&
-        std::equal(e.name.begin(), e.name.end(), wanted.begin(),
-                   [](char a, char b) { return Lower(a) == Lower(b); })) {
+    if (base::EqualsIgnoreCase(e.name, wanted)) {
       return (parent / e.name).string();
     }
   }

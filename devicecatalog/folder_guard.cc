@@ -28,22 +28,27 @@ bool IsLink(const std::string& path) {
 
 }  // namespace
 
-FolderGuard::FolderGuard(const std::string& root, Report report)
-    : real_root_(RealPath(root)), report_(std::move(report)) {}
+FolderGuard::FolderGuard(const std::string& root, Report report, Entered entered)
+    : real_root_(RealPath(root)), report_(std::move(report)), entered_(std::move(entered)) {}
 
 FolderGuard::Verdict FolderGuard::Enter(const std::string& path) {
   Verdict verdict = Verdict::kEnter;
   DirectoryKey key;
   std::string real = RealPath(path);
+  bool first = false;
   if (real.empty() || !GetDirectoryKey(real, key)) {
     verdict = Verdict::kUnreadable;
   } else if (!IsInside(real, real_root_)) {
     verdict = Verdict::kOutside;
-  } else if (!seen_.insert(key).second) {
-    verdict = Verdict::kSeen;
+  } else {
+    auto [seen, inserted] = first_path_.emplace(key, path);
+    first = inserted;
+    if (!inserted && seen->second != path) verdict = Verdict::kSeen;
   }
-  if (verdict == Verdict::kEnter) entered_.push_back(path);
-  if (verdict != Verdict::kEnter && report_ && IsLink(path)) report_(path, verdict);
+  if (first && entered_) entered_(path);
+  if (verdict != Verdict::kEnter && report_ && IsLink(path) && reported_.insert(path).second) {
+    report_(path, verdict);
+  }
   return verdict;
 }
 

@@ -1,15 +1,18 @@
 #pragma once
-// Which folders one catalog scan may enter. Folder links make the tree a
+// Which folders a catalog build may enter. Folder links make the tree a
 // graph: a chain of folders that each link twice to the next is walked an
 // exponential number of times, a link to "/" walks the whole machine, and a
-// folder reached twice lists its templates twice. The guard lets a scan enter
-// each real folder (device and inode) once, and only folders whose real path
-// lies inside the catalog folder.
+// folder reached twice lists its templates twice. One guard serves both
+// scans of a build, the category scan and the template scan, so that both
+// follow one rule: each real folder (device and inode) is entered by one
+// path only, the first one a scan took, and only folders whose real path
+// lies inside the catalog folder. The template scan walks again the paths
+// the category scan took, and is turned away where the category scan was.
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "devicecatalog/find_files.h"
 
@@ -18,24 +21,26 @@ namespace devicecatalog {
 class FolderGuard {
  public:
   enum class Verdict { kEnter, kSeen, kOutside, kUnreadable };
-  // Called for every folder turned away through a link (a folder reached
-  // again without a link is not news), so the scan can log it.
+  // Called once for every path of a link that is turned away (a folder
+  // reached again without a link is not news), so the build can log it.
   using Report = std::function<void(const std::string& path, Verdict verdict)>;
+  // Called when a folder is entered for the first time, before the scan
+  // reads anything in it.
+  using Entered = std::function<void(const std::string& path)>;
 
   // `root` is the catalog folder; its real path is taken once here.
-  explicit FolderGuard(const std::string& root, Report report = {});
+  explicit FolderGuard(const std::string& root, Report report = {}, Entered entered = {});
 
-  // kEnter, and remembers the folder, when `path` may be scanned.
+  // kEnter when `path` may be scanned: its real folder has not been entered
+  // yet, or was entered by this same path.
   Verdict Enter(const std::string& path);
 
-  // The folders entered, as their paths were given, in the order entered.
-  const std::vector<std::string>& Entered() const { return entered_; }
-
  private:
-  std::vector<std::string> entered_;
   std::string real_root_;
-  std::set<DirectoryKey> seen_;
+  std::map<DirectoryKey, std::string> first_path_;
+  std::set<std::string> reported_;
   Report report_;
+  Entered entered_;
 };
 
 }  // namespace devicecatalog

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "devicecatalog/definition_index.h"
 #include "base/read_file.h"
 #include "base/xml_decode.h"
+#include "devicecatalog/definition_index.h"
 
 using base::FileIdentity;
 using base::GetFileIdentity;
@@ -118,8 +118,8 @@ struct FileText {
 // XML declaration says (a declaration then names UTF-8; lines stay where
 // they were, so line numbers in messages hold for the file). A UTF-8
 // byte-order mark is dropped. On failure `result` says why.
-bool Read(const std::string& path, std::string* data, FileIdentity* identity,
-          base::Result& result, FileText* text = nullptr) {
+bool Read(const std::string& path, std::string* data, FileIdentity* identity, base::Result& result,
+          FileText* text = nullptr) {
   std::string error;  // names the file already
   if (!ReadWholeFile(path, data, &error, identity)) {
     result.Fail({}, error);
@@ -160,8 +160,10 @@ bool IsInside(const std::string& path, const std::string& folder) {
 class Expander {
  public:
   Expander(std::string base_dir, const std::vector<std::string>& include_folders,
-           DefinitionList& definitions, DefinitionList* globals)
+           DefinitionList& definitions, DefinitionList* globals,
+           const IncludeSeen& include_seen = {})
       : base_dir_(std::move(base_dir)),
+        include_seen_(include_seen),
         include_folders_(RealFolders(include_folders.empty() ? std::vector<std::string>{base_dir_}
                                                              : include_folders)),
         definitions_(definitions),
@@ -173,15 +175,12 @@ class Expander {
     return ExpandBuffer(path, data, identity);
   }
 
-  // Every include path the expansion looked for, found or not.
-  const std::vector<std::string>& IncludesTried() const { return includes_tried_; }
-
  private:
   // Limits are checked before anything is read, so a file full of includes
   // of itself or of a large file stays cheap.
   PreprocessResult ExpandInclude(const std::string& path) {
     PreprocessResult result;
-    includes_tried_.push_back(path);
+    if (include_seen_) include_seen_(path);
     if (++includes_ > kMaxIncludes) {
       over_limit_ = true;
       result.Fail({path}, "more than " + std::to_string(kMaxIncludes) + " includes");
@@ -386,8 +385,8 @@ class Expander {
   }
 
   std::string base_dir_;
+  IncludeSeen include_seen_;
   std::vector<std::string> include_folders_;
-  std::vector<std::string> includes_tried_;
   DefinitionList& definitions_;
   DefinitionIndex index_{definitions_};
   DefinitionList* globals_;
@@ -433,7 +432,7 @@ PreprocessResult Preprocess(const std::string& path, DefinitionList& definitions
 LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& document,
                             DefinitionList* globals,
                             const std::vector<std::string>& include_folders,
-                            std::vector<std::string>* includes_tried) {
+                            const IncludeSeen& include_seen) {
   LoadResult result;
   document.reset();
   std::string data;
@@ -443,16 +442,15 @@ LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& documen
 
   std::string_view xml;
   PreprocessResult expanded;
-  const bool utf16 = text.encoding == base::XmlEncoding::kUtf16Le ||
-                     text.encoding == base::XmlEncoding::kUtf16Be;
+  const bool utf16 =
+      text.encoding == base::XmlEncoding::kUtf16Le || text.encoding == base::XmlEncoding::kUtf16Be;
   if (utf16) {
     // UTF-16 templates carry no directives: parse them as they are.
     xml = data;
   } else {
     DefinitionList definitions = globals ? *globals : DefinitionList{};
-    Expander expander(TopLevelDirectory(path), include_folders, definitions, globals);
+    Expander expander(TopLevelDirectory(path), include_folders, definitions, globals, include_seen);
     expanded = RequireText(expander.ExpandTopLevel(path, data, identity), path);
-    if (includes_tried) *includes_tried = expander.IncludesTried();
     if (!expanded.ok) return expanded;
     xml = expanded.text;
   }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -66,10 +67,12 @@ using LoadResult = base::Result;
 // and parses the result into `document`, replacing its content. A file that
 // begins with the UTF-16 byte-order mark FF FE is parsed as it is. Empty
 // expansion text is a failure.
-// `includes_tried`, when given, receives every include path looked for.
+// `include_seen`, when given, is called with every include path looked
+// for, found or not, before the file is read.
+using IncludeSeen = std::function<void(const std::string& path)>;
 LoadResult LoadPreprocessed(const std::string& path, pugi::xml_document& document,
                             DefinitionList* globals = nullptr,
                             const std::vector<std::string>& include_folders = {},
-                            std::vector<std::string>* includes_tried = nullptr);
+                            const IncludeSeen& include_seen = {});
 
 }  // namespace devicecatalog

@@ -13,6 +13,7 @@ void RecordingServices::OpenLog(const std::string&) {
 
 void RecordingServices::WriteLog(std::string_view text) {
   if (log_open) log += text;
+  if (on_write) on_write(text);
 }
 
 void RecordingServices::CloseLog() { log_open = false; }
