@@ -9,8 +9,8 @@
 #include <fstream>
 #include <map>
 
-#include "downloader/srecord_writer.h"
 #include "base/process_runner.h"
+#include "downloader/sim/srecord_writer.h"
 #include "testing/scratch_dir.h"
 
 namespace kld58 {
@@ -116,7 +116,7 @@ TEST_F(DownloadToolTest, CompleteDownloadInBothAdapterModes) {
     const std::string device = StartSimulator({"--once", "--expect-boot", boot_});
     ASSERT_FALSE(device.empty());
     base::Process tool(ToolArgs(device, {"--adapter", adapter, "--baud", "115200", "--yes"}),
-                          kTyped);
+                       kTyped);
     EXPECT_EQ(tool.Wait(60s).exit_code, 0) << tool.err();
     EXPECT_EQ(tool.out_lines(), kCompleteRun);
     EXPECT_EQ(simulator_->Wait(20s).exit_code, 0) << simulator_->err();
@@ -210,9 +210,9 @@ TEST_F(DownloadToolTest, EndOfInputAtThePromptSendsNothing) {
   base::Process tool(ToolArgs(device), kTyped);
   tool.CloseInput();
   EXPECT_EQ(tool.Wait(10s).exit_code, 1);
-  EXPECT_EQ(tool.out_lines(), (std::vector<std::string>{
-                                  kCompleteRun[0],
-                                  "Press Enter when the drive is on again, or Ctrl-C to stop."}));
+  EXPECT_EQ(tool.out_lines(),
+            (std::vector<std::string>{
+                kCompleteRun[0], "Press Enter when the drive is on again, or Ctrl-C to stop."}));
   EXPECT_EQ(tool.err(), "kld58-download: no answer to the power prompt; nothing sent\n");
 }
 
@@ -296,9 +296,10 @@ TEST_F(DownloadToolTest, BadFilesSendNothing) {
   };
   const std::string good_record = "S10601001234565C\n";
   const std::string long_firmware = FormatSRecordFile(0x30000, Pattern(3000, 3), 32);
-  const std::string binary("\x7f"
-                           "ELF\x02\x01\x01\0\0\0",
-                           10);
+  const std::string binary(
+      "\x7f"
+      "ELF\x02\x01\x01\0\0\0",
+      10);
   const Case cases[] = {
       {"firmware checksum", "--firmware", long_firmware + "S10601001234565D\n",
        "Error in Application file.",
@@ -332,7 +333,8 @@ TEST_F(DownloadToolTest, BadFilesSendNothing) {
     // Not even the power prompt: the user is not asked to switch the drive
     // into its boot code for a download that cannot succeed.
     EXPECT_EQ(tool.out(), "");
-    EXPECT_EQ(tool.err(), std::string(c.status) + "\nkld58-download: " + bad + ":" + c.where + "\n");
+    EXPECT_EQ(tool.err(),
+              std::string(c.status) + "\nkld58-download: " + bad + ":" + c.where + "\n");
 
     base::Process good(ToolArgs(device, {"--yes"}), kTyped);
     EXPECT_EQ(good.Wait(60s).exit_code, 0) << good.err();
@@ -346,11 +348,12 @@ TEST_F(DownloadToolTest, BadFilesSendNothing) {
 TEST_F(DownloadToolTest, LongestRecordsReachTheDrive) {
   const std::string device = StartSimulator({"--once"});
   ASSERT_FALSE(device.empty());
-  const std::string loader = Write("long_loader.sre", FormatSRecordFile(0x1000, Pattern(600, 2), 252));
+  const std::string loader =
+      Write("long_loader.sre", FormatSRecordFile(0x1000, Pattern(600, 2), 252));
   const std::string firmware =
       Write("long_firmware.sre", FormatSRecordFile(0x30000, Pattern(3000, 3), 251));
   base::Process tool(ToolArgs(device, {"--yes", "--loader", loader, "--firmware", firmware}),
-                        kTyped);
+                     kTyped);
   EXPECT_EQ(tool.Wait(60s).exit_code, 0) << tool.err();
   EXPECT_EQ(tool.out_lines(), kCompleteRun);
   EXPECT_EQ(simulator_->Wait(20s).exit_code, 0) << simulator_->err();
@@ -477,9 +480,11 @@ TEST(ConsoleProgramsTest, HelpOnStandardOutput) {
     const char* option;
     std::vector<std::string> says;
   } cases[] = {
-      {kTool, "--help", {"Usage: kld58-download [OPTIONS]", "--port DEVICE", "default 9600",
-                         "512 KiB of firmware in 32-byte records take 11:23 (minutes:seconds) on the line at 9600",
-                         "Exit codes: 0 all done"}},
+      {kTool,
+       "--help",
+       {"Usage: kld58-download [OPTIONS]", "--port DEVICE", "default 9600",
+        "512 KiB of firmware in 32-byte records take 11:23 (minutes:seconds) on the line at 9600",
+        "Exit codes: 0 all done"}},
       {kTool, "-h", {"Usage: kld58-download [OPTIONS]"}},
       {kSimulator, "--help", {"Usage: kld58-sim [OPTIONS]", "--silent-in STATE", "Exit codes"}},
       {kSimulator, "-h", {"Usage: kld58-sim [OPTIONS]"}},
@@ -489,7 +494,8 @@ TEST(ConsoleProgramsTest, HelpOnStandardOutput) {
     const base::ProcessResult result = base::RunProcess({c.program, c.option});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err, "");
-    for (const std::string& text : c.says) EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    for (const std::string& text : c.says)
+      EXPECT_NE(result.out.find(text), std::string::npos) << text;
     EXPECT_EQ(result.out.find(fs::path(c.program).parent_path().string()), std::string::npos);
   }
   const base::ProcessResult wrong = base::RunProcess({kSimulator, "--bogus"});

@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "downloader/drive_line.h"
 #include "downloader/serial_port.h"
+#include "downloader/sim/drive_line.h"
 
 namespace kld58 {
 namespace {

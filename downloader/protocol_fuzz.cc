@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "downloader/drive_model.h"
 #include "downloader/protocol.h"
+#include "downloader/sim/drive_model.h"
 
 namespace {
 

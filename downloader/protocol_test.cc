@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "downloader/drive_model.h"
-#include "downloader/loopback_test_link.h"
 #include "downloader/protocol_transitions.h"
+#include "downloader/sim/drive_model.h"
+#include "downloader/sim/loopback_test_link.h"
+#include "downloader/sim/srecord_writer.h"
 #include "downloader/srecord_reader.h"
-#include "downloader/srecord_writer.h"
 
 namespace kld58 {
 namespace {

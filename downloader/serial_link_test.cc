@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "downloader/download_session.h"
-#include "downloader/pty_drive.h"
-#include "downloader/srecord_writer.h"
+#include "downloader/sim/pty_drive.h"
+#include "downloader/sim/srecord_writer.h"
 
 namespace kld58 {
 namespace {
@@ -223,9 +223,10 @@ TEST(DownloadSessionTest, BadFileFailsSetupBeforeAnythingIsSent) {
     // The boot file fails on where its first record lies, the others on the
     // checksum of the second.
     EXPECT_EQ(setup.Message(), c.file == &DownloaderSettings::boot_file
-                                ? bad + ":1: record of 3 bytes at 0x100 is outside the boot area "
-                                        "0xFA40-0xFDFE"
-                                : bad + ":2: checksum mismatch");
+                                   ? bad +
+                                         ":1: record of 3 bytes at 0x100 is outside the boot area "
+                                         "0xFA40-0xFDFE"
+                                   : bad + ":2: checksum mismatch");
     EXPECT_FALSE(session.active());
     // The port is free: opening it is not refused as busy.
     SerialPort port;

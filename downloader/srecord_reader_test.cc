@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "downloader/srecord_writer.h"
+#include "downloader/sim/srecord_writer.h"
 #include "downloader/wire.h"
 #include "testing/scratch_dir.h"
 
@@ -93,11 +93,11 @@ TEST(SRecordReaderTest, AcceptsEveryLengthTheCountAllows) {
     std::size_t line_length;
   };
   const Case cases[] = {
-      {'1', 0x1000, 36, 82},         // just past the old 80-character limit
-      {'1', 0x1000, 252, 514},       // count 0xFF
-      {'2', 0x123456, 251, 514},     // count 0xFF
-      {'3', 0x89ABCDEF, 250, 514},   // count 0xFF
-      {'2', 0x123456, 250, 512},     // count 0xFE
+      {'1', 0x1000, 36, 82},        // just past the old 80-character limit
+      {'1', 0x1000, 252, 514},      // count 0xFF
+      {'2', 0x123456, 251, 514},    // count 0xFF
+      {'3', 0x89ABCDEF, 250, 514},  // count 0xFF
+      {'2', 0x123456, 250, 512},    // count 0xFE
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("S") + c.kind + " with " + std::to_string(c.data_count) + " bytes");
@@ -153,8 +153,7 @@ TEST(SRecordReaderTest, MalformedLinesFailWithWhereAndWhat) {
       {"a NUL after the checksum", s1 + std::string(1, '\0') + "\n",
        "f.sre:1:17: 0x00 after the checksum"},
       {"not hex", "S10601001G34565C\n", "f.sre:1:10: 'G' is not a hexadecimal digit"},
-      {"blank inside", "S106010012 4565C\n",
-       "f.sre:1:11: ' ' is not a hexadecimal digit"},
+      {"blank inside", "S106010012 4565C\n", "f.sre:1:11: ' ' is not a hexadecimal digit"},
       {"checksum", "S10601001234565D\n", "f.sre:1: checksum mismatch"},
       {"S0 checksum", "S00600004844521C\n", "f.sre:1: checksum mismatch"},
       {"count longer than line", "S10701001234565B\n",

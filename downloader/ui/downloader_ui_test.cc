@@ -17,12 +17,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/process_runner.h"
 #include "downloader/serial_port.h"
-#include "downloader/srecord_writer.h"
+#include "downloader/sim/srecord_writer.h"
 #include "downloader/status.h"
 #include "downloader/ui/kld58_downloader_dialog.h"
 #include "downloader/ui/path_edit.h"
-#include "base/process_runner.h"
 #include "testing/find_widget.h"
 #include "testing/programs.h"
 #include "testing/qt_application.h"
@@ -59,9 +59,7 @@ class DownloaderDialogTest : public ::testing::Test {
     dialog_->show();
   }
 
-  void TearDown() override {
-    dialog_.reset();
-  }
+  void TearDown() override { dialog_.reset(); }
 
   std::string Write(const std::string& name, const std::string& text) {
     return dir_.Write(name, text);
@@ -176,11 +174,11 @@ TEST(DownloaderProgramTest, HelpPrintsTheKeysInsteadOfOpeningTheDialog) {
   for (const char* option : {"--help", "-h"}) {
     // No display at all: the help must not need one.
     base::ProcessOptions options;
-    options.environment = {{"QT_QPA_PLATFORM", std::nullopt}, {"DISPLAY", std::nullopt},
+    options.environment = {{"QT_QPA_PLATFORM", std::nullopt},
+                           {"DISPLAY", std::nullopt},
                            {"WAYLAND_DISPLAY", std::nullopt}};
     options.time_limit = 10s;
-    const base::ProcessResult result =
-        base::RunProcess({KLD58_DOWNLOADER_PATH, option}, options);
+    const base::ProcessResult result = base::RunProcess({KLD58_DOWNLOADER_PATH, option}, options);
     EXPECT_EQ(result.exit_code, 0) << option << result.err;
     EXPECT_EQ(result.out.rfind("Usage: KLD58_Downloader [ZTEx=... COM:n] [BR=rate] [ADP=n]\n", 0),
               0u)

@@ -1,4 +1,4 @@
-#include "downloader/pty_drive.h"
+#include "downloader/sim/pty_drive.h"
 
 #include <thread>
 

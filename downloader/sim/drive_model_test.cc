@@ -1,9 +1,9 @@
-#include "downloader/drive_model.h"
+#include "downloader/sim/drive_model.h"
 
 #include <gtest/gtest.h>
 
-#include "downloader/loopback_test_link.h"
-#include "downloader/srecord_writer.h"
+#include "downloader/sim/loopback_test_link.h"
+#include "downloader/sim/srecord_writer.h"
 
 namespace kld58 {
 namespace {

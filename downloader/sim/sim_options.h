@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "downloader/drive_model.h"
+#include "downloader/sim/drive_model.h"
 
 namespace kld58 {
 

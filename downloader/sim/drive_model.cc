@@ -1,4 +1,4 @@
-#include "downloader/drive_model.h"
+#include "downloader/sim/drive_model.h"
 
 #include <cstdio>
 

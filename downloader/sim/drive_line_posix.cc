@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "downloader/drive_line.h"
 #include "downloader/serial_port_posix.h"
+#include "downloader/sim/drive_line.h"
 
 namespace kld58 {
 

@@ -1,4 +1,4 @@
-#include "downloader/drive_simulator.h"
+#include "downloader/sim/drive_simulator.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "downloader/loopback_test_link.h"
+#include "downloader/sim/loopback_test_link.h"
 
 namespace kld58 {
 

@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "downloader/drive_simulator.h"
-#include "downloader/sim_options.h"
-#include "downloader/srecord_reader.h"
 #include "base/command_line.h"
 #include "base/tool_command_line.h"
+#include "downloader/sim/drive_simulator.h"
+#include "downloader/sim/sim_options.h"
+#include "downloader/srecord_reader.h"
 
 int main(int argc, char** argv) {
   using namespace kld58;

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "downloader/drive_model.h"
 #include "downloader/protocol.h"
+#include "downloader/sim/drive_model.h"
 
 namespace kld58 {
 

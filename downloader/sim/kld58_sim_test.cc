@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "downloader/sim_options.h"
 #include "base/process_runner.h"
+#include "downloader/sim/sim_options.h"
 
 namespace kld58 {
 namespace {

@@ -1,4 +1,4 @@
-#include "downloader/srecord_writer.h"
+#include "downloader/sim/srecord_writer.h"
 
 #include <algorithm>
 #include <cstdio>

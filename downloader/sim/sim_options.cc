@@ -1,4 +1,4 @@
-#include "downloader/sim_options.h"
+#include "downloader/sim/sim_options.h"
 
 #include <cerrno>
 #include <climits>
