@@ -40,10 +40,10 @@ void ActionExecutor::Cancel() { EndLink(); }
 
 void ActionExecutor::Abort() {
   if (!active) return;
-  if (protocol_.state() == ProtocolState::Idle) {
+  if (protocol_.state() == ProtocolState::kIdle) {
     // Armed but not started yet: nothing is on the line, so end here.
     EndLink();
-    observer_.OnStatus(StatusAborted, {});
+    observer_.OnStatus(kStatusAborted, {});
     return;
   }
   queue_.clear();
@@ -54,7 +54,7 @@ void ActionExecutor::Abort() {
 void ActionExecutor::WaitFailed() {
   if (!active) return;
   EndLink();
-  observer_.OnStatus(StatusSerialError, "wait failed");
+  observer_.OnStatus(kStatusSerialError, "wait failed");
 }
 
 void ActionExecutor::Shutdown() {
@@ -156,28 +156,28 @@ void ActionExecutor::ContinueActions() {
 
 void ActionExecutor::Execute(const Action& action) {
   switch (action.kind) {
-    case Action::Kind::Send:
+    case Action::Kind::kSend:
       StartWrite(action.bytes);
       break;
-    case Action::Kind::RequestReply:
-    case Action::Kind::CancelReply:
+    case Action::Kind::kRequestReply:
+    case Action::Kind::kCancelReply:
       // The port is read whenever bytes come; the protocol keeps them and
       // decides which one answers what.
       break;
-    case Action::Kind::Purge:
+    case Action::Kind::kPurge:
       port_.PurgeInput();
       break;
-    case Action::Kind::SetReload:
+    case Action::Kind::kSetReload:
       reload_seconds_ = action.value;
       countdown_end_ = EventClock::now() + seconds(action.value);
       break;
-    case Action::Kind::RestartCountdown:
+    case Action::Kind::kRestartCountdown:
       countdown_end_ = EventClock::now() + seconds(reload_seconds_);
       break;
-    case Action::Kind::Wait:
+    case Action::Kind::kWait:
       pause_until_ = EventClock::now() + milliseconds(action.value);
       break;
-    case Action::Kind::Report:
+    case Action::Kind::kReport:
       Report(action);
       break;
   }
@@ -185,9 +185,9 @@ void ActionExecutor::Execute(const Action& action) {
 
 void ActionExecutor::Report(const Action& action) {
   switch (action.report) {
-    case ReportKind::Status: {
+    case ReportKind::kStatus: {
       std::string detail;
-      if (action.value == StatusSerialError)
+      if (action.value == kStatusSerialError)
         detail = line_error_;
       else if (EndsDownload(action.value))
         detail = protocol_.file_error();
@@ -195,10 +195,10 @@ void ActionExecutor::Report(const Action& action) {
       observer_.OnStatus(action.value, detail);
       break;
     }
-    case ReportKind::Progress:
+    case ReportKind::kProgress:
       observer_.OnProgress(action.value);
       break;
-    case ReportKind::FirmwareBytes:
+    case ReportKind::kFirmwareBytes:
       observer_.OnFirmwareBytes(action.value);
       break;
   }

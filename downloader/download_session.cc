@@ -4,8 +4,8 @@
 
 #include "downloader/download_file.h"
 #include "downloader/protocol.h"
-#include "downloader/status.h"
 #include "downloader/serial_port.h"
+#include "downloader/status.h"
 
 namespace kld58 {
 
@@ -34,11 +34,11 @@ SetupResult DownloadSession::Prepare(const DownloaderSettings& settings) {
   SetupResult result;
   if (link_.active()) {
     // One line, one download: a second one would tear the first down unseen.
-    return Failed(SetupResult::Status::WorkerError, "KLD58 Downloader", "A download is running",
+    return Failed(SetupResult::Status::kWorkerError, "KLD58 Downloader", "A download is running",
                   "abort it first");
   }
   if (!link_.StartWorker(&result.caption, &result.headline)) {
-    result.status = SetupResult::Status::WorkerError;
+    result.status = SetupResult::Status::kWorkerError;
     return result;
   }
   DownloadFiles files;
@@ -54,19 +54,19 @@ SetupResult DownloadSession::Prepare(const DownloaderSettings& settings) {
     } else if (LoadDownloadFile(*entry.path, entry.file, &error)) {
       continue;
     }
-    return Failed(SetupResult::Status::FileError, "File Error", entry.message, error);
+    return Failed(SetupResult::Status::kFileError, "File Error", entry.message, error);
   }
   // Nothing may reach the drive before every file is known to be good: the
   // download erases the flash long before it reaches the firmware's end.
   FileProblem problem;
   TransferSizes sizes;
   if (!CheckDownloadFiles(files, &problem, &sizes))
-    return Failed(SetupResult::Status::BadFile, "File Error", StatusText(problem.status),
+    return Failed(SetupResult::Status::kBadFile, "File Error", StatusText(problem.status),
                   problem.where);
   SerialPort port;
   const PortResult opened = port.Open(settings.port, settings.baud_index);
   if (!opened.ok)
-    return Failed(SetupResult::Status::PortError, "Serial Port Error", opened.headline,
+    return Failed(SetupResult::Status::kPortError, "Serial Port Error", opened.headline,
                   opened.Message());
   link_.Arm(std::move(port), std::move(files), settings.adapter_index,
             BaudRateForIndex(settings.baud_index));

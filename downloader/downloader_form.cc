@@ -81,9 +81,9 @@ bool DownloaderForm::Read(const DownloaderFields& fields, DownloaderSettings* se
   }
   const int adapter = ExactItem(adapter_items(), fields.adapter);
   if (adapter < 0) {
-    *refusal = {base::MessageIcon::kWarning, kCaption,
-                "Adapter \"" + fields.adapter + "\" is not one of " + ItemList(adapter_items()) +
-                    "."};
+    *refusal = {
+        base::MessageIcon::kWarning, kCaption,
+        "Adapter \"" + fields.adapter + "\" is not one of " + ItemList(adapter_items()) + "."};
     return false;
   }
   settings->port = Trim(fields.port);
@@ -139,14 +139,14 @@ void DownloaderForm::Started() { view_.button = kAbort; }
 // What to show below a failure's status: the link's detail, or for a time-out
 // the phase the drive did not answer in, which the status alone does not say.
 std::string DownloaderForm::FailureReason(int code, const std::string& detail) const {
-  if (!detail.empty() || code != StatusTimeout || phase_.empty()) return detail;
+  if (!detail.empty() || code != kStatusTimeout || phase_.empty()) return detail;
   return "The drive did not answer in time during \"" + phase_ + "\".";
 }
 
 bool DownloaderForm::Status(int code, const std::string& detail) {
-  if (code == StatusDone) download_done_ = true;
-  if (code == StatusErase) download_done_ = false;
-  if (code == StatusResync) view_.progress = 0;
+  if (code == kStatusDone) download_done_ = true;
+  if (code == kStatusErase) download_done_ = false;
+  if (code == kStatusResync) view_.progress = 0;
   const char* text = StatusText(code);
   if (text) SetStatus(text);
   if (!EndsDownload(code)) {
@@ -156,7 +156,7 @@ bool DownloaderForm::Status(int code, const std::string& detail) {
   }
   // The bar tells how far a download got while it runs; at its end it shows
   // done or, after a failure, that nothing is under way any more.
-  view_.progress = code == StatusDone ? 100 : 0;
+  view_.progress = code == kStatusDone ? 100 : 0;
   view_.status_detail = FailureReason(code, detail);
   phase_.clear();
   view_.button = kDoDownload;
@@ -173,8 +173,8 @@ void DownloaderForm::FirmwareBytes(int count) {
 }
 
 void ProgressFilter::OnStatus(int code) {
-  if (code == StatusBoot || code == StatusResync || code == StatusLoader ||
-      code == StatusApplication)
+  if (code == kStatusBoot || code == kStatusResync || code == kStatusLoader ||
+      code == kStatusApplication)
     last_percent_ = -1;
 }
 

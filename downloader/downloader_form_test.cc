@@ -129,17 +129,17 @@ TEST(DownloaderFormTest, ViewFollowsTheReports) {
        {"Synchronizing with the drive...", 1, "", 0, "Do Download", false},
        false},
       {"started",
-       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusBoot}, {R::kProgress, 40}},
+       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, kStatusBoot}, {R::kProgress, 40}},
        {"Sending Boot file...", 2, "", 40, "Abort", false},
        false},
       {"resync starts the bar afresh",
-       {{R::kSynchronizing}, {R::kStarted}, {R::kProgress, 100}, {R::kStatus, StatusResync}},
+       {{R::kSynchronizing}, {R::kStarted}, {R::kProgress, 100}, {R::kStatus, kStatusResync}},
        {"Syncronizing again...", 2, "", 0, "Abort", false},
        false},
       {"firmware bytes",
        {{R::kSynchronizing},
         {R::kStarted},
-        {R::kStatus, StatusApplication},
+        {R::kStatus, kStatusApplication},
         {R::kBytes, 32},
         {R::kBytes, 32}},
        {"Sending Firmware file - 32 bytes", 4, "", 0, "Abort", false},
@@ -148,53 +148,62 @@ TEST(DownloaderFormTest, ViewFollowsTheReports) {
       {"all done",
        {{R::kSynchronizing},
         {R::kStarted},
-        {R::kStatus, StatusCheck},
+        {R::kStatus, kStatusCheck},
         {R::kProgress, 97},
-        {R::kStatus, StatusDone}},
+        {R::kStatus, kStatusDone}},
        {"All done", 3, "", 100, "Do Download", true},
        true},
       {"erase clears done",
-       {{R::kStatus, StatusDone}, {R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusErase}},
+       {{R::kStatus, kStatusDone}, {R::kSynchronizing}, {R::kStarted}, {R::kStatus, kStatusErase}},
        {"Erasing FLASH...", 3, "", 0, "Abort", false},
        false},
       // A failure empties the bar and says why in the window.
       {"failure after erase keeps its detail",
-       {{R::kStatus, StatusDone},
+       {{R::kStatus, kStatusDone},
         {R::kSynchronizing},
         {R::kStarted},
-        {R::kStatus, StatusErase},
-        {R::kStatus, StatusApplication},
+        {R::kStatus, kStatusErase},
+        {R::kStatus, kStatusApplication},
         {R::kProgress, 40},
-        {R::kStatus, StatusApplicationFileError, "bad.sre:1: checksum"}},
+        {R::kStatus, kStatusApplicationFileError, "bad.sre:1: checksum"}},
        {"Error in Application file.", 5, "bad.sre:1: checksum", 0, "Do Download", true},
        false},
       {"line failure",
-       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusLoader}, {R::kProgress, 50},
-        {R::kStatus, StatusSerialError, "line hung up"}},
+       {{R::kSynchronizing},
+        {R::kStarted},
+        {R::kStatus, kStatusLoader},
+        {R::kProgress, 50},
+        {R::kStatus, kStatusSerialError, "line hung up"}},
        {"Serial line error", 3, "line hung up", 0, "Do Download", true},
        false},
       {"time-out names the phase the drive did not answer in",
-       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusErase}, {R::kStatus, StatusTimeout}},
+       {{R::kSynchronizing},
+        {R::kStarted},
+        {R::kStatus, kStatusErase},
+        {R::kStatus, kStatusTimeout}},
        {"Timeout error.", 3, "The drive did not answer in time during \"Erasing FLASH...\".", 0,
         "Do Download", true},
        false},
       {"time-out before the first answer",
-       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusTimeout}},
+       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, kStatusTimeout}},
        {"Timeout error.", 2,
         "The drive did not answer in time during \"Synchronizing with the drive...\".", 0,
         "Do Download", true},
        false},
       {"the next start clears the detail",
-       {{R::kSynchronizing}, {R::kStatus, StatusSerialError, "no reply"}, {R::kSynchronizing}},
+       {{R::kSynchronizing}, {R::kStatus, kStatusSerialError, "no reply"}, {R::kSynchronizing}},
        {"Synchronizing with the drive...", 3, "", 0, "Do Download", false},
        false},
       {"unknown codes keep the text; a negative one still ends",
-       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusLoader}, {R::kStatus, 1},
+       {{R::kSynchronizing},
+        {R::kStarted},
+        {R::kStatus, kStatusLoader},
+        {R::kStatus, 1},
         {R::kStatus, -4}},
        {"Sending Loader file...", 2, "", 0, "Do Download", true},
        false},
       {"aborted",
-       {{R::kSynchronizing}, {R::kStarted}, {R::kProgress, 30}, {R::kStatus, StatusAborted}},
+       {{R::kSynchronizing}, {R::kStarted}, {R::kProgress, 30}, {R::kStatus, kStatusAborted}},
        {"Aborted by user", 2, "", 0, "Do Download", true},
        false},
   };
@@ -209,9 +218,10 @@ TEST(DownloaderFormTest, ViewFollowsTheReports) {
 
 TEST(DownloaderFormTest, StatusSaysWhetherTheDownloadEnded) {
   DownloaderForm form({});
-  for (int code : std::initializer_list<int>{StatusBoot, StatusResync, StatusErase, StatusCheck, 1})
+  for (int code :
+       std::initializer_list<int>{kStatusBoot, kStatusResync, kStatusErase, kStatusCheck, 1})
     EXPECT_FALSE(form.Status(code, "")) << code;
-  for (int code : std::initializer_list<int>{StatusSerialError, StatusDone, StatusAborted, -4})
+  for (int code : std::initializer_list<int>{kStatusSerialError, kStatusDone, kStatusAborted, -4})
     EXPECT_TRUE(form.Status(code, "")) << code;
 }
 
@@ -236,7 +246,7 @@ TEST(DownloaderFormTest, QuestionsAndMessages) {
     EXPECT_EQ(c.message.text, c.text);
   }
   SetupResult setup;
-  setup.status = SetupResult::Status::FileError;
+  setup.status = SetupResult::Status::kFileError;
   setup.caption = "File Error";
   setup.headline = "Error opening boot file";
   setup.Fail({"boot.sre"}, "No such file or directory");
@@ -271,12 +281,12 @@ TEST(ProgressFilterTest, PassesChangesAndEachNewPhasesFirstPercentage) {
     int percent;
     bool passes;
   } steps[] = {
-      {-1000, 0, true},          {-1000, 0, false},
-      {-1000, 1, true},          {-1000, 1, false},
-      {StatusBoot, 1, true},     {-1000, 100, true},
-      {StatusCheck, 100, false}, {StatusResync, 100, true},
-      {StatusLoader, 100, true}, {StatusApplication, 100, true},
-      {StatusErase, 100, false},
+      {-1000, 0, true},           {-1000, 0, false},
+      {-1000, 1, true},           {-1000, 1, false},
+      {kStatusBoot, 1, true},     {-1000, 100, true},
+      {kStatusCheck, 100, false}, {kStatusResync, 100, true},
+      {kStatusLoader, 100, true}, {kStatusApplication, 100, true},
+      {kStatusErase, 100, false},
   };
   int i = 0;
   for (const auto& s : steps) {

@@ -49,7 +49,7 @@ struct Watch {
   bool ready() const { return readable || writable || hung_up; }
 };
 
-enum class WaitResult { Ready, TimedOut, Interrupted, Failed };
+enum class WaitResult { kReady, kTimedOut, kInterrupted, kFailed };
 
 // Waits until one of `watches` (at most eight) is ready or `deadline` has passed (without
 // one, for as long as it takes). Failed leaves errno set; Interrupted means a

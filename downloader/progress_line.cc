@@ -27,9 +27,8 @@ void ProgressLine::StartWaiting(const char* text, int answer_within, double now)
 
 std::string ProgressLine::Figures(std::uint64_t sent) const {
   const int percent =
-      phase_.total == 0
-          ? 100
-          : static_cast<int>(std::min<std::uint64_t>(100, sent * 100 / phase_.total));
+      phase_.total == 0 ? 100
+                        : static_cast<int>(std::min<std::uint64_t>(100, sent * 100 / phase_.total));
   return "  " + std::to_string(sent) + "/" + std::to_string(phase_.total) + " bytes  " +
          std::to_string(percent) + " %";
 }
@@ -40,7 +39,7 @@ std::string ProgressLine::OnStatus(int code, double now) {
   std::string ended;
   if (!phase_.text.empty()) {
     const double took = now - phase_.start;
-    const bool went_on = !EndsDownload(code) || code == StatusDone;
+    const bool went_on = !EndsDownload(code) || code == kStatusDone;
     ended = phase_.text;
     if (phase_.sends) {
       // The protocol moves on only after the phase's last record went out.
@@ -53,25 +52,25 @@ std::string ProgressLine::OnStatus(int code, double now) {
   }
   if (EndsDownload(code)) return ended;
   switch (code) {
-    case StatusBoot:
+    case kStatusBoot:
       StartSending(text, sizes_.boot, now);
       break;
-    case StatusLoader:
+    case kStatusLoader:
       StartSending(text, sizes_.loader, now);
       break;
-    case StatusApplication:
+    case kStatusApplication:
       StartSending(text, sizes_.application, now);
       break;
-    case StatusStartLoader:
+    case kStatusStartLoader:
       StartWaiting(text, kStartLoaderCountdown, now);
       break;
-    case StatusClearOffsets:
+    case kStatusClearOffsets:
       StartWaiting(text, kClearOffsetsCountdown, now);
       break;
-    case StatusErase:
+    case kStatusErase:
       StartWaiting(text, kEraseCountdown, now);
       break;
-    case StatusCheck:
+    case kStatusCheck:
       StartWaiting(text, kApplicationCountdown, now);
       break;
     default:  // the answer to the end of the boot image

@@ -27,16 +27,16 @@ struct StateNameEntry {
 };
 
 constexpr StateNameEntry kStateNames[] = {
-    {ProtocolState::Idle, "idle"},
-    {ProtocolState::Sync, "sync"},
-    {ProtocolState::BootData, "boot-data"},
-    {ProtocolState::BootEnd, "boot-end"},
-    {ProtocolState::LoaderRecord, "loader-record"},
-    {ProtocolState::LoaderStart, "loader-start"},
-    {ProtocolState::ClearOffsets, "clear-offsets"},
-    {ProtocolState::Erase, "erase"},
-    {ProtocolState::ApplicationRecord, "application-record"},
-    {ProtocolState::Verify, "verify"},
+    {ProtocolState::kIdle, "idle"},
+    {ProtocolState::kSync, "sync"},
+    {ProtocolState::kBootData, "boot-data"},
+    {ProtocolState::kBootEnd, "boot-end"},
+    {ProtocolState::kLoaderRecord, "loader-record"},
+    {ProtocolState::kLoaderStart, "loader-start"},
+    {ProtocolState::kClearOffsets, "clear-offsets"},
+    {ProtocolState::kErase, "erase"},
+    {ProtocolState::kApplicationRecord, "application-record"},
+    {ProtocolState::kVerify, "verify"},
 };
 
 Action Make(Action::Kind kind, int value = 0) {
@@ -47,7 +47,7 @@ Action Make(Action::Kind kind, int value = 0) {
 }
 
 Action Report(ReportKind report, int value) {
-  Action action = Make(Action::Kind::Report, value);
+  Action action = Make(Action::Kind::kReport, value);
   action.report = report;
   return action;
 }
@@ -92,7 +92,7 @@ const char* StateName(ProtocolState state) {
 
 bool StateFromName(const std::string& name, ProtocolState* state) {
   for (const auto& entry : kStateNames) {
-    if (entry.state != ProtocolState::Idle && name == entry.name) {
+    if (entry.state != ProtocolState::kIdle && name == entry.name) {
       *state = entry.state;
       return true;
     }
@@ -104,7 +104,7 @@ struct DownloadProtocol::Session {
   DownloadFiles files;
   int adapter_index = 0;
   bool armed = false;
-  ProtocolState state = ProtocolState::Idle;
+  ProtocolState state = ProtocolState::kIdle;
   bool awaiting_reply = false;
   std::deque<std::uint8_t> received;
   std::string file_error;
@@ -124,27 +124,27 @@ struct DownloadProtocol::Session {
 
   // --- actions ---------------------------------------------------------
   void Send(std::vector<std::uint8_t> bytes) {
-    Action action = Make(Action::Kind::Send);
+    Action action = Make(Action::Kind::kSend);
     action.bytes = std::move(bytes);
     out.push_back(std::move(action));
   }
-  void Status(int code) { out.push_back(Report(ReportKind::Status, code)); }
-  void Progress(int percent) { out.push_back(Report(ReportKind::Progress, percent)); }
+  void Status(int code) { out.push_back(Report(ReportKind::kStatus, code)); }
+  void Progress(int percent) { out.push_back(Report(ReportKind::kProgress, percent)); }
   void Purge() {
     received.clear();
-    out.push_back(Make(Action::Kind::Purge));
+    out.push_back(Make(Action::Kind::kPurge));
   }
-  void Reload(int seconds) { out.push_back(Make(Action::Kind::SetReload, seconds)); }
-  void Pause(int ms) { out.push_back(Make(Action::Kind::Wait, ms)); }
+  void Reload(int seconds) { out.push_back(Make(Action::Kind::kSetReload, seconds)); }
+  void Pause(int ms) { out.push_back(Make(Action::Kind::kWait, ms)); }
 
   // --- the table ---------------------------------------------------------
   // Runs `event` through the transitions, and the events the steps return
   // after it, until a step returns none or an event has no row.
   void Handle(Event event) {
     while (const Transition* row = transitions::Find(state, event, timed())) {
-      if (row->restart_countdown) out.push_back(Make(Action::Kind::RestartCountdown));
-      if (row->pause == transitions::Pause::TimedRecord) Pause(kTimedRecordPauseMs);
-      if (row->pause == transitions::Pause::Adapter1Reply && adapter_index == 1)
+      if (row->restart_countdown) out.push_back(Make(Action::Kind::kRestartCountdown));
+      if (row->pause == transitions::Pause::kTimedRecord) Pause(kTimedRecordPauseMs);
+      if (row->pause == transitions::Pause::kAdapter1Reply && adapter_index == 1)
         Pause(kTimedReplyPauseMs);
       state = row->to;
       const std::optional<Event> next = Run(*row);
@@ -155,87 +155,87 @@ struct DownloadProtocol::Session {
 
   std::optional<Event> Run(const Transition& row) {
     switch (row.step) {
-      case Step::Nothing:
+      case Step::kNothing:
         return std::nullopt;
-      case Step::SendSync:
+      case Step::kSendSync:
         Purge();
         Send({kSyncByte});
         return std::nullopt;
-      case Step::Await:
+      case Step::kAwait:
         AwaitReply();
         return std::nullopt;
-      case Step::CheckAnswer:
-        return answer == ExpectedAnswer() ? Event::Right : Event::Wrong;
-      case Step::OpenBoot:
+      case Step::kCheckAnswer:
+        return answer == ExpectedAnswer() ? Event::kRight : Event::kWrong;
+      case Step::kOpenBoot:
         return OpenBoot();
-      case Step::NextBootByte:
-        return boot_bytes_sent < boot_image.size() ? Event::More : Event::End;
-      case Step::SendBootByte:
+      case Step::kNextBootByte:
+        return boot_bytes_sent < boot_image.size() ? Event::kMore : Event::kEnd;
+      case Step::kSendBootByte:
         Send({boot_image[boot_bytes_sent]});
         ++boot_bytes_sent;
         Progress(Percent(boot_bytes_sent, boot_image.size()));
         return std::nullopt;
-      case Step::SendBootEnd:
-        Status(StatusResync);
+      case Step::kSendBootEnd:
+        Status(kStatusResync);
         Purge();
         Send({kBootEndByte});
         return std::nullopt;
-      case Step::OpenLoader:
-        Status(StatusLoader);
+      case Step::kOpenLoader:
+        Status(kStatusLoader);
         loader.emplace(files.loader);
         Purge();
-        return Event::Ready;
-      case Step::ReadLoaderRecord:
-        return ReadRecord(*loader, Event::End);
-      case Step::SendLoaderRecord:
+        return Event::kReady;
+      case Step::kReadLoaderRecord:
+        return ReadRecord(*loader, Event::kEnd);
+      case Step::kSendLoaderRecord:
         Progress(Percent(loader->consumed_count(), files.loader.size_on_disk));
         Send(BuildRecordPacket(kLoaderOpcode, loader->address(), loader->data(), record_size));
         return std::nullopt;
-      case Step::SendStartLoader:
-        Status(StatusStartLoader);
+      case Step::kSendStartLoader:
+        Status(kStatusStartLoader);
         Reload(kStartLoaderCountdown);
         Send({kStartLoaderByte});
         return std::nullopt;
-      case Step::CancelAnswer:
+      case Step::kCancelAnswer:
         if (awaiting_reply) {
           awaiting_reply = false;
-          out.push_back(Make(Action::Kind::CancelReply));
+          out.push_back(Make(Action::Kind::kCancelReply));
         }
-        return Event::Ready;
-      case Step::SendClearOffsets:
-        Status(StatusClearOffsets);
+        return Event::kReady;
+      case Step::kSendClearOffsets:
+        Status(kStatusClearOffsets);
         Reload(kClearOffsetsCountdown);
         Purge();
         Send({kClearOffsetsByte});
         return std::nullopt;
-      case Step::SendErase:
-        Status(StatusErase);
+      case Step::kSendErase:
+        Status(kStatusErase);
         Reload(kEraseCountdown);
         Send({kEraseByte});
         return std::nullopt;
-      case Step::OpenFirmware:
-        Status(StatusApplication);
+      case Step::kOpenFirmware:
+        Status(kStatusApplication);
         Reload(kApplicationCountdown);
         firmware.emplace(files.firmware);
         firmware_total = 0;
         flash_check = kFlashCheckSeed;
         Purge();
-        return Event::Ready;
-      case Step::ReadFirmwareRecord:
+        return Event::kReady;
+      case Step::kReadFirmwareRecord:
         return ReadFirmwareRecord();
-      case Step::SendFirmwareRecord:
+      case Step::kSendFirmwareRecord:
         firmware_total += record_size;
-        out.push_back(Report(ReportKind::FirmwareBytes, static_cast<int>(firmware_total)));
+        out.push_back(Report(ReportKind::kFirmwareBytes, static_cast<int>(firmware_total)));
         Progress(Percent(firmware->consumed_count(), files.firmware.size_on_disk));
         for (std::size_t i = 0; i < record_size; ++i) flash_check ^= firmware->data()[i];
         Send(BuildRecordPacket(kApplicationOpcode, firmware->address(), firmware->data(),
                                record_size));
         return std::nullopt;
-      case Step::SendVerify:
-        Status(StatusCheck);
+      case Step::kSendVerify:
+        Status(kStatusCheck);
         Send({kVerifyByte, flash_check});
         return std::nullopt;
-      case Step::Finish:
+      case Step::kFinish:
         Finish(row.status);
         return std::nullopt;
     }
@@ -256,30 +256,30 @@ struct DownloadProtocol::Session {
   void AwaitReply() {
     awaiting_reply = true;
     if (received.empty())
-      out.push_back(Make(Action::Kind::RequestReply));
+      out.push_back(Make(Action::Kind::kRequestReply));
     else
       TakeReplies();  // the answer is already here: act on it at once
   }
 
   void TakeReplies() {
-    while (awaiting_reply && !received.empty() && state != ProtocolState::Idle) {
+    while (awaiting_reply && !received.empty() && state != ProtocolState::kIdle) {
       answer = received.front();
       received.pop_front();
       awaiting_reply = false;
-      Handle(Event::Answer);
+      Handle(Event::kAnswer);
     }
   }
 
   // The answer the drive gives in the current state when all is well.
   std::uint8_t ExpectedAnswer() const {
     switch (state) {
-      case ProtocolState::Sync:
+      case ProtocolState::kSync:
         return kSyncAnswer;
-      case ProtocolState::BootEnd:
+      case ProtocolState::kBootEnd:
         return kBootEndAnswer;
-      case ProtocolState::ClearOffsets:
+      case ProtocolState::kClearOffsets:
         return kClearOffsetsByte;
-      case ProtocolState::Erase:
+      case ProtocolState::kErase:
         return kEraseByte;
       default:
         return flash_check;
@@ -287,16 +287,16 @@ struct DownloadProtocol::Session {
   }
 
   Event OpenBoot() {
-    Status(StatusBoot);
+    Status(kStatusBoot);
     Purge();
     SRecordReader reader(files.boot);
     std::string error;
     if (!LoadBootImage(reader, &boot_image, &error)) {
       file_error = error;
-      return Event::Broken;
+      return Event::kBroken;
     }
     boot_bytes_sent = 0;
-    return Event::Ready;
+    return Event::kReady;
   }
 
   // Reads the next data record into `record_size`; `at_end` is the event for
@@ -305,28 +305,27 @@ struct DownloadProtocol::Session {
     const int count = reader.ReadRecord();
     if (count < 0) {
       file_error = reader.error();
-      return Event::Broken;
+      return Event::kBroken;
     }
     record_size = static_cast<std::size_t>(count);
-    return count > 0 ? Event::More : at_end;
+    return count > 0 ? Event::kMore : at_end;
   }
 
   Event ReadFirmwareRecord() {
     // CheckDownloadFiles refuses such a file before anything is sent; this
     // stays for a protocol armed with files nobody checked.
-    const Event event = ReadRecord(*firmware, firmware_total == 0 ? Event::Empty : Event::End);
-    if (event == Event::Empty) file_error = NoDataRecords(*firmware);
+    const Event event = ReadRecord(*firmware, firmware_total == 0 ? Event::kEmpty : Event::kEnd);
+    if (event == Event::kEmpty) file_error = NoDataRecords(*firmware);
     return event;
   }
 };
 
-bool CheckDownloadFiles(const DownloadFiles& files, FileProblem* problem,
-                        TransferSizes* sizes) {
+bool CheckDownloadFiles(const DownloadFiles& files, FileProblem* problem, TransferSizes* sizes) {
   std::string error;
   SRecordReader boot(files.boot);
   BootImage image;
   if (!LoadBootImage(boot, &image, &error)) {
-    *problem = {StatusBootFileError, error};
+    *problem = {kStatusBootFileError, error};
     return false;
   }
   TransferSizes counted;
@@ -334,16 +333,16 @@ bool CheckDownloadFiles(const DownloadFiles& files, FileProblem* problem,
   int records = 0;
   SRecordReader loader(files.loader);
   if (!ReadThrough(loader, &error, &records, &counted.loader)) {
-    *problem = {StatusLoaderFileError, error};
+    *problem = {kStatusLoaderFileError, error};
     return false;
   }
   SRecordReader firmware(files.firmware);
   if (!ReadThrough(firmware, &error, &records, &counted.application)) {
-    *problem = {StatusApplicationFileError, error};
+    *problem = {kStatusApplicationFileError, error};
     return false;
   }
   if (records == 0) {
-    *problem = {StatusApplicationFileError, NoDataRecords(firmware)};
+    *problem = {kStatusApplicationFileError, NoDataRecords(firmware)};
     return false;
   }
   if (sizes) *sizes = counted;
@@ -366,25 +365,25 @@ Actions DownloadProtocol::StartSync() {
   Session& s = *session_;
   s.out.clear();
   if (!s.armed) return {};
-  s.Handle(Event::Start);
+  s.Handle(Event::kStart);
   return std::move(s.out);
 }
 
-Actions DownloadProtocol::OnWriteCompleted() { return Handle(Event::Written); }
+Actions DownloadProtocol::OnWriteCompleted() { return Handle(Event::kWritten); }
 
 Actions DownloadProtocol::OnBytesReceived(const std::uint8_t* data, std::size_t size) {
   Session& s = *session_;
   s.out.clear();
-  if (s.state == ProtocolState::Idle) return {};
+  if (s.state == ProtocolState::kIdle) return {};
   for (std::size_t i = 0; i < size && s.received.size() < kReceiveQueueSize; ++i)
     s.received.push_back(data[i]);
   s.TakeReplies();
   return std::move(s.out);
 }
 
-Actions DownloadProtocol::OnCountdownExpired() { return Handle(Event::Expired); }
-Actions DownloadProtocol::OnAbort() { return Handle(Event::Abort); }
-Actions DownloadProtocol::OnLinkError() { return Handle(Event::LinkError); }
+Actions DownloadProtocol::OnCountdownExpired() { return Handle(Event::kExpired); }
+Actions DownloadProtocol::OnAbort() { return Handle(Event::kAbort); }
+Actions DownloadProtocol::OnLinkError() { return Handle(Event::kLinkError); }
 
 Actions DownloadProtocol::Handle(transitions::Event event) {
   Session& s = *session_;

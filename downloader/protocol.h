@@ -54,16 +54,16 @@ enum class Event;
 }
 
 enum class ProtocolState : int {
-  Idle = 0,
-  Sync = 1,
-  BootData = 2,
-  BootEnd = 3,
-  LoaderRecord = 4,
-  LoaderStart = 5,
-  ClearOffsets = 6,
-  Erase = 7,
-  ApplicationRecord = 8,
-  Verify = 9,
+  kIdle = 0,
+  kSync = 1,
+  kBootData = 2,
+  kBootEnd = 3,
+  kLoaderRecord = 4,
+  kLoaderStart = 5,
+  kClearOffsets = 6,
+  kErase = 7,
+  kApplicationRecord = 8,
+  kVerify = 9,
 };
 
 // "sync", "boot-data", "boot-end", "loader-record", "loader-start",
@@ -73,23 +73,23 @@ const char* StateName(ProtocolState state);
 // when there is none.
 bool StateFromName(const std::string& name, ProtocolState* state);
 
-enum class ReportKind : int { Status = 0, Progress = 1, FirmwareBytes = 2 };
+enum class ReportKind : int { kStatus = 0, kProgress = 1, kFirmwareBytes = 2 };
 
 struct Action {
   enum class Kind {
-    Send,
-    RequestReply,
-    CancelReply,
-    Purge,
-    SetReload,
-    RestartCountdown,
-    Wait,
-    Report,
+    kSend,
+    kRequestReply,
+    kCancelReply,
+    kPurge,
+    kSetReload,
+    kRestartCountdown,
+    kWait,
+    kReport,
   };
-  Kind kind = Kind::Report;
-  std::vector<std::uint8_t> bytes;         // Send
-  int value = 0;                           // SetReload: s; Wait: ms; Report: code, percent or count
-  ReportKind report = ReportKind::Status;  // Report
+  Kind kind = Kind::kReport;
+  std::vector<std::uint8_t> bytes;  // Send
+  int value = 0;                    // SetReload: s; Wait: ms; Report: code, percent or count
+  ReportKind report = ReportKind::kStatus;  // Report
 
   bool operator==(const Action&) const = default;
 };
@@ -104,8 +104,8 @@ struct DownloadFiles {
 };
 
 // A file of a download that would end it with a file error: the status it
-// would end with (StatusBootFileError, StatusLoaderFileError or
-// StatusApplicationFileError) and where and why ("loader.sre:3: checksum
+// would end with (kStatusBootFileError, kStatusLoaderFileError or
+// kStatusApplicationFileError) and where and why ("loader.sre:3: checksum
 // mismatch").
 struct FileProblem {
   int status = 0;

@@ -17,8 +17,8 @@ namespace kld58 {
 namespace {
 
 struct Command {
-  enum class Kind { Arm, Start, Cancel, Quit };
-  Kind kind = Kind::Quit;
+  enum class Kind { kArm, kStart, kCancel, kQuit };
+  Kind kind = Kind::kQuit;
   SerialPort port;  // Arm: the worker takes the open port over
   DownloadFiles files;
   int adapter_index = 0;
@@ -95,8 +95,8 @@ void SerialLink::Worker::Run() {
     Watch watches[3] = {
         {command_wake_.handle(), true}, {abort_wake_.handle(), true}, executor.PortWatch()};
     const WaitResult result = WaitForEvents(watches, executor.NextDeadline());
-    if (result == WaitResult::Interrupted) continue;
-    if (result == WaitResult::Failed) {
+    if (result == WaitResult::kInterrupted) continue;
+    if (result == WaitResult::kFailed) {
       std::printf("Wait error (%d)\n", errno);
       std::fflush(stdout);
       executor.WaitFailed();
@@ -122,17 +122,17 @@ void SerialLink::Worker::HandleCommands() {
   }
   for (Command& command : commands) {
     switch (command.kind) {
-      case Command::Kind::Quit:
+      case Command::Kind::kQuit:
         quit_ = true;
         return;
-      case Command::Kind::Arm:
+      case Command::Kind::kArm:
         executor.Arm(std::move(command.port), std::move(command.files), command.adapter_index,
                      command.baud_rate);
         break;
-      case Command::Kind::Start:
+      case Command::Kind::kStart:
         executor.Start();
         break;
-      case Command::Kind::Cancel:
+      case Command::Kind::kCancel:
         executor.Cancel();
         break;
     }
@@ -156,7 +156,7 @@ void SerialLink::Arm(SerialPort&& port, DownloadFiles files, int adapter_index, 
   if (!worker_) return;
   worker_->executor.active = true;
   Command command;
-  command.kind = Command::Kind::Arm;
+  command.kind = Command::Kind::kArm;
   command.files = std::move(files);
   command.adapter_index = adapter_index;
   command.baud_rate = baud_rate;
@@ -165,11 +165,11 @@ void SerialLink::Arm(SerialPort&& port, DownloadFiles files, int adapter_index, 
 }
 
 void SerialLink::Start() {
-  if (worker_) worker_->Post(MakeCommand(Command::Kind::Start));
+  if (worker_) worker_->Post(MakeCommand(Command::Kind::kStart));
 }
 
 void SerialLink::Cancel() {
-  if (worker_) worker_->Post(MakeCommand(Command::Kind::Cancel));
+  if (worker_) worker_->Post(MakeCommand(Command::Kind::kCancel));
 }
 
 void SerialLink::RequestAbort() {

@@ -19,7 +19,7 @@ int DriveSimulator::Run(WakeUp* stop) {
     const Clock::time_point now = Clock::now();
     SendDue(now);
     if (line_dropped_) return ExitCode();
-    if (options_.once && model_.phase() == ProtocolState::Idle && model_.started() &&
+    if (options_.once && model_.phase() == ProtocolState::kIdle && model_.started() &&
         due_.empty()) {
       // One download is over for the drive, but the downloader may still be
       // waiting out its countdown: end when it closes the port. A given
@@ -38,8 +38,8 @@ int DriveSimulator::Run(WakeUp* stop) {
                         {line_.close_watch(), true},
                         {stop ? stop->handle() : kNoHandle, true}};
     const WaitResult result = WaitForEvents(watches, wake);
-    if (result == WaitResult::Interrupted) continue;
-    if (result == WaitResult::Failed) {
+    if (result == WaitResult::kInterrupted) continue;
+    if (result == WaitResult::kFailed) {
       std::fprintf(stderr, "kld58-sim: wait failed: %s\n", std::strerror(errno));
       return 2;
     }

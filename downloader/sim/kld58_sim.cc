@@ -63,10 +63,10 @@ int main(int argc, char** argv) {
 
   DriveOptions options;
   const std::pair<DriveFault::Kind, const std::vector<std::string>*> groups[] = {
-      {DriveFault::Kind::Silent, &silent},
-      {DriveFault::Kind::WrongAnswer, &wrong},
-      {DriveFault::Kind::LateAnswer, &late},
-      {DriveFault::Kind::DropLine, &drop}};
+      {DriveFault::Kind::kSilent, &silent},
+      {DriveFault::Kind::kWrongAnswer, &wrong},
+      {DriveFault::Kind::kLateAnswer, &late},
+      {DriveFault::Kind::kDropLine, &drop}};
   for (const auto& [kind, texts] : groups) {
     for (const std::string& text : *texts) {
       DriveFault fault;

@@ -20,7 +20,7 @@ bool ParseDriveFault(DriveFault::Kind kind, const std::string& text, DriveFault*
   }
   if (colon != std::string::npos) {
     const bool takes_number =
-        kind == DriveFault::Kind::LateAnswer || kind == DriveFault::Kind::DropLine;
+        kind == DriveFault::Kind::kLateAnswer || kind == DriveFault::Kind::kDropLine;
     const std::string number = text.substr(colon + 1);
     char* end = nullptr;
     errno = 0;
@@ -31,7 +31,7 @@ bool ParseDriveFault(DriveFault::Kind kind, const std::string& text, DriveFault*
                             : "'" + text + "' takes no number";
       return false;
     }
-    if (kind == DriveFault::Kind::LateAnswer)
+    if (kind == DriveFault::Kind::kLateAnswer)
       parsed.late_ms = static_cast<int>(value);
     else
       parsed.nth = static_cast<int>(value);
