@@ -170,6 +170,7 @@ void ActionExecutor::Execute(const Action& action) {
     case Action::Kind::kSetReload:
       reload_seconds_ = action.value;
       countdown_end_ = EventClock::now() + seconds(action.value);
+      observer_.OnCountdown(action.value);
       break;
     case Action::Kind::kRestartCountdown:
       countdown_end_ = EventClock::now() + seconds(reload_seconds_);
@@ -186,13 +187,14 @@ void ActionExecutor::Execute(const Action& action) {
 void ActionExecutor::Report(const Action& action) {
   switch (action.report) {
     case ReportKind::kStatus: {
+      const StatusCode code = ReportedStatus(action);
       std::string detail;
-      if (action.value == kStatusSerialError)
+      if (code == kStatusSerialError)
         detail = line_error_;
-      else if (EndsDownload(action.value))
+      else if (EndsDownload(code))
         detail = protocol_.file_error();
-      if (EndsDownload(action.value)) EndLink();
-      observer_.OnStatus(action.value, detail);
+      if (EndsDownload(code)) EndLink();
+      observer_.OnStatus(code, detail);
       break;
     }
     case ReportKind::kProgress:

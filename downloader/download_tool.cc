@@ -52,11 +52,19 @@ void Diagnose(const std::string& text) {
 class ConsoleReporter : public LinkObserver {
  public:
   ConsoleReporter(bool trace, WakeUp& done)
-      : trace_(trace), terminal_(StandardOutputIsTerminal()), done_(done), line_({}) {}
+      : trace_(trace), terminal_(StandardOutputIsTerminal()), done_(done) {}
 
-  void SetSizes(const TransferSizes& sizes) { line_ = ProgressLine(sizes); }
+  void SetSizes(const TransferSizes& sizes) {
+    std::lock_guard lock(mutex_);
+    line_.SetSizes(sizes);
+  }
 
-  void OnStatus(int code, const std::string& detail) override {
+  void OnCountdown(int seconds) override {
+    std::lock_guard lock(mutex_);
+    line_.OnCountdown(seconds);
+  }
+
+  void OnStatus(StatusCode code, const std::string& detail) override {
     {
       std::lock_guard lock(mutex_);
       const char* text = StatusText(code);
@@ -135,14 +143,14 @@ class ConsoleReporter : public LinkObserver {
   }
 
   bool terminal() const { return terminal_; }
-  int final_code() const { return final_code_; }
+  StatusCode final_code() const { return final_code_; }
   double elapsed() const { return elapsed_; }
 
  private:
   double Now() const { return SecondsSince(started_); }
 
   // The last status: "All done" is the result, anything else a failure.
-  void EndLine(int code, const char* text) {
+  void EndLine(StatusCode code, const char* text) {
     if (code == kStatusDone)
       std::printf("%s\n", text);
     else
@@ -183,7 +191,7 @@ class ConsoleReporter : public LinkObserver {
   Clock::time_point started_ = Clock::now();
   Clock::time_point last_drawn_{};
   bool line_shown_ = false;
-  std::atomic<int> final_code_{0};
+  std::atomic<StatusCode> final_code_{kStatusBoot};  // kStatusBoot: none yet
   std::atomic<double> elapsed_{0};
 };
 
@@ -323,7 +331,7 @@ int RunDownloadTool(int argc, char** argv) {
                  static_cast<unsigned long long>(counters.sent),
                  static_cast<unsigned long long>(counters.received), reporter.elapsed());
   }
-  const int code = reporter.final_code();
+  const StatusCode code = reporter.final_code();
   if (code == kStatusDone) return kExitDone;
   if (interrupted && code == kStatusAborted) return kExitInterrupted;
   return kExitFailed;

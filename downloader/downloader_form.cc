@@ -138,12 +138,12 @@ void DownloaderForm::Started() { view_.button = kAbort; }
 
 // What to show below a failure's status: the link's detail, or for a time-out
 // the phase the drive did not answer in, which the status alone does not say.
-std::string DownloaderForm::FailureReason(int code, const std::string& detail) const {
+std::string DownloaderForm::FailureReason(StatusCode code, const std::string& detail) const {
   if (!detail.empty() || code != kStatusTimeout || phase_.empty()) return detail;
   return "The drive did not answer in time during \"" + phase_ + "\".";
 }
 
-bool DownloaderForm::Status(int code, const std::string& detail) {
+bool DownloaderForm::Status(StatusCode code, const std::string& detail) {
   if (code == kStatusDone) download_done_ = true;
   if (code == kStatusErase) download_done_ = false;
   if (code == kStatusResync) view_.progress = 0;
@@ -172,7 +172,7 @@ void DownloaderForm::FirmwareBytes(int count) {
   SetStatus(text);
 }
 
-void ProgressFilter::OnStatus(int code) {
+void ProgressFilter::OnStatus(StatusCode code) {
   if (code == kStatusBoot || code == kStatusResync || code == kStatusLoader ||
       code == kStatusApplication)
     last_percent_ = -1;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/prompts.h"
 #include "downloader/baud_rates.h"
 #include "downloader/download_session.h"
 #include "downloader/downloader_settings.h"
-#include "base/prompts.h"
 
 namespace kld58 {
 
@@ -83,7 +83,7 @@ class DownloaderForm {
   void Synchronizing();  // the user confirmed the power question
   void Started();        // the link's first write went out
   // A status report; true when it ends the download.
-  bool Status(int code, const std::string& detail);
+  bool Status(StatusCode code, const std::string& detail);
   void Progress(int percent);
   void FirmwareBytes(int count);
 
@@ -92,7 +92,7 @@ class DownloaderForm {
 
  private:
   void SetStatus(const std::string& text);
-  std::string FailureReason(int code, const std::string& detail) const;
+  std::string FailureReason(StatusCode code, const std::string& detail) const;
 
   std::vector<std::string> port_items_;
   DownloaderView view_;
@@ -105,7 +105,7 @@ class DownloaderForm {
 // hear that; a new phase starts the bar afresh.
 class ProgressFilter {
  public:
-  void OnStatus(int code);
+  void OnStatus(StatusCode code);
   // True when `percent` differs from the last one passed in this phase.
   bool Passes(int percent);
 

@@ -97,7 +97,7 @@ struct Report {
 void Apply(DownloaderForm& form, const Report& report) {
   switch (report.kind) {
     case Report::kStatus:
-      form.Status(report.value, report.detail);
+      form.Status(static_cast<StatusCode>(report.value), report.detail);
       break;
     case Report::kProgress:
       form.Progress(report.value);
@@ -218,11 +218,12 @@ TEST(DownloaderFormTest, ViewFollowsTheReports) {
 
 TEST(DownloaderFormTest, StatusSaysWhetherTheDownloadEnded) {
   DownloaderForm form({});
+  // 1 and -4 are codes without a text.
   for (int code :
        std::initializer_list<int>{kStatusBoot, kStatusResync, kStatusErase, kStatusCheck, 1})
-    EXPECT_FALSE(form.Status(code, "")) << code;
+    EXPECT_FALSE(form.Status(static_cast<StatusCode>(code), "")) << code;
   for (int code : std::initializer_list<int>{kStatusSerialError, kStatusDone, kStatusAborted, -4})
-    EXPECT_TRUE(form.Status(code, "")) << code;
+    EXPECT_TRUE(form.Status(static_cast<StatusCode>(code), "")) << code;
 }
 
 TEST(DownloaderFormTest, QuestionsAndMessages) {
@@ -290,7 +291,7 @@ TEST(ProgressFilterTest, PassesChangesAndEachNewPhasesFirstPercentage) {
   };
   int i = 0;
   for (const auto& s : steps) {
-    if (s.status != -1000) filter.OnStatus(s.status);
+    if (s.status != -1000) filter.OnStatus(static_cast<StatusCode>(s.status));
     EXPECT_EQ(filter.Passes(s.percent), s.passes) << "step " << i;
     ++i;
   }

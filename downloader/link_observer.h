@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "downloader/status.h"
+
 namespace kld58 {
 
 class LinkObserver {
@@ -12,7 +14,10 @@ class LinkObserver {
   virtual ~LinkObserver() = default;
   // `detail` says where and why for file and line errors
   // ("firmware.sre:7: checksum mismatch", "line hung up"); empty otherwise.
-  virtual void OnStatus(int code, const std::string& detail) = 0;
+  virtual void OnStatus(StatusCode code, const std::string& detail) = 0;
+  // The drive has `seconds` to answer from now: the protocol set its
+  // countdown (when armed, and before a phase with a time of its own).
+  virtual void OnCountdown(int seconds) {}
   virtual void OnProgress(int percent) = 0;
   virtual void OnFirmwareBytes(int count) = 0;
   // The synchronisation byte was taken by the port: the download runs and

@@ -15,7 +15,7 @@ constexpr double kSecondsBeforeRate = 1.0;
 
 }  // namespace
 
-void ProgressLine::Begin(double now) { StartWaiting(kSynchronizingText, kArmedCountdown, now); }
+void ProgressLine::Begin(double now) { StartWaiting(kSynchronizingText, countdown_, now); }
 
 void ProgressLine::StartSending(const char* text, std::uint64_t total, double now) {
   phase_ = {text, true, total, 0, now, 0};
@@ -33,7 +33,7 @@ std::string ProgressLine::Figures(std::uint64_t sent) const {
          std::to_string(percent) + " %";
 }
 
-std::string ProgressLine::OnStatus(int code, double now) {
+std::string ProgressLine::OnStatus(StatusCode code, double now) {
   const char* text = StatusText(code);
   if (text == nullptr && !EndsDownload(code)) return "";
   std::string ended;
@@ -61,20 +61,8 @@ std::string ProgressLine::OnStatus(int code, double now) {
     case kStatusApplication:
       StartSending(text, sizes_.application, now);
       break;
-    case kStatusStartLoader:
-      StartWaiting(text, kStartLoaderCountdown, now);
-      break;
-    case kStatusClearOffsets:
-      StartWaiting(text, kClearOffsetsCountdown, now);
-      break;
-    case kStatusErase:
-      StartWaiting(text, kEraseCountdown, now);
-      break;
-    case kStatusCheck:
-      StartWaiting(text, kApplicationCountdown, now);
-      break;
-    default:  // the answer to the end of the boot image
-      StartWaiting(text, kArmedCountdown, now);
+    default:  // a phase that waits for the drive's answer
+      StartWaiting(text, countdown_, now);
       break;
   }
   return ended;

@@ -11,7 +11,7 @@ namespace kld58 {
 namespace {
 
 struct Step {
-  enum Op { kBegin, kStatus, kSent, kShow } op;
+  enum Op { kBegin, kCountdown, kStatus, kSent, kShow } op;
   double at = 0;              // seconds; kSent ignores it
   int value = 0;              // kStatus: code; kSent: bytes
   std::string expected = {};  // kStatus: the line left standing; kShow: the line
@@ -26,8 +26,11 @@ void Play(const TransferSizes& sizes, const std::vector<Step>& steps) {
       case Step::kBegin:
         line.Begin(step.at);
         break;
+      case Step::kCountdown:
+        line.OnCountdown(step.value);
+        break;
       case Step::kStatus:
-        EXPECT_EQ(line.OnStatus(step.value, step.at), step.expected);
+        EXPECT_EQ(line.OnStatus(static_cast<StatusCode>(step.value), step.at), step.expected);
         break;
       case Step::kSent:
         line.OnSent(static_cast<std::uint64_t>(step.value));
@@ -42,6 +45,7 @@ void Play(const TransferSizes& sizes, const std::vector<Step>& steps) {
 TEST(ProgressLineTest, EveryPhaseOfADownloadThatGoesThrough) {
   Play({960, 700, 3658},
        {
+           {Step::kCountdown, 0, kArmedCountdown},
            {Step::kBegin, 0},
            {Step::kShow, 0.5, 0,
             "Synchronizing with the drive...  waiting for the drive, 0:06 left"},
@@ -55,13 +59,17 @@ TEST(ProgressLineTest, EveryPhaseOfADownloadThatGoesThrough) {
             "Sending Boot file...  960/960 bytes  100 %  480 B/s  took 0:02"},
            {Step::kStatus, 2.7, kStatusLoader, "Syncronizing again..."},
            {Step::kSent, 0, 350},
+           {Step::kCountdown, 0, kStartLoaderCountdown},
            {Step::kStatus, 3.7, kStatusStartLoader,
             "Sending Loader file...  700/700 bytes  100 %  700 B/s  took 0:01"},
            {Step::kShow, 4.2, 0, "Starting Loader...  waiting for the drive, 0:02 left"},
+           {Step::kCountdown, 0, kClearOffsetsCountdown},
            {Step::kStatus, 4.3, kStatusClearOffsets, "Starting Loader..."},
+           {Step::kCountdown, 0, kEraseCountdown},
            {Step::kStatus, 4.4, kStatusErase, "Clearing FLASH offsets..."},
            {Step::kShow, 7.4, 0, "Erasing FLASH...  waiting for the drive, 0:47 left"},
            {Step::kShow, 60.0, 0, "Erasing FLASH...  waiting for the drive, 0:00 left"},
+           {Step::kCountdown, 0, kApplicationCountdown},
            {Step::kStatus, 16.4, kStatusApplication, "Erasing FLASH...  took 0:12"},
            {Step::kSent, 0, 3658},
            {Step::kShow, 18.4, 0,

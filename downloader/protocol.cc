@@ -128,7 +128,7 @@ struct DownloadProtocol::Session {
     action.bytes = std::move(bytes);
     out.push_back(std::move(action));
   }
-  void Status(int code) { out.push_back(Report(ReportKind::kStatus, code)); }
+  void Status(StatusCode code) { out.push_back(Report(ReportKind::kStatus, code)); }
   void Progress(int percent) { out.push_back(Report(ReportKind::kProgress, percent)); }
   void Purge() {
     received.clear();
@@ -192,8 +192,8 @@ struct DownloadProtocol::Session {
         Send(BuildRecordPacket(kLoaderOpcode, loader->address(), loader->data(), record_size));
         return std::nullopt;
       case Step::kSendStartLoader:
-        Status(kStatusStartLoader);
         Reload(kStartLoaderCountdown);
+        Status(kStatusStartLoader);
         Send({kStartLoaderByte});
         return std::nullopt;
       case Step::kCancelAnswer:
@@ -203,19 +203,19 @@ struct DownloadProtocol::Session {
         }
         return Event::kReady;
       case Step::kSendClearOffsets:
-        Status(kStatusClearOffsets);
         Reload(kClearOffsetsCountdown);
+        Status(kStatusClearOffsets);
         Purge();
         Send({kClearOffsetsByte});
         return std::nullopt;
       case Step::kSendErase:
-        Status(kStatusErase);
         Reload(kEraseCountdown);
+        Status(kStatusErase);
         Send({kEraseByte});
         return std::nullopt;
       case Step::kOpenFirmware:
-        Status(kStatusApplication);
         Reload(kApplicationCountdown);
+        Status(kStatusApplication);
         firmware.emplace(files.firmware);
         firmware_total = 0;
         flash_check = kFlashCheckSeed;
@@ -243,7 +243,7 @@ struct DownloadProtocol::Session {
   }
 
   // --- steps -------------------------------------------------------------
-  void Finish(int code) {
+  void Finish(StatusCode code) {
     Status(code);
     armed = false;
     awaiting_reply = false;

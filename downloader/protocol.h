@@ -25,6 +25,9 @@
 //   Purge             discard the port's receive queue (the protocol has
 //                     already dropped the bytes it was keeping).
 //   SetReload         reload value and countdown both become `value` seconds.
+//                     A step that starts a phase with a countdown of its own
+//                     sets it before reporting the phase's status, so that a
+//                     display knows the phase's time when it shows its name.
 //   RestartCountdown  countdown becomes the reload value (progress was made).
 //   Wait              pause `value` milliseconds before the next action.
 //   Report            tell the user: kind Status (`value` is a StatusCode),
@@ -95,6 +98,11 @@ struct Action {
 };
 using Actions = std::vector<Action>;
 
+// The code a status report carries.
+inline StatusCode ReportedStatus(const Action& report) {
+  return static_cast<StatusCode>(report.value);
+}
+
 // The three files of one download. The loader and firmware sizes on disk
 // give the progress percentages.
 struct DownloadFiles {
@@ -108,7 +116,7 @@ struct DownloadFiles {
 // kStatusApplicationFileError) and where and why ("loader.sre:3: checksum
 // mismatch").
 struct FileProblem {
-  int status = 0;
+  StatusCode status = kStatusBootFileError;
   std::string where;
 };
 

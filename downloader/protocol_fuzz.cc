@@ -20,7 +20,8 @@ int FinalStatuses(const kld58::Actions& actions) {
   int count = 0;
   for (const kld58::Action& action : actions)
     if (action.kind == kld58::Action::Kind::kReport &&
-        action.report == kld58::ReportKind::kStatus && kld58::EndsDownload(action.value))
+        action.report == kld58::ReportKind::kStatus &&
+        kld58::EndsDownload(kld58::ReportedStatus(action)))
       ++count;
   return count;
 }

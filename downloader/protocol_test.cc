@@ -89,6 +89,9 @@ TEST(DownloadProtocolTest, SampleLineGoesOutAsTheDocumentedPackets) {
                                               kStatusApplication, kStatusCheck, kStatusDone}));
     EXPECT_EQ(run.firmware_bytes, std::vector<int>{3});
     EXPECT_EQ(run.reloads, (std::vector<int>{6, 2, 6, 50, 6}));
+    // A phase's countdown is set before its status is reported, so that a
+    // display counting the drive's time down takes it from the status.
+    EXPECT_EQ(run.countdown_at_status, (std::vector<int>{6, 6, 6, 2, 6, 50, 6, 6, 6}));
     EXPECT_EQ(protocol.state(), ProtocolState::kIdle);
     EXPECT_EQ(drive.error(), "");
     EXPECT_TRUE(drive.finished());
@@ -343,7 +346,8 @@ TEST(DownloadProtocolTest, EveryFailureEndsWithItsStatus) {
     EXPECT_EQ(protocol.state(), ProtocolState::kIdle);
     EXPECT_FALSE(protocol.armed());
     EXPECT_EQ(run.statuses.back(), c.expected);
-    EXPECT_EQ(std::count_if(run.statuses.begin(), run.statuses.end(), EndsDownload), 1);
+    const auto ends = [](int code) { return EndsDownload(static_cast<StatusCode>(code)); };
+    EXPECT_EQ(std::count_if(run.statuses.begin(), run.statuses.end(), ends), 1);
   }
 }
 

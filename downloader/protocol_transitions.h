@@ -70,11 +70,11 @@ enum class Step {
   kOpenLoader,          // kStatusLoader, purge -> Ready
   kReadLoaderRecord,    // -> More, End or Broken
   kSendLoaderRecord,    // progress and the record's packet
-  kSendStartLoader,     // kStatusStartLoader, countdown 2 s, the start-loader byte
+  kSendStartLoader,     // countdown 2 s, kStatusStartLoader, the start-loader byte
   kCancelAnswer,        // the awaited answer is no longer wanted -> Ready
-  kSendClearOffsets,    // kStatusClearOffsets, countdown 6 s, purge, "R"
-  kSendErase,           // kStatusErase, countdown 50 s, "P"
-  kOpenFirmware,        // kStatusApplication, countdown 6 s, purge -> Ready
+  kSendClearOffsets,    // countdown 6 s, kStatusClearOffsets, purge, "R"
+  kSendErase,           // countdown 50 s, kStatusErase, "P"
+  kOpenFirmware,        // countdown 6 s, kStatusApplication, purge -> Ready
   kReadFirmwareRecord,  // -> More, End, Empty or Broken
   kSendFirmwareRecord,  // byte count, progress and the record's packet
   kSendVerify,          // kStatusCheck, the verify command with the flash check
@@ -94,7 +94,7 @@ struct Transition {
   bool restart_countdown;
   Pause pause;
   Step step;
-  int status;  // Finish: the status it reports
+  StatusCode status;  // Finish: the status it reports; {} elsewhere
   ProtocolState to;
 };
 
@@ -107,60 +107,60 @@ using T = Step;
 // clang-format off
 inline constexpr Transition kTransitions[] = {
   // from                 event          mode             restart pause              step                    status                       to
-  {S::kIdle,              E::kStart,     M::kAny,         false,  P::kNone,          T::kSendSync,           0,                           S::kSync},
+  {S::kIdle,              E::kStart,     M::kAny,         false,  P::kNone,          T::kSendSync,           {},                          S::kSync},
 
-  {S::kSync,              E::kWritten,   M::kReplyDriven, true,   P::kNone,          T::kAwait,              0,                           S::kSync},
-  {S::kSync,              E::kWritten,   M::kTimed,       true,   P::kNone,          T::kOpenBoot,           0,                           S::kBootData},
-  {S::kSync,              E::kAnswer,    M::kAny,         true,   P::kNone,          T::kCheckAnswer,        0,                           S::kSync},
-  {S::kSync,              E::kRight,     M::kAny,         false,  P::kNone,          T::kOpenBoot,           0,                           S::kBootData},
+  {S::kSync,              E::kWritten,   M::kReplyDriven, true,   P::kNone,          T::kAwait,              {},                          S::kSync},
+  {S::kSync,              E::kWritten,   M::kTimed,       true,   P::kNone,          T::kOpenBoot,           {},                          S::kBootData},
+  {S::kSync,              E::kAnswer,    M::kAny,         true,   P::kNone,          T::kCheckAnswer,        {},                          S::kSync},
+  {S::kSync,              E::kRight,     M::kAny,         false,  P::kNone,          T::kOpenBoot,           {},                          S::kBootData},
   {S::kSync,              E::kWrong,     M::kAny,         false,  P::kNone,          T::kFinish,             kStatusSerialError,          S::kIdle},
 
-  {S::kBootData,          E::kReady,     M::kAny,         false,  P::kNone,          T::kNextBootByte,       0,                           S::kBootData},
+  {S::kBootData,          E::kReady,     M::kAny,         false,  P::kNone,          T::kNextBootByte,       {},                          S::kBootData},
   {S::kBootData,          E::kBroken,    M::kAny,         false,  P::kNone,          T::kFinish,             kStatusBootFileError,        S::kIdle},
-  {S::kBootData,          E::kWritten,   M::kAny,         true,   P::kNone,          T::kNextBootByte,       0,                           S::kBootData},
-  {S::kBootData,          E::kMore,      M::kAny,         false,  P::kNone,          T::kSendBootByte,       0,                           S::kBootData},
-  {S::kBootData,          E::kEnd,       M::kAny,         false,  P::kNone,          T::kSendBootEnd,        0,                           S::kBootEnd},
+  {S::kBootData,          E::kWritten,   M::kAny,         true,   P::kNone,          T::kNextBootByte,       {},                          S::kBootData},
+  {S::kBootData,          E::kMore,      M::kAny,         false,  P::kNone,          T::kSendBootByte,       {},                          S::kBootData},
+  {S::kBootData,          E::kEnd,       M::kAny,         false,  P::kNone,          T::kSendBootEnd,        {},                          S::kBootEnd},
 
-  {S::kBootEnd,           E::kWritten,   M::kReplyDriven, true,   P::kNone,          T::kAwait,              0,                           S::kBootEnd},
-  {S::kBootEnd,           E::kWritten,   M::kTimed,       true,   P::kTimedRecord,   T::kOpenLoader,         0,                           S::kLoaderRecord},
-  {S::kBootEnd,           E::kAnswer,    M::kAny,         true,   P::kNone,          T::kCheckAnswer,        0,                           S::kBootEnd},
-  {S::kBootEnd,           E::kRight,     M::kAny,         false,  P::kNone,          T::kOpenLoader,         0,                           S::kLoaderRecord},
+  {S::kBootEnd,           E::kWritten,   M::kReplyDriven, true,   P::kNone,          T::kAwait,              {},                          S::kBootEnd},
+  {S::kBootEnd,           E::kWritten,   M::kTimed,       true,   P::kTimedRecord,   T::kOpenLoader,         {},                          S::kLoaderRecord},
+  {S::kBootEnd,           E::kAnswer,    M::kAny,         true,   P::kNone,          T::kCheckAnswer,        {},                          S::kBootEnd},
+  {S::kBootEnd,           E::kRight,     M::kAny,         false,  P::kNone,          T::kOpenLoader,         {},                          S::kLoaderRecord},
   {S::kBootEnd,           E::kWrong,     M::kAny,         false,  P::kNone,          T::kFinish,             kStatusSerialError,          S::kIdle},
 
-  {S::kLoaderRecord,      E::kReady,     M::kAny,         false,  P::kNone,          T::kReadLoaderRecord,   0,                           S::kLoaderRecord},
-  {S::kLoaderRecord,      E::kWritten,   M::kReplyDriven, true,   P::kNone,          T::kAwait,              0,                           S::kLoaderRecord},
-  {S::kLoaderRecord,      E::kWritten,   M::kTimed,       true,   P::kTimedRecord,   T::kReadLoaderRecord,   0,                           S::kLoaderRecord},
-  {S::kLoaderRecord,      E::kAnswer,    M::kAny,         true,   P::kNone,          T::kReadLoaderRecord,   0,                           S::kLoaderRecord},
-  {S::kLoaderRecord,      E::kMore,      M::kAny,         false,  P::kNone,          T::kSendLoaderRecord,   0,                           S::kLoaderRecord},
-  {S::kLoaderRecord,      E::kEnd,       M::kAny,         false,  P::kNone,          T::kSendStartLoader,    0,                           S::kLoaderStart},
+  {S::kLoaderRecord,      E::kReady,     M::kAny,         false,  P::kNone,          T::kReadLoaderRecord,   {},                          S::kLoaderRecord},
+  {S::kLoaderRecord,      E::kWritten,   M::kReplyDriven, true,   P::kNone,          T::kAwait,              {},                          S::kLoaderRecord},
+  {S::kLoaderRecord,      E::kWritten,   M::kTimed,       true,   P::kTimedRecord,   T::kReadLoaderRecord,   {},                          S::kLoaderRecord},
+  {S::kLoaderRecord,      E::kAnswer,    M::kAny,         true,   P::kNone,          T::kReadLoaderRecord,   {},                          S::kLoaderRecord},
+  {S::kLoaderRecord,      E::kMore,      M::kAny,         false,  P::kNone,          T::kSendLoaderRecord,   {},                          S::kLoaderRecord},
+  {S::kLoaderRecord,      E::kEnd,       M::kAny,         false,  P::kNone,          T::kSendStartLoader,    {},                          S::kLoaderStart},
   {S::kLoaderRecord,      E::kBroken,    M::kAny,         false,  P::kNone,          T::kFinish,             kStatusLoaderFileError,      S::kIdle},
 
-  {S::kLoaderStart,       E::kWritten,   M::kReplyDriven, true,   P::kNone,          T::kAwait,              0,                           S::kLoaderStart},
-  {S::kLoaderStart,       E::kWritten,   M::kTimed,       true,   P::kNone,          T::kNothing,            0,                           S::kLoaderStart},
-  {S::kLoaderStart,       E::kAnswer,    M::kAny,         true,   P::kNone,          T::kSendClearOffsets,   0,                           S::kClearOffsets},
-  {S::kLoaderStart,       E::kExpired,   M::kAny,         false,  P::kNone,          T::kCancelAnswer,       0,                           S::kLoaderStart},
-  {S::kLoaderStart,       E::kReady,     M::kAny,         false,  P::kNone,          T::kSendClearOffsets,   0,                           S::kClearOffsets},
+  {S::kLoaderStart,       E::kWritten,   M::kReplyDriven, true,   P::kNone,          T::kAwait,              {},                          S::kLoaderStart},
+  {S::kLoaderStart,       E::kWritten,   M::kTimed,       true,   P::kNone,          T::kNothing,            {},                          S::kLoaderStart},
+  {S::kLoaderStart,       E::kAnswer,    M::kAny,         true,   P::kNone,          T::kSendClearOffsets,   {},                          S::kClearOffsets},
+  {S::kLoaderStart,       E::kExpired,   M::kAny,         false,  P::kNone,          T::kCancelAnswer,       {},                          S::kLoaderStart},
+  {S::kLoaderStart,       E::kReady,     M::kAny,         false,  P::kNone,          T::kSendClearOffsets,   {},                          S::kClearOffsets},
 
-  {S::kClearOffsets,      E::kWritten,   M::kAny,         true,   P::kNone,          T::kAwait,              0,                           S::kClearOffsets},
-  {S::kClearOffsets,      E::kAnswer,    M::kAny,         true,   P::kAdapter1Reply, T::kCheckAnswer,        0,                           S::kClearOffsets},
-  {S::kClearOffsets,      E::kRight,     M::kAny,         false,  P::kNone,          T::kSendErase,          0,                           S::kErase},
+  {S::kClearOffsets,      E::kWritten,   M::kAny,         true,   P::kNone,          T::kAwait,              {},                          S::kClearOffsets},
+  {S::kClearOffsets,      E::kAnswer,    M::kAny,         true,   P::kAdapter1Reply, T::kCheckAnswer,        {},                          S::kClearOffsets},
+  {S::kClearOffsets,      E::kRight,     M::kAny,         false,  P::kNone,          T::kSendErase,          {},                          S::kErase},
   {S::kClearOffsets,      E::kWrong,     M::kAny,         false,  P::kNone,          T::kFinish,             kStatusClearFailed,          S::kIdle},
 
-  {S::kErase,             E::kWritten,   M::kAny,         true,   P::kNone,          T::kAwait,              0,                           S::kErase},
-  {S::kErase,             E::kAnswer,    M::kAny,         true,   P::kAdapter1Reply, T::kCheckAnswer,        0,                           S::kErase},
-  {S::kErase,             E::kRight,     M::kAny,         false,  P::kNone,          T::kOpenFirmware,       0,                           S::kApplicationRecord},
+  {S::kErase,             E::kWritten,   M::kAny,         true,   P::kNone,          T::kAwait,              {},                          S::kErase},
+  {S::kErase,             E::kAnswer,    M::kAny,         true,   P::kAdapter1Reply, T::kCheckAnswer,        {},                          S::kErase},
+  {S::kErase,             E::kRight,     M::kAny,         false,  P::kNone,          T::kOpenFirmware,       {},                          S::kApplicationRecord},
   {S::kErase,             E::kWrong,     M::kAny,         false,  P::kNone,          T::kFinish,             kStatusEraseFailed,          S::kIdle},
 
-  {S::kApplicationRecord, E::kReady,     M::kAny,         false,  P::kNone,          T::kReadFirmwareRecord, 0,                           S::kApplicationRecord},
-  {S::kApplicationRecord, E::kWritten,   M::kAny,         true,   P::kNone,          T::kAwait,              0,                           S::kApplicationRecord},
-  {S::kApplicationRecord, E::kAnswer,    M::kAny,         true,   P::kAdapter1Reply, T::kReadFirmwareRecord, 0,                           S::kApplicationRecord},
-  {S::kApplicationRecord, E::kMore,      M::kAny,         false,  P::kNone,          T::kSendFirmwareRecord, 0,                           S::kApplicationRecord},
-  {S::kApplicationRecord, E::kEnd,       M::kAny,         false,  P::kNone,          T::kSendVerify,         0,                           S::kVerify},
+  {S::kApplicationRecord, E::kReady,     M::kAny,         false,  P::kNone,          T::kReadFirmwareRecord, {},                          S::kApplicationRecord},
+  {S::kApplicationRecord, E::kWritten,   M::kAny,         true,   P::kNone,          T::kAwait,              {},                          S::kApplicationRecord},
+  {S::kApplicationRecord, E::kAnswer,    M::kAny,         true,   P::kAdapter1Reply, T::kReadFirmwareRecord, {},                          S::kApplicationRecord},
+  {S::kApplicationRecord, E::kMore,      M::kAny,         false,  P::kNone,          T::kSendFirmwareRecord, {},                          S::kApplicationRecord},
+  {S::kApplicationRecord, E::kEnd,       M::kAny,         false,  P::kNone,          T::kSendVerify,         {},                          S::kVerify},
   {S::kApplicationRecord, E::kEmpty,     M::kAny,         false,  P::kNone,          T::kFinish,             kStatusApplicationFileError, S::kIdle},
   {S::kApplicationRecord, E::kBroken,    M::kAny,         false,  P::kNone,          T::kFinish,             kStatusApplicationFileError, S::kIdle},
 
-  {S::kVerify,            E::kWritten,   M::kAny,         true,   P::kNone,          T::kAwait,              0,                           S::kVerify},
-  {S::kVerify,            E::kAnswer,    M::kAny,         false,  P::kNone,          T::kCheckAnswer,        0,                           S::kVerify},
+  {S::kVerify,            E::kWritten,   M::kAny,         true,   P::kNone,          T::kAwait,              {},                          S::kVerify},
+  {S::kVerify,            E::kAnswer,    M::kAny,         false,  P::kNone,          T::kCheckAnswer,        {},                          S::kVerify},
   {S::kVerify,            E::kRight,     M::kAny,         false,  P::kNone,          T::kFinish,             kStatusDone,                 S::kIdle},
   {S::kVerify,            E::kWrong,     M::kAny,         false,  P::kNone,          T::kFinish,             kStatusCheckFailed,          S::kIdle},
 

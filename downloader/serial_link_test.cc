@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 // Keeps what the link reported and lets a test wait for the final status.
 class RecordingObserver : public LinkObserver {
  public:
-  void OnStatus(int code, const std::string& detail) override {
+  void OnStatus(StatusCode code, const std::string& detail) override {
     std::lock_guard lock(mutex_);
     statuses.push_back(code);
     if (EndsDownload(code)) {

@@ -2,7 +2,7 @@
 
 namespace kld58 {
 
-const char* StatusText(int code) {
+const char* StatusText(StatusCode code) {
   switch (code) {
     case kStatusBoot:
       return "Sending Boot file...";

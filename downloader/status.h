@@ -29,10 +29,10 @@ enum StatusCode : int {
 
 // The status line text for `code`, or nullptr for a code that has none (the
 // status line then keeps its text; a negative code still ends the download).
-const char* StatusText(int code);
+const char* StatusText(StatusCode code);
 
 // True for every code that ends a download, "All done" included.
-inline bool EndsDownload(int code) { return code < 0; }
+inline bool EndsDownload(StatusCode code) { return code < 0; }
 
 // Text shown when the user confirms the power prompt, before the first report.
 inline constexpr char kSynchronizingText[] = "Synchronizing with the drive...";

@@ -37,7 +37,8 @@ void LoopbackTestLink::Carry(const Actions& actions) {
       case Action::Kind::kReport:
         if (action.report == ReportKind::kStatus) {
           run_.statuses.push_back(action.value);
-          if (EndsDownload(action.value)) finished_ = true;
+          run_.countdown_at_status.push_back(reload_);
+          if (EndsDownload(ReportedStatus(action))) finished_ = true;
         } else if (action.report == ReportKind::kProgress) {
           run_.progress.push_back(action.value);
         } else {

@@ -32,7 +32,7 @@ class CKLD58_DownloaderDlg::Reporter : public LinkObserver {
  public:
   explicit Reporter(CKLD58_DownloaderDlg* dialog) : dialog_(dialog), bridge_(dialog) {}
 
-  void OnStatus(int code, const std::string& detail) override {
+  void OnStatus(StatusCode code, const std::string& detail) override {
     progress_.OnStatus(code);
     bridge_.PostAndWait([this, code, detail] {
       const bool ended = dialog_->form_.Status(code, detail);
