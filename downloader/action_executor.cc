@@ -192,7 +192,7 @@ void ActionExecutor::Report(const Action& action) {
       if (code == kStatusSerialError)
         detail = line_error_;
       else if (EndsDownload(code))
-        detail = protocol_.file_error();
+        detail = protocol_.file_problem().Message();
       if (EndsDownload(code)) EndLink();
       observer_.OnStatus(code, detail);
       break;

@@ -43,8 +43,8 @@ TEST(EventLoopTest, DeadlinesAndWakeUps) {
 
 TEST(EventLoopTest, HangUpOfTheFarEndIsReported) {
   DriveLine line;
-  std::string error;
-  ASSERT_TRUE(line.OpenPseudoTerminal(0, false, &error)) << error;
+  const base::Result opened = line.OpenPseudoTerminal(0, false);
+  ASSERT_TRUE(opened.ok) << opened.Message();
   SerialPort port;
   ASSERT_TRUE(port.Open(line.path(), 0).ok);
   Watch watches[1] = {{port.fd(), true, true}};

@@ -54,24 +54,21 @@ Action Report(ReportKind report, int value) {
 
 // The firmware file ended without a data record: reporting "All done" then
 // would leave the drive empty unnoticed.
-std::string NoDataRecords(const SRecordReader& reader) {
-  return reader.error_prefix() + "no data records";
+base::Result NoDataRecords(const SRecordReader& reader) {
+  base::Result result;
+  result.Fail(reader.place(), "no data records");
+  return result;
 }
 
-// Reads every record of `reader`; false with `error` set on a malformed one.
-// `records` counts the data records read, `packet_bytes` the bytes of their
-// packets.
-bool ReadThrough(SRecordReader& reader, std::string* error, int* records,
-                 std::uint64_t* packet_bytes) {
+// Reads every record of `reader`, failing on a malformed one. `records`
+// counts the data records read, `packet_bytes` the bytes of their packets.
+base::Result ReadThrough(SRecordReader& reader, int* records, std::uint64_t* packet_bytes) {
   *records = 0;
   *packet_bytes = 0;
   for (;;) {
     const int count = reader.ReadRecord();
-    if (count == 0) return true;
-    if (count < 0) {
-      *error = reader.error();
-      return false;
-    }
+    if (count == 0) return reader.problem();
+    if (count < 0) return reader.problem();
     ++*records;
     *packet_bytes += static_cast<std::uint64_t>(count) + kPacketOverhead;
   }
@@ -107,7 +104,7 @@ struct DownloadProtocol::Session {
   ProtocolState state = ProtocolState::kIdle;
   bool awaiting_reply = false;
   std::deque<std::uint8_t> received;
-  std::string file_error;
+  base::Result file_problem{true, {}, {}};
 
   BootImage boot_image = {};
   std::size_t boot_bytes_sent = 0;
@@ -290,9 +287,8 @@ struct DownloadProtocol::Session {
     Status(kStatusBoot);
     Purge();
     SRecordReader reader(files.boot);
-    std::string error;
-    if (!LoadBootImage(reader, &boot_image, &error)) {
-      file_error = error;
+    if (base::Result loaded = LoadBootImage(reader, &boot_image); !loaded.ok) {
+      file_problem = std::move(loaded);
       return Event::kBroken;
     }
     boot_bytes_sent = 0;
@@ -304,7 +300,7 @@ struct DownloadProtocol::Session {
   Event ReadRecord(SRecordReader& reader, Event at_end) {
     const int count = reader.ReadRecord();
     if (count < 0) {
-      file_error = reader.error();
+      file_problem = reader.problem();
       return Event::kBroken;
     }
     record_size = static_cast<std::size_t>(count);
@@ -315,38 +311,33 @@ struct DownloadProtocol::Session {
     // CheckDownloadFiles refuses such a file before anything is sent; this
     // stays for a protocol armed with files nobody checked.
     const Event event = ReadRecord(*firmware, firmware_total == 0 ? Event::kEmpty : Event::kEnd);
-    if (event == Event::kEmpty) file_error = NoDataRecords(*firmware);
+    if (event == Event::kEmpty) file_problem = NoDataRecords(*firmware);
     return event;
   }
 };
 
-bool CheckDownloadFiles(const DownloadFiles& files, FileProblem* problem, TransferSizes* sizes) {
-  std::string error;
+FileCheck CheckDownloadFiles(const DownloadFiles& files) {
+  FileCheck check;
+  const auto failed = [&check](StatusCode status, base::Result problem) {
+    static_cast<base::Result&>(check) = std::move(problem);
+    check.status = status;
+    return check;
+  };
   SRecordReader boot(files.boot);
   BootImage image;
-  if (!LoadBootImage(boot, &image, &error)) {
-    *problem = {kStatusBootFileError, error};
-    return false;
-  }
-  TransferSizes counted;
-  counted.boot = kBootImageSize;  // one byte per write, whatever the file holds
+  if (base::Result loaded = LoadBootImage(boot, &image); !loaded.ok)
+    return failed(kStatusBootFileError, std::move(loaded));
+  check.sizes.boot = kBootImageSize;  // one byte per write, whatever the file holds
   int records = 0;
   SRecordReader loader(files.loader);
-  if (!ReadThrough(loader, &error, &records, &counted.loader)) {
-    *problem = {kStatusLoaderFileError, error};
-    return false;
-  }
+  if (base::Result read = ReadThrough(loader, &records, &check.sizes.loader); !read.ok)
+    return failed(kStatusLoaderFileError, std::move(read));
   SRecordReader firmware(files.firmware);
-  if (!ReadThrough(firmware, &error, &records, &counted.application)) {
-    *problem = {kStatusApplicationFileError, error};
-    return false;
-  }
-  if (records == 0) {
-    *problem = {kStatusApplicationFileError, NoDataRecords(firmware)};
-    return false;
-  }
-  if (sizes) *sizes = counted;
-  return true;
+  if (base::Result read = ReadThrough(firmware, &records, &check.sizes.application); !read.ok)
+    return failed(kStatusApplicationFileError, std::move(read));
+  if (records == 0) return failed(kStatusApplicationFileError, NoDataRecords(firmware));
+  check.ok = true;
+  return check;
 }
 
 DownloadProtocol::DownloadProtocol() : session_(std::make_unique<Session>()) {}
@@ -395,7 +386,7 @@ Actions DownloadProtocol::Handle(transitions::Event event) {
 ProtocolState DownloadProtocol::state() const { return session_->state; }
 bool DownloadProtocol::armed() const { return session_->armed; }
 bool DownloadProtocol::awaiting_reply() const { return session_->awaiting_reply; }
-const std::string& DownloadProtocol::file_error() const { return session_->file_error; }
+const base::Result& DownloadProtocol::file_problem() const { return session_->file_problem; }
 std::uint8_t DownloadProtocol::flash_check() const { return session_->flash_check; }
 
 }  // namespace kld58

@@ -46,6 +46,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "downloader/download_file.h"
 #include "downloader/status.h"
 #include "downloader/wire.h"
@@ -111,15 +112,6 @@ struct DownloadFiles {
   DownloadFile firmware;
 };
 
-// A file of a download that would end it with a file error: the status it
-// would end with (kStatusBootFileError, kStatusLoaderFileError or
-// kStatusApplicationFileError) and where and why ("loader.sre:3: checksum
-// mismatch").
-struct FileProblem {
-  StatusCode status = kStatusBootFileError;
-  std::string where;
-};
-
 // Bytes each sending phase puts on the line, record framing included: what a
 // progress display counts against, and what the line rate divides.
 struct TransferSizes {
@@ -129,14 +121,21 @@ struct TransferSizes {
   bool operator==(const TransferSizes&) const = default;
 };
 
+// The outcome of checking the files of a download: ok with the sizes each
+// phase sends, or where and why the first bad file (in the order boot,
+// loader, firmware) is bad ("loader.sre:3: checksum mismatch") and the
+// status the download would have ended with (kStatusBootFileError,
+// kStatusLoaderFileError or kStatusApplicationFileError).
+struct FileCheck : base::Result {
+  StatusCode status = kStatusBootFileError;
+  TransferSizes sizes;
+};
+
 // Reads all three files through exactly as the download will, so that a bad
 // one is refused before the first byte goes to the port: found mid-transfer
 // it would leave the drive with its flash erased and no firmware. A firmware
-// file without a data record is bad too. False with `problem` filled for the
-// first bad file, in the order boot, loader, firmware; true with `sizes`
-// (when given) filled.
-bool CheckDownloadFiles(const DownloadFiles& files, FileProblem* problem,
-                        TransferSizes* sizes = nullptr);
+// file without a data record is bad too.
+FileCheck CheckDownloadFiles(const DownloadFiles& files);
 
 // Countdown lengths, in seconds, and the pauses of the timed pacing mode.
 inline constexpr int kArmedCountdown = 6;
@@ -177,8 +176,8 @@ class DownloadProtocol {
   // can use it instead of tracking RequestReply and CancelReply).
   bool awaiting_reply() const;
   // Where and why the last file error happened ("firmware.sre:7: checksum
-  // mismatch"); empty when none did.
-  const std::string& file_error() const;
+  // mismatch"); ok when none did.
+  const base::Result& file_problem() const;
   // The XOR over the application bytes sent so far, seeded with 0xA5.
   std::uint8_t flash_check() const;
 

@@ -356,7 +356,7 @@ TEST(DownloadProtocolTest, FileErrorsSayWhere) {
   DriveModel drive;
   LoopbackTestLink link(protocol, drive);
   link.Download(Files(BootText(), kSampleLine + "\nS5030001FB\n", kSampleLine), 0);
-  EXPECT_EQ(protocol.file_error(), "loader.sre:3: record kind S5 not accepted");
+  EXPECT_EQ(protocol.file_problem().Message(), "loader.sre:3: record kind S5 not accepted");
 }
 
 TEST(DownloadProtocolTest, TimingRulesAtTheEdges) {
@@ -485,14 +485,13 @@ namespace {
 TEST(DownloadProtocolTest, SampleFilesDownloadWhole) {
   const std::string folder = KLD58_EXAMPLES_DIR "/Firmware/";
   DownloadFiles files;
-  std::string error;
-  ASSERT_TRUE(LoadDownloadFile(folder + "Boots_ne.sre", &files.boot, &error)) << error;
-  ASSERT_TRUE(LoadDownloadFile(folder + "Apu_ne.sre", &files.loader, &error)) << error;
-  ASSERT_TRUE(LoadDownloadFile(folder + "Firmware_demo.sre", &files.firmware, &error)) << error;
+  ASSERT_EQ(LoadDownloadFile(folder + "Boots_ne.sre", &files.boot).Message(), "");
+  ASSERT_EQ(LoadDownloadFile(folder + "Apu_ne.sre", &files.loader).Message(), "");
+  ASSERT_EQ(LoadDownloadFile(folder + "Firmware_demo.sre", &files.firmware).Message(), "");
 
   SRecordReader boot_reader(files.boot);
   BootImage expected_boot;
-  ASSERT_TRUE(LoadBootImage(boot_reader, &expected_boot, &error)) << error;
+  ASSERT_EQ(LoadBootImage(boot_reader, &expected_boot).Message(), "");
   for (int adapter : {0, 1}) {
     SCOPED_TRACE(adapter);
     DownloadProtocol protocol;

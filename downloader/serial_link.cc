@@ -46,20 +46,22 @@ class SerialLink::Worker {
     }
   }
 
-  bool Start(std::string* caption, std::string* message) {
-    if (!command_wake_.Open() || !abort_wake_.Open()) {
-      *caption = "Event create Error";
-      *message = "Error creating event";
-      return false;
-    }
+  WorkerResult Start() {
+    WorkerResult result;
+    const auto failed = [&result](const char* caption, const char* message) {
+      result.caption = caption;
+      result.Fail({}, message);
+      return result;
+    };
+    if (!command_wake_.Open() || !abort_wake_.Open())
+      return failed("Event create Error", "Error creating event");
     try {
       thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
-      *caption = "Thread create Error";
-      *message = "Error creating thread";
-      return false;
+      return failed("Thread create Error", "Error creating thread");
     }
-    return true;
+    result.ok = true;
+    return result;
   }
 
   bool finished() const { return finished_; }
@@ -143,13 +145,17 @@ SerialLink::SerialLink(LinkObserver& observer) : observer_(observer) {}
 
 SerialLink::~SerialLink() = default;
 
-bool SerialLink::StartWorker(std::string* caption, std::string* message) {
-  if (worker_ && !worker_->finished()) return true;
+WorkerResult SerialLink::StartWorker() {
+  if (worker_ && !worker_->finished()) {
+    WorkerResult running;
+    running.ok = true;
+    return running;
+  }
   worker_.reset();  // a worker that ended on a failed wait is replaced
   auto worker = std::make_unique<Worker>(observer_);
-  if (!worker->Start(caption, message)) return false;
-  worker_ = std::move(worker);
-  return true;
+  WorkerResult started = worker->Start();
+  if (started.ok) worker_ = std::move(worker);
+  return started;
 }
 
 void SerialLink::Arm(SerialPort&& port, DownloadFiles files, int adapter_index, int baud_rate) {

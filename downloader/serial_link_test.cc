@@ -84,8 +84,7 @@ class SerialLinkTest : public ::testing::Test {
  protected:
   // Opens the drive's line and arms the link; false when that failed.
   bool Arm(PtyDrive& drive, int adapter_index, DownloadFiles files = SmallFiles()) {
-    std::string caption, message;
-    if (!link.StartWorker(&caption, &message)) return false;
+    if (!link.StartWorker().ok) return false;
     SerialPort port;
     if (!port.Open(drive.device(), 4).ok) return false;
     link.Arm(std::move(port), std::move(files), adapter_index, 115200);

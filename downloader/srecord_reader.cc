@@ -3,8 +3,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "base/result.h"
-
 namespace kld58 {
 
 namespace {
@@ -51,17 +49,15 @@ std::string Printable(char c) {
 
 SRecordReader::SRecordReader(const DownloadFile& file) : text_(file.text), name_(file.name) {}
 
-std::string SRecordReader::error_prefix() const {
-  return name_ + ":" + std::to_string(line_number_) + ": ";
-}
+base::Where SRecordReader::place() const { return {name_, line_number_}; }
 
 int SRecordReader::Fail(const std::string& what, int column) {
-  error_ = base::FormatProblem({name_, static_cast<int>(line_number_), column}, what);
+  problem_.Fail({name_, line_number_, column}, what);
   return -1;
 }
 
 int SRecordReader::ReadRecord() {
-  if (!error_.empty()) return -1;
+  if (!problem_.ok) return -1;
   address_ = 0;
   for (;;) {
     const std::size_t end = text_.find('\n', position_);

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "downloader/download_file.h"
 
 namespace kld58 {
@@ -34,7 +35,7 @@ class SRecordReader {
 
   // Gives the data count n (> 0) of the next data record, with address() and
   // data() filled; 0 at the end of the data; -1 on a format error, with
-  // error() saying where ("loader.sre:3: checksum mismatch"). A data record
+  // problem() saying where and what ("loader.sre:3: checksum mismatch"). A data record
   // without data bytes is skipped like an S0 record. After -1 the reader
   // stays at the bad line and gives -1 again.
   int ReadRecord();
@@ -44,9 +45,10 @@ class SRecordReader {
 
   // Characters read so far: each line's length plus one (its line feed).
   std::uint64_t consumed_count() const { return consumed_; }
-  const std::string& error() const { return error_; }
-  // "NAME:LINE: " of the line read last, to place errors found by callers.
-  std::string error_prefix() const;
+  // Ok until a format error was found.
+  const base::Result& problem() const { return problem_; }
+  // The file and line read last, to place errors found by callers.
+  base::Where place() const;
 
  private:
   // Records `what` at the current line (and `column`, from 1, when known).
@@ -59,7 +61,7 @@ class SRecordReader {
   std::uint64_t consumed_ = 0;
   std::uint32_t address_ = 0;
   std::uint8_t data_[kRecordBufferSize] = {};
-  std::string error_;
+  base::Result problem_{true, {}, {}};  // ok until a format error
 };
 
 }  // namespace kld58

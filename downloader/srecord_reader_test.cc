@@ -28,7 +28,7 @@ std::vector<Record> ReadAll(const std::string& text, int* result, std::string* e
   while ((count = reader.ReadRecord()) > 0)
     records.push_back({reader.address(), {reader.data(), reader.data() + count}});
   *result = count;
-  if (error) *error = reader.error();
+  if (error) *error = reader.problem().Message();
   return records;
 }
 
@@ -217,8 +217,8 @@ TEST(BootImageTest, RecordsMustStayInsideTheBootArea) {
     SRecordReader reader(file);
     BootImage image;
     image.fill(0xEE);
-    std::string error;
-    EXPECT_EQ(LoadBootImage(reader, &image, &error), c.ok) << error;
+    const base::Result loaded = LoadBootImage(reader, &image);
+    EXPECT_EQ(loaded.ok, c.ok) << loaded.Message();
     if (c.ok) {
       const std::size_t offset = c.address - kBootImageStart;
       EXPECT_EQ(image[offset], 0x5A);
@@ -230,17 +230,22 @@ TEST(BootImageTest, RecordsMustStayInsideTheBootArea) {
 }
 
 TEST(BootImageTest, ErrorsSayWhere) {
-  std::string error;
   BootImage image;
   const DownloadFile outside = DownloadFileFromText("boot.sre", "S10601001234565C\n");
   SRecordReader outside_reader(outside);
-  EXPECT_FALSE(LoadBootImage(outside_reader, &image, &error));
-  EXPECT_EQ(error, "boot.sre:1: record of 3 bytes at 0x100 is outside the boot area 0xFA40-0xFDFE");
+  const base::Result outside_result = LoadBootImage(outside_reader, &image);
+  EXPECT_FALSE(outside_result.ok);
+  EXPECT_EQ(outside_result.where.line, 1);
+  EXPECT_EQ(outside_result.Message(),
+            "boot.sre:1: record of 3 bytes at 0x100 is outside the boot area 0xFA40-0xFDFE");
 
   const DownloadFile malformed = DownloadFileFromText("boot.sre", "\nS1\n");
   SRecordReader malformed_reader(malformed);
-  EXPECT_FALSE(LoadBootImage(malformed_reader, &image, &error));
-  EXPECT_EQ(error, "boot.sre:2: record too short");
+  const base::Result malformed_result = LoadBootImage(malformed_reader, &image);
+  EXPECT_FALSE(malformed_result.ok);
+  EXPECT_EQ(malformed_result.where.file, "boot.sre");
+  EXPECT_EQ(malformed_result.where.line, 2);
+  EXPECT_EQ(malformed_result.Message(), "boot.sre:2: record too short");
 }
 
 TEST(BootImageTest, FileWithoutDataGivesZeros) {
@@ -248,8 +253,7 @@ TEST(BootImageTest, FileWithoutDataGivesZeros) {
   SRecordReader reader(file);
   BootImage image;
   image.fill(0xEE);
-  std::string error;
-  ASSERT_TRUE(LoadBootImage(reader, &image, &error));
+  ASSERT_TRUE(LoadBootImage(reader, &image).ok);
   EXPECT_EQ(std::count(image.begin(), image.end(), 0), static_cast<long>(kBootImageSize));
 }
 
@@ -279,8 +283,8 @@ class DownloadFileTest : public ::testing::Test {
 TEST_F(DownloadFileTest, ReadsLikeATextModeOpen) {
   const std::string path = Write("a.sre", "S10601001234565C\r\n\r\nS9030000FC\r\rX");
   DownloadFile file;
-  std::string error;
-  ASSERT_TRUE(LoadDownloadFile(path, &file, &error)) << error;
+  const base::Result loaded = LoadDownloadFile(path, &file);
+  ASSERT_TRUE(loaded.ok) << loaded.Message();
   EXPECT_EQ(file.text, "S10601001234565C\n\nS9030000FC\r\rX");
   EXPECT_EQ(file.size_on_disk, 33u);
   EXPECT_EQ(file.name, path);
@@ -288,14 +292,14 @@ TEST_F(DownloadFileTest, ReadsLikeATextModeOpen) {
 
 TEST_F(DownloadFileTest, MissingFileFolderOrDeviceFailsAndLeavesTheFileAlone) {
   DownloadFile file = DownloadFileFromText("kept", "S9030000FC\n");
-  std::string error;
   const std::string missing = (dir_ / "missing.sre").string();
-  EXPECT_FALSE(LoadDownloadFile(missing, &file, &error));
-  EXPECT_EQ(error, missing + ": No such file or directory");
-  EXPECT_FALSE(LoadDownloadFile(dir_.path().string(), &file, &error));
-  EXPECT_EQ(error, dir_.path().string() + ": is a directory");
-  EXPECT_FALSE(LoadDownloadFile("/dev/zero", &file, &error));
-  EXPECT_EQ(error, "/dev/zero: not a regular file");
+  const base::Result no_file = LoadDownloadFile(missing, &file);
+  EXPECT_FALSE(no_file.ok);
+  EXPECT_EQ(no_file.where.file, missing);
+  EXPECT_EQ(no_file.Message(), missing + ": No such file or directory");
+  EXPECT_EQ(LoadDownloadFile(dir_.path().string(), &file).Message(),
+            dir_.path().string() + ": is a directory");
+  EXPECT_EQ(LoadDownloadFile("/dev/zero", &file).Message(), "/dev/zero: not a regular file");
   EXPECT_EQ(file.name, "kept");
 }
 

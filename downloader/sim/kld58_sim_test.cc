@@ -66,9 +66,9 @@ TEST(SimOptionsTest, FaultSpecifications) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     DriveFault fault;
-    std::string error;
-    ASSERT_EQ(ParseDriveFault(c.kind, c.text, &fault, &error), c.ok);
-    EXPECT_EQ(error, c.error);
+    const base::Result parsed = ParseDriveFault(c.kind, c.text, &fault);
+    ASSERT_EQ(parsed.ok, c.ok);
+    EXPECT_EQ(parsed.Message(), c.error);
     if (!c.ok) continue;
     EXPECT_EQ(fault.kind, c.kind);
     EXPECT_EQ(fault.state, c.state);

@@ -6,17 +6,17 @@
 
 namespace kld58 {
 
-bool ParseDriveFault(DriveFault::Kind kind, const std::string& text, DriveFault* fault,
-                     std::string* error) {
+base::Result ParseDriveFault(DriveFault::Kind kind, const std::string& text, DriveFault* fault) {
+  base::Result result;
   const std::size_t colon = text.find(':');
   const std::string name = text.substr(0, colon);
   DriveFault parsed;
   parsed.kind = kind;
   if (!StateFromName(name, &parsed.state)) {
-    *error = "'" + name +
-             "' is not a state (sync, boot-data, boot-end, loader-record, loader-start, "
-             "clear-offsets, erase, application-record, verify)";
-    return false;
+    result.Fail({}, "'" + name +
+                        "' is not a state (sync, boot-data, boot-end, loader-record, "
+                        "loader-start, clear-offsets, erase, application-record, verify)");
+    return result;
   }
   if (colon != std::string::npos) {
     const bool takes_number =
@@ -27,9 +27,10 @@ bool ParseDriveFault(DriveFault::Kind kind, const std::string& text, DriveFault*
     const long value = std::strtol(number.c_str(), &end, 10);
     if (!takes_number || number.empty() || *end != '\0' || errno != 0 || value < 1 ||
         value > INT_MAX) {
-      *error = takes_number ? "'" + number + "' in '" + text + "' is not a positive whole number"
-                            : "'" + text + "' takes no number";
-      return false;
+      result.Fail({}, takes_number
+                          ? "'" + number + "' in '" + text + "' is not a positive whole number"
+                          : "'" + text + "' takes no number");
+      return result;
     }
     if (kind == DriveFault::Kind::kLateAnswer)
       parsed.late_ms = static_cast<int>(value);
@@ -37,7 +38,8 @@ bool ParseDriveFault(DriveFault::Kind kind, const std::string& text, DriveFault*
       parsed.nth = static_cast<int>(value);
   }
   *fault = parsed;
-  return true;
+  result.ok = true;
+  return result;
 }
 
 }  // namespace kld58
