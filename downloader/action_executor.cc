@@ -1,8 +1,7 @@
 #include "downloader/action_executor.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace kld58 {
@@ -63,11 +62,8 @@ void ActionExecutor::Shutdown() {
 
 Watch ActionExecutor::PortWatch() const {
   Watch watch;
-  if (port_usable_ && !pause_until_) {
-    watch.handle = port_.fd();
-    watch.read = true;
-    watch.write = write_pending_ && out_sent_ < out_.size();
-  }
+  if (port_usable_ && !pause_until_)
+    watch = port_.WatchFor(write_pending_ && out_sent_ < out_.size());
   return watch;
 }
 
@@ -101,15 +97,15 @@ void ActionExecutor::OnWoken(const Watch& port) {
 void ActionExecutor::HandlePort(const Watch& port) {
   if (port.readable) {
     std::uint8_t buffer[256];
-    const long got = port_.ReadSome(buffer, sizeof buffer);
-    if (got < 0) {
-      LinkFailed(std::string("read failed: ") + std::strerror(errno));
+    const PortTransfer got = port_.ReadSome(buffer, sizeof buffer);
+    if (got.error) {
+      LinkFailed("read failed: " + got.error.message());
       return;
     }
-    if (got > 0) {
-      received_ += static_cast<std::uint64_t>(got);
-      observer_.OnWire(false, buffer, static_cast<std::size_t>(got));
-      RunActions(protocol_.OnBytesReceived(buffer, static_cast<std::size_t>(got)));
+    if (got.count > 0) {
+      received_ += got.count;
+      observer_.OnWire(false, buffer, got.count);
+      RunActions(protocol_.OnBytesReceived(buffer, got.count));
       return;  // a hang-up behind the data shows again on the next wait
     }
   }
@@ -223,24 +219,22 @@ void ActionExecutor::StartWrite(const std::vector<std::uint8_t>& bytes) {
 }
 
 void ActionExecutor::WriteMore() {
-  int error = EIO;
-  long written = -1;
-  if (port_usable_) {
-    written = port_.WriteSome(out_.data() + out_sent_, out_.size() - out_sent_);
-    error = errno;
-  }
-  if (written < 0) {
+  // A line already found broken refuses the write as the system would.
+  PortTransfer written;
+  written.error = std::make_error_code(std::errc::io_error);
+  if (port_usable_) written = port_.WriteSome(out_.data() + out_sent_, out_.size() - out_sent_);
+  if (written.error) {
     const bool was_starting = starting_;
     starting_ = false;
     queue_.clear();
-    if (was_starting) observer_.OnStartRefused(error);
-    LinkFailed(std::string("write failed: ") + std::strerror(error));
+    if (was_starting) observer_.OnStartRefused(written.error);
+    LinkFailed("write failed: " + written.error.message());
     return;
   }
-  if (written > 0) {
-    observer_.OnWire(true, out_.data() + out_sent_, static_cast<std::size_t>(written));
-    sent_ += static_cast<std::uint64_t>(written);
-    out_sent_ += static_cast<std::size_t>(written);
+  if (written.count > 0) {
+    observer_.OnWire(true, out_.data() + out_sent_, written.count);
+    sent_ += written.count;
+    out_sent_ += written.count;
   }
   if (starting_) {
     starting_ = false;

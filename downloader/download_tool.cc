@@ -95,11 +95,11 @@ class ConsoleReporter : public LinkObserver {
   void OnProgress(int) override {}
   void OnFirmwareBytes(int) override {}
 
-  void OnStartRefused(int error) override {
+  void OnStartRefused(const std::error_code& error) override {
     std::lock_guard lock(mutex_);
     ClearLine();
-    std::fprintf(stderr, "Error %d sending data to KLD58\n", error);
-    Diagnose(std::strerror(error));
+    std::fprintf(stderr, "Error %d sending data to KLD58\n", error.value());
+    Diagnose(error.message());
   }
 
   void OnWire(bool sent, const std::uint8_t* bytes, std::size_t size) override {

@@ -103,9 +103,9 @@ base::Message DownloaderForm::SetupFailure(const SetupResult& setup) {
   return {base::MessageIcon::kError, setup.caption, setup.headline, setup.Message()};
 }
 
-base::Message DownloaderForm::StartRefused(int error) {
+base::Message DownloaderForm::StartRefused(const std::error_code& error) {
   return {base::MessageIcon::kError, "Serial Port Error",
-          "Error " + std::to_string(error) + " sending data to KLD58"};
+          "Error " + std::to_string(error.value()) + " sending data to KLD58"};
 }
 
 // Captioned like every other box of the dialog, so the user sees one name.

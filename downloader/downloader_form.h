@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/prompts.h"
@@ -71,7 +72,7 @@ class DownloaderForm {
   // Questions and messages.
   static base::Message PowerOnQuestion();
   static base::Message SetupFailure(const SetupResult& setup);
-  static base::Message StartRefused(int error);
+  static base::Message StartRefused(const std::error_code& error);
   // The reminder to show when the dialog closes; only after a download that
   // ended with "All done".
   bool NeedsCloseReminder() const { return download_done_; }

@@ -238,8 +238,8 @@ TEST(DownloaderFormTest, QuestionsAndMessages) {
       // One caption for every box of the dialog.
       {DownloaderForm::CloseReminder(), base::MessageIcon::kInformation, "KLD58 Downloader",
        "Power OFF the drive, Open S0 jumper on R-KLD58 board, then power ON the drive"},
-      {DownloaderForm::StartRefused(5), base::MessageIcon::kError, "Serial Port Error",
-       "Error 5 sending data to KLD58"},
+      {DownloaderForm::StartRefused(std::error_code(5, std::system_category())),
+       base::MessageIcon::kError, "Serial Port Error", "Error 5 sending data to KLD58"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.message.icon, c.icon) << c.text;

@@ -32,12 +32,14 @@ bool WakeUp::Consume() {
   return ::read(handle_, &count, sizeof count) == sizeof count && count > 0;
 }
 
-WaitResult WaitForEvents(std::span<Watch> watches, std::optional<EventClock::time_point> deadline) {
-  constexpr std::size_t kMaxWatches = 8;  // a fixed array: no allocation per wait
-  if (watches.size() > kMaxWatches) {
-    errno = EINVAL;
+WaitResult WaitForEvents(std::span<Watch> watches, std::optional<EventClock::time_point> deadline,
+                         std::error_code* failure) {
+  const auto failed = [failure](int error) {
+    if (failure) *failure = std::error_code(error, std::system_category());
     return WaitResult::kFailed;
-  }
+  };
+  constexpr std::size_t kMaxWatches = 8;  // a fixed array: no allocation per wait
+  if (watches.size() > kMaxWatches) return failed(EINVAL);
   pollfd fds[kMaxWatches] = {};
   for (std::size_t i = 0; i < watches.size(); ++i) {
     Watch& watch = watches[i];
@@ -53,7 +55,7 @@ WaitResult WaitForEvents(std::span<Watch> watches, std::optional<EventClock::tim
     timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
   }
   const int ready = ::ppoll(fds, watches.size(), deadline ? &timeout : nullptr, nullptr);
-  if (ready < 0) return errno == EINTR ? WaitResult::kInterrupted : WaitResult::kFailed;
+  if (ready < 0) return errno == EINTR ? WaitResult::kInterrupted : failed(errno);
   for (std::size_t i = 0; i < watches.size(); ++i) {
     watches[i].readable = (fds[i].revents & POLLIN) != 0;
     watches[i].writable = (fds[i].revents & POLLOUT) != 0;

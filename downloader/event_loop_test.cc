@@ -47,7 +47,7 @@ TEST(EventLoopTest, HangUpOfTheFarEndIsReported) {
   ASSERT_TRUE(opened.ok) << opened.Message();
   SerialPort port;
   ASSERT_TRUE(port.Open(line.path(), 0).ok);
-  Watch watches[1] = {{port.fd(), true, true}};
+  Watch watches[1] = {port.WatchFor(true)};
   EXPECT_EQ(WaitForEvents(watches, EventClock::now() + 1s), WaitResult::kReady);
   EXPECT_TRUE(watches[0].writable);
   EXPECT_FALSE(watches[0].hung_up);

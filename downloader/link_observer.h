@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 #include "downloader/status.h"
 
@@ -23,9 +24,9 @@ class LinkObserver {
   // The synchronisation byte was taken by the port: the download runs and
   // can be aborted.
   virtual void OnStarted() {}
-  // The port refused the synchronisation byte (`error` is errno); a
-  // "Serial line error" status follows and ends the download.
-  virtual void OnStartRefused(int error) {}
+  // The port refused the synchronisation byte (`error` is the system's
+  // reason); a "Serial line error" status follows and ends the download.
+  virtual void OnStartRefused(const std::error_code& error) {}
   // Every chunk written (`sent`) or read, for tracing. Called on the worker
   // thread; must not block.
   virtual void OnWire(bool sent, const std::uint8_t* bytes, std::size_t size) {}

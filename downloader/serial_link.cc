@@ -1,7 +1,6 @@
 #include "downloader/serial_link.h"
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -96,10 +95,11 @@ void SerialLink::Worker::Run() {
   while (!quit_) {
     Watch watches[3] = {
         {command_wake_.handle(), true}, {abort_wake_.handle(), true}, executor.PortWatch()};
-    const WaitResult result = WaitForEvents(watches, executor.NextDeadline());
+    std::error_code failure;
+    const WaitResult result = WaitForEvents(watches, executor.NextDeadline(), &failure);
     if (result == WaitResult::kInterrupted) continue;
     if (result == WaitResult::kFailed) {
-      std::printf("Wait error (%d)\n", errno);
+      std::printf("Wait error (%d)\n", failure.value());
       std::fflush(stdout);
       executor.WaitFailed();
       break;

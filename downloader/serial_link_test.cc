@@ -34,7 +34,7 @@ class RecordingObserver : public LinkObserver {
   void OnProgress(int percent) override { last_percent = percent; }
   void OnFirmwareBytes(int count) override { firmware_bytes = count; }
   void OnStarted() override { started = true; }
-  void OnStartRefused(int error) override { refused_error = error; }
+  void OnStartRefused(const std::error_code& error) override { refused_error = error.value(); }
 
   // Waits for the status that ends the download; 0 when none came in time.
   int WaitForEnd(std::chrono::seconds limit = 20s) {

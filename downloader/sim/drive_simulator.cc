@@ -1,7 +1,6 @@
 #include "downloader/sim/drive_simulator.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -37,10 +36,11 @@ int DriveSimulator::Run(WakeUp* stop) {
     Watch watches[3] = {{line_.handle(), true},
                         {line_.close_watch(), true},
                         {stop ? stop->handle() : kNoHandle, true}};
-    const WaitResult result = WaitForEvents(watches, wake);
+    std::error_code failure;
+    const WaitResult result = WaitForEvents(watches, wake, &failure);
     if (result == WaitResult::kInterrupted) continue;
     if (result == WaitResult::kFailed) {
-      std::fprintf(stderr, "kld58-sim: wait failed: %s\n", std::strerror(errno));
+      std::fprintf(stderr, "kld58-sim: wait failed: %s\n", failure.message().c_str());
       return 2;
     }
     if (watches[2].readable) return ExitCode();

@@ -50,7 +50,7 @@ class CKLD58_DownloaderDlg::Reporter : public LinkObserver {
   void OnStarted() override {
     Show([this] { dialog_->form_.Started(); });
   }
-  void OnStartRefused(int error) override {
+  void OnStartRefused(const std::error_code& error) override {
     bridge_.PostAndWait(
         [this, error] { dialog_->prompts_->Show(DownloaderForm::StartRefused(error)); });
   }
