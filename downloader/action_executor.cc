@@ -184,11 +184,16 @@ void ActionExecutor::Report(const Action& action) {
   switch (action.report) {
     case ReportKind::kStatus: {
       const StatusCode code = ReportedStatus(action);
+      // The line, a file or the drive's answer says why a download failed.
       std::string detail;
-      if (code == kStatusSerialError)
-        detail = line_error_;
-      else if (EndsDownload(code))
-        detail = protocol_.file_problem().Message();
+      if (EndsDownload(code)) {
+        if (code == kStatusSerialError && !line_error_.empty())
+          detail = line_error_;
+        else if (!protocol_.file_problem().ok)
+          detail = protocol_.file_problem().Message();
+        else
+          detail = protocol_.wrong_answer();
+      }
       if (EndsDownload(code)) EndLink();
       observer_.OnStatus(code, detail);
       break;

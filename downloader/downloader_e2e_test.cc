@@ -221,6 +221,7 @@ struct FailureCase {
   std::vector<std::string> simulator;
   std::vector<std::string> tool;
   const char* last_line;
+  const char* reason = nullptr;  // the line below it, when the case pins it down
 };
 
 // Each failure of the download ends with exit code 1 and its status text on
@@ -239,13 +240,27 @@ TEST_F(DownloadToolTest, FailuresEndWithTheirStatus) {
   const std::string after_checksum = Write("after.sre", "S10601001234565CX\n");
   const FailureCase cases[] = {
       {"no answer to sync", {"--silent-in", "sync"}, {}, "Timeout error."},
-      {"wrong sync answer", {"--wrong-answer", "sync"}, {}, "Serial line error"},
-      {"wrong end-of-boot answer", {"--wrong-answer", "boot-end"}, {}, "Serial line error"},
+      // A wrong answer is the bitwise inverse of the right one.
+      {"wrong sync answer",
+       {"--wrong-answer", "sync"},
+       {},
+       "Serial line error",
+       "the drive answered 0x3A (':') in sync where 0xC5 was expected"},
+      {"wrong end-of-boot answer",
+       {"--wrong-answer", "boot-end"},
+       {},
+       "Serial line error",
+       "the drive answered 0xDE in boot-end where 0x21 ('!') was expected"},
       {"clear offsets refused",
        {"--wrong-answer", "clear-offsets"},
        {},
-       "Failed clearing FLASH offsets."},
-      {"erase refused", {"--wrong-answer", "erase"}, {}, "Failed erasing FLASH."},
+       "Failed clearing FLASH offsets.",
+       "the drive answered 0xAD in clear-offsets where 0x52 ('R') was expected"},
+      {"erase refused",
+       {"--wrong-answer", "erase"},
+       {},
+       "Failed erasing FLASH.",
+       "the drive answered 0xAF in erase where 0x50 ('P') was expected"},
       {"wrong flash check", {"--wrong-answer", "verify"}, {}, "Failed checking FLASH"},
       {"silent during the firmware", {"--silent-in", "application-record"}, {}, "Timeout error."},
       {"drive vanishes mid-download",
@@ -274,6 +289,10 @@ TEST_F(DownloadToolTest, FailuresEndWithTheirStatus) {
     const std::vector<std::string> errors = Lines(tool.err());
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0], c.last_line) << tool.err();
+    if (c.reason) {
+      ASSERT_GE(errors.size(), 2u) << tool.err();
+      EXPECT_EQ(errors[1], std::string("kld58-download: ") + c.reason);
+    }
     for (std::size_t i = 1; i < errors.size(); ++i)
       EXPECT_EQ(errors[i].rfind("kld58-download: ", 0), 0u) << errors[i];
     const std::vector<std::string> out = tool.out_lines();

@@ -134,6 +134,14 @@ void DownloaderForm::Synchronizing() {
   view_.close_enabled = false;
 }
 
+void DownloaderForm::NewAttempt() {
+  const std::string stand_by = DownloaderView().status;
+  if (view_.status != stand_by) SetStatus(stand_by);
+  phase_.clear();
+  view_.status_detail.clear();
+  view_.progress = 0;
+}
+
 void DownloaderForm::Started() { view_.button = kAbort; }
 
 // What to show below a failure's status: the link's detail, or for a time-out

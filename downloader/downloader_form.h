@@ -81,6 +81,10 @@ class DownloaderForm {
 
   // A download as it goes, and what the dialog shows of it.
   const DownloaderView& view() const { return view_; }
+  // The user asked for a download: what an earlier one left on the status
+  // line, below it and on the bar goes, so that a refusal that follows is
+  // not read beside an old "All done" and a full bar.
+  void NewAttempt();
   void Synchronizing();  // the user confirmed the power question
   void Started();        // the link's first write went out
   // A status report; true when it ends the download.

@@ -89,7 +89,7 @@ TEST(DownloaderFormTest, ReadsListItemsAndRefusesOtherTexts) {
 
 // One report as the link gives it.
 struct Report {
-  enum Kind { kStatus, kProgress, kBytes, kStarted, kSynchronizing } kind;
+  enum Kind { kStatus, kProgress, kBytes, kStarted, kSynchronizing, kNewAttempt } kind;
   int value = 0;
   const char* detail = "";
 };
@@ -110,6 +110,9 @@ void Apply(DownloaderForm& form, const Report& report) {
       break;
     case Report::kSynchronizing:
       form.Synchronizing();
+      break;
+    case Report::kNewAttempt:
+      form.NewAttempt();
       break;
   }
 }
@@ -205,6 +208,22 @@ TEST(DownloaderFormTest, ViewFollowsTheReports) {
       {"aborted",
        {{R::kSynchronizing}, {R::kStarted}, {R::kProgress, 30}, {R::kStatus, kStatusAborted}},
        {"Aborted by user", 2, "", 0, "Do Download", true},
+       false},
+      // A new attempt that is refused before it starts (a bad file) must not
+      // be read beside what the last download left.
+      {"a new attempt clears \"All done\" and the full bar; the reminder stays",
+       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, kStatusDone}, {R::kNewAttempt}},
+       {"StandBy", 3, "", 0, "Do Download", true},
+       true},
+      {"a new attempt clears a failure and its reason",
+       {{R::kSynchronizing},
+        {R::kStatus, kStatusClearFailed, "the drive answered"},
+        {R::kNewAttempt}},
+       {"StandBy", 3, "", 0, "Do Download", true},
+       false},
+      {"a first attempt changes nothing",
+       {{R::kNewAttempt}},
+       {"StandBy", 0, "", 0, "Do Download", true},
        false},
   };
   for (const auto& c : cases) {

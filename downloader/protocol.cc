@@ -4,6 +4,7 @@
 #include "downloader/protocol.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <optional>
 
@@ -50,6 +51,22 @@ Action Report(ReportKind report, int value) {
   Action action = Make(Action::Kind::kReport, value);
   action.report = report;
   return action;
+}
+
+// Why a download failed on the drive's answer, for the line below the status:
+// the status alone ("Failed clearing FLASH offsets.") does not say what the
+// drive did.
+std::string WrongAnswer(std::uint8_t answer, std::uint8_t expected, ProtocolState state) {
+  const auto byte = [](std::uint8_t value) {
+    char text[16];
+    if (value >= 0x20 && value < 0x7F)
+      std::snprintf(text, sizeof text, "0x%02X ('%c')", value, value);
+    else
+      std::snprintf(text, sizeof text, "0x%02X", value);
+    return std::string(text);
+  };
+  return "the drive answered " + byte(answer) + " in " + StateName(state) + " where " +
+         byte(expected) + " was expected";
 }
 
 // The firmware file ended without a data record: reporting "All done" then
@@ -105,6 +122,7 @@ struct DownloadProtocol::Session {
   bool awaiting_reply = false;
   std::deque<std::uint8_t> received;
   base::Result file_problem{true, {}, {}};
+  std::string wrong_answer;  // why the drive's last answer failed the download
 
   BootImage boot_image = {};
   std::size_t boot_bytes_sent = 0;
@@ -162,7 +180,9 @@ struct DownloadProtocol::Session {
         AwaitReply();
         return std::nullopt;
       case Step::kCheckAnswer:
-        return answer == ExpectedAnswer() ? Event::kRight : Event::kWrong;
+        if (answer == ExpectedAnswer()) return Event::kRight;
+        wrong_answer = WrongAnswer(answer, ExpectedAnswer(), state);
+        return Event::kWrong;
       case Step::kOpenBoot:
         return OpenBoot();
       case Step::kNextBootByte:
@@ -387,6 +407,7 @@ ProtocolState DownloadProtocol::state() const { return session_->state; }
 bool DownloadProtocol::armed() const { return session_->armed; }
 bool DownloadProtocol::awaiting_reply() const { return session_->awaiting_reply; }
 const base::Result& DownloadProtocol::file_problem() const { return session_->file_problem; }
+const std::string& DownloadProtocol::wrong_answer() const { return session_->wrong_answer; }
 std::uint8_t DownloadProtocol::flash_check() const { return session_->flash_check; }
 
 }  // namespace kld58

@@ -178,6 +178,10 @@ class DownloadProtocol {
   // Where and why the last file error happened ("firmware.sre:7: checksum
   // mismatch"); ok when none did.
   const base::Result& file_problem() const;
+  // What the drive answered when a wrong answer ended the download ("the
+  // drive answered 0x00 in clear-offsets where 0x52 ('R') was expected");
+  // empty when none did.
+  const std::string& wrong_answer() const;
   // The XOR over the application bytes sent so far, seeded with 0xA5.
   std::uint8_t flash_check() const;
 

@@ -389,6 +389,39 @@ TEST_F(DownloaderDialogTest, FailureAfterEraseNeedsNoReminder) {
   EXPECT_TRUE(prompts_.messages().empty());
 }
 
+// An attempt that a bad file refuses, after a download that went through, is
+// not shown beside the old "All done" and a full bar.
+TEST_F(DownloaderDialogTest, RefusedAttemptAfterADownloadClearsTheView) {
+  settings_.port = StartSimulator({});
+  Enter(settings_);
+  prompts_.AddOk(true);  // the power question
+  ClickDownload();
+  ASSERT_TRUE(WaitForStatus("All done"));
+  ASSERT_EQ(Find<QProgressBar>("progressBar")->value(), 100);
+  prompts_.ClearRecord();
+  Find<QLineEdit>("firmwareFileEdit")
+      ->setText(QString::fromStdString(Write("bad.sre", "S1060100123456FF\n")));
+  ClickDownload();
+  ASSERT_EQ(prompts_.messages().size(), 1u);
+  EXPECT_EQ(prompts_.messages()[0].text, "Error in Application file.");
+  EXPECT_EQ(Status(), "StandBy");
+  EXPECT_EQ(Find<QProgressBar>("progressBar")->value(), 0);
+  EXPECT_FALSE(Find<QLabel>("detailLabel")->isVisible());
+}
+
+// A failure of the drive says below its status what the drive answered.
+TEST_F(DownloaderDialogTest, DriveFailureShowsWhatTheDriveAnswered) {
+  settings_.port = StartSimulator({"--wrong-answer", "clear-offsets"});
+  Enter(settings_);
+  prompts_.AddOk(true);  // the power question
+  ClickDownload();
+  ASSERT_TRUE(WaitForStatus("Failed clearing FLASH offsets.")) << Status().toStdString();
+  QLabel* detail = Find<QLabel>("detailLabel");
+  EXPECT_TRUE(detail->isVisible());
+  EXPECT_EQ(detail->text(),
+            "the drive answered 0xAD in clear-offsets where 0x52 ('R') was expected");
+}
+
 // The reason of a failure is in the window, the bar is emptied, and the
 // dialog may be closed again.
 TEST_F(DownloaderDialogTest, FailureShowsItsReason) {

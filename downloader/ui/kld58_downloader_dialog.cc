@@ -158,6 +158,8 @@ void CKLD58_DownloaderDlg::OnDownloadClicked() {
     session_->Abort();
     return;
   }
+  form_.NewAttempt();
+  ShowView();
   DownloaderSettings settings;
   base::Message refusal;
   if (!form_.Read(ReadFields(), &settings, &refusal)) {
