@@ -250,7 +250,7 @@ TEST(DownloadProtocolTest, EveryFailureEndsWithItsStatus) {
        1},
       {"malformed loader file after a good record",
        0,
-       Files(BootText(), kSampleLine + "S5030001FB\n", kSampleLine),
+       Files(BootText(), kSampleLine + "S5030002FA\n", kSampleLine),
        {},
        kStatusLoaderFileError,
        963},
@@ -355,8 +355,8 @@ TEST(DownloadProtocolTest, FileErrorsSayWhere) {
   DownloadProtocol protocol;
   DriveModel drive;
   LoopbackTestLink link(protocol, drive);
-  link.Download(Files(BootText(), kSampleLine + "\nS5030001FB\n", kSampleLine), 0);
-  EXPECT_EQ(protocol.file_problem().Message(), "loader.sre:3: record kind S5 not accepted");
+  link.Download(Files(BootText(), kSampleLine + "\nS7030000FC\n", kSampleLine), 0);
+  EXPECT_EQ(protocol.file_problem().Message(), "loader.sre:3: record kind S7 not accepted");
 }
 
 TEST(DownloadProtocolTest, TimingRulesAtTheEdges) {

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/process_runner.h"
 #include "downloader/sim/srecord_writer.h"
 #include "downloader/wire.h"
+#include "testing/programs.h"
 #include "testing/scratch_dir.h"
 
 namespace kld58 {
@@ -130,7 +132,6 @@ TEST(SRecordReaderTest, MalformedLinesFailWithWhereAndWhat) {
                    "ELF\x02\x01\x01\0\0\0",
                    10),
        "f.sre:1: expected 'S' at the start of a record, got 0x7F"},
-      {"S5 count record", "S5030001FB\n", "f.sre:1: record kind S5 not accepted"},
       {"S7 termination", "S70500000000FA\n", "f.sre:1: record kind S7 not accepted"},
       {"S4", "S4030000FC\n", "f.sre:1: record kind S4 not accepted"},
       {"unknown kind", "SX030000FC\n", "f.sre:1: record kind SX not accepted"},
@@ -192,6 +193,74 @@ TEST(SRecordReaderTest, CountsEachLineWithItsLineFeed) {
   EXPECT_EQ(reader.consumed_count(), 17u + 1u + 17u);
   ASSERT_EQ(reader.ReadRecord(), 0);
   EXPECT_EQ(reader.consumed_count(), 17u + 1u + 17u + 11u);
+}
+
+// srec_cat writes an S5 (or, past 65,535 records, an S6) count of the data
+// records by default. It vouches for the records before it: one whose count
+// is not theirs, a second one, or data after it is refused at its line.
+TEST(SRecordReaderTest, CountRecordsMustCountTheDataRecordsBeforeThem) {
+  const std::string s1 = "S10601001234565C";
+  const std::string empty_s1 = "S1030100FB";  // no data bytes, still a data record
+  const auto count = [](char kind, std::uint32_t n) { return FormatSRecord(kind, n, {}); };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t records;  // data records read before the end or the error
+    std::string error;    // empty: the file reads to its end
+  };
+  const std::vector<Case> cases = {
+      {"S5 after two records", s1 + "\n" + s1 + "\n" + count('5', 2) + "\n", 2, ""},
+      {"S6 counts in 24 bits", s1 + "\n" + count('6', 1) + "\nS9030000FC\n", 1, ""},
+      {"a record without data counts", empty_s1 + "\n" + s1 + "\n" + count('5', 2) + "\n", 1, ""},
+      {"a count of nothing in a file of nothing", count('5', 0) + "\n", 0, ""},
+      {"S5 that counts one too many", s1 + "\n" + count('5', 2) + "\n", 1,
+       "f.sre:2: S5 count record says 2 data records, 1 came before it"},
+      {"S6 that counts one too few", s1 + "\n" + s1 + "\n" + count('6', 1) + "\n", 2,
+       "f.sre:3: S6 count record says 1 data records, 2 came before it"},
+      {"count record before the data", count('5', 0) + "\n" + s1 + "\n", 0,
+       "f.sre:2: data record after the count record of line 1"},
+      {"more than one count record", s1 + "\n" + count('5', 1) + "\n" + count('5', 1) + "\n", 1,
+       "f.sre:3: a second count record; the first is on line 2"},
+      {"an S5 with a 24-bit count", s1 + "\n" + count('6', 1).replace(1, 1, "5") + "\n", 1,
+       "f.sre:2: S5 count record of 4 bytes, not 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int result = 0;
+    std::string error;
+    const std::vector<Record> records = ReadAll(c.text, &result, &error);
+    EXPECT_EQ(records.size(), c.records);
+    EXPECT_EQ(result, c.error.empty() ? 0 : -1);
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+// A file as srec_cat writes it from a binary, its count record included,
+// reads back to the same bytes.
+TEST(SRecordReaderTest, ReadsWhatSrecCatWrites) {
+  testkit::ScratchDir dir;
+  std::vector<std::uint8_t> data(3000);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  const std::string binary = dir.Write("firmware.bin", std::string(data.begin(), data.end()));
+  const std::string sre = (dir / "firmware.sre").string();
+  const base::ProcessResult made = testkit::RunProgram(
+      {"/usr/bin/srec_cat", binary, "-binary", "-offset", "0x20000", "-o", sre});
+  ASSERT_TRUE(made.started) << "srec_cat cannot run (scripts/setup.sh installs it): " << made.error;
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+  DownloadFile file;
+  ASSERT_EQ(LoadDownloadFile(sre, &file).Message(), "");
+  ASSERT_NE(file.text.find("\nS5"), std::string::npos) << "srec_cat wrote no count record";
+  SRecordReader reader(file);
+  std::vector<std::uint8_t> back;
+  std::uint32_t next = 0x20000;
+  int count;
+  while ((count = reader.ReadRecord()) > 0) {
+    EXPECT_EQ(reader.address(), next);
+    back.insert(back.end(), reader.data(), reader.data() + count);
+    next += static_cast<std::uint32_t>(count);
+  }
+  EXPECT_EQ(count, 0) << reader.problem().Message();
+  EXPECT_EQ(back, data);
 }
 
 TEST(BootImageTest, RecordsMustStayInsideTheBootArea) {

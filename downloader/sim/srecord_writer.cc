@@ -10,6 +10,7 @@ namespace {
 int AddressBytes(char kind) {
   switch (kind) {
     case '2':
+    case '6':
     case '8':
       return 3;
     case '3':
