@@ -250,16 +250,14 @@ TEST(SRecordReaderTest, ReadsWhatSrecCatWrites) {
   DownloadFile file;
   ASSERT_EQ(LoadDownloadFile(sre, &file).Message(), "");
   ASSERT_NE(file.text.find("\nS5"), std::string::npos) << "srec_cat wrote no count record";
-  SRecordReader reader(file);
+  int result = -1;
+  std::string error;
   std::vector<std::uint8_t> back;
-  std::uint32_t next = 0x20000;
-  int count;
-  while ((count = reader.ReadRecord()) > 0) {
-    EXPECT_EQ(reader.address(), next);
-    back.insert(back.end(), reader.data(), reader.data() + count);
-    next += static_cast<std::uint32_t>(count);
+  for (const Record& record : ReadAll(file.text, &result, &error)) {
+    EXPECT_EQ(record.address, 0x20000 + back.size());
+    back.insert(back.end(), record.data.begin(), record.data.end());
   }
-  EXPECT_EQ(count, 0) << reader.problem().Message();
+  EXPECT_EQ(result, 0) << error;
   EXPECT_EQ(back, data);
 }
 
