@@ -9,8 +9,8 @@
 #include <fstream>
 #include <map>
 
-#include "downloader/srecord_writer.h"
 #include "base/process_runner.h"
+#include "downloader/sim/srecord_writer.h"
 #include "testing/scratch_dir.h"
 
 namespace kld58 {
@@ -116,7 +116,7 @@ TEST_F(DownloadToolTest, CompleteDownloadInBothAdapterModes) {
     const std::string device = StartSimulator({"--once", "--expect-boot", boot_});
     ASSERT_FALSE(device.empty());
     base::Process tool(ToolArgs(device, {"--adapter", adapter, "--baud", "115200", "--yes"}),
-                          kTyped);
+                       kTyped);
     EXPECT_EQ(tool.Wait(60s).exit_code, 0) << tool.err();
     EXPECT_EQ(tool.out_lines(), kCompleteRun);
     EXPECT_EQ(simulator_->Wait(20s).exit_code, 0) << simulator_->err();
@@ -210,9 +210,9 @@ TEST_F(DownloadToolTest, EndOfInputAtThePromptSendsNothing) {
   base::Process tool(ToolArgs(device), kTyped);
   tool.CloseInput();
   EXPECT_EQ(tool.Wait(10s).exit_code, 1);
-  EXPECT_EQ(tool.out_lines(), (std::vector<std::string>{
-                                  kCompleteRun[0],
-                                  "Press Enter when the drive is on again, or Ctrl-C to stop."}));
+  EXPECT_EQ(tool.out_lines(),
+            (std::vector<std::string>{
+                kCompleteRun[0], "Press Enter when the drive is on again, or Ctrl-C to stop."}));
   EXPECT_EQ(tool.err(), "kld58-download: no answer to the power prompt; nothing sent\n");
 }
 
@@ -221,6 +221,7 @@ struct FailureCase {
   std::vector<std::string> simulator;
   std::vector<std::string> tool;
   const char* last_line;
+  const char* reason = nullptr;  // the line below it, when the case pins it down
 };
 
 // Each failure of the download ends with exit code 1 and its status text on
@@ -239,13 +240,27 @@ TEST_F(DownloadToolTest, FailuresEndWithTheirStatus) {
   const std::string after_checksum = Write("after.sre", "S10601001234565CX\n");
   const FailureCase cases[] = {
       {"no answer to sync", {"--silent-in", "sync"}, {}, "Timeout error."},
-      {"wrong sync answer", {"--wrong-answer", "sync"}, {}, "Serial line error"},
-      {"wrong end-of-boot answer", {"--wrong-answer", "boot-end"}, {}, "Serial line error"},
+      // A wrong answer is the bitwise inverse of the right one.
+      {"wrong sync answer",
+       {"--wrong-answer", "sync"},
+       {},
+       "Serial line error",
+       "the drive answered 0x3A (':') in sync where 0xC5 was expected"},
+      {"wrong end-of-boot answer",
+       {"--wrong-answer", "boot-end"},
+       {},
+       "Serial line error",
+       "the drive answered 0xDE in boot-end where 0x21 ('!') was expected"},
       {"clear offsets refused",
        {"--wrong-answer", "clear-offsets"},
        {},
-       "Failed clearing FLASH offsets."},
-      {"erase refused", {"--wrong-answer", "erase"}, {}, "Failed erasing FLASH."},
+       "Failed clearing FLASH offsets.",
+       "the drive answered 0xAD in clear-offsets where 0x52 ('R') was expected"},
+      {"erase refused",
+       {"--wrong-answer", "erase"},
+       {},
+       "Failed erasing FLASH.",
+       "the drive answered 0xAF in erase where 0x50 ('P') was expected"},
       {"wrong flash check", {"--wrong-answer", "verify"}, {}, "Failed checking FLASH"},
       {"silent during the firmware", {"--silent-in", "application-record"}, {}, "Timeout error."},
       {"drive vanishes mid-download",
@@ -274,6 +289,10 @@ TEST_F(DownloadToolTest, FailuresEndWithTheirStatus) {
     const std::vector<std::string> errors = Lines(tool.err());
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0], c.last_line) << tool.err();
+    if (c.reason) {
+      ASSERT_GE(errors.size(), 2u) << tool.err();
+      EXPECT_EQ(errors[1], std::string("kld58-download: ") + c.reason);
+    }
     for (std::size_t i = 1; i < errors.size(); ++i)
       EXPECT_EQ(errors[i].rfind("kld58-download: ", 0), 0u) << errors[i];
     const std::vector<std::string> out = tool.out_lines();
@@ -296,9 +315,10 @@ TEST_F(DownloadToolTest, BadFilesSendNothing) {
   };
   const std::string good_record = "S10601001234565C\n";
   const std::string long_firmware = FormatSRecordFile(0x30000, Pattern(3000, 3), 32);
-  const std::string binary("\x7f"
-                           "ELF\x02\x01\x01\0\0\0",
-                           10);
+  const std::string binary(
+      "\x7f"
+      "ELF\x02\x01\x01\0\0\0",
+      10);
   const Case cases[] = {
       {"firmware checksum", "--firmware", long_firmware + "S10601001234565D\n",
        "Error in Application file.",
@@ -332,7 +352,8 @@ TEST_F(DownloadToolTest, BadFilesSendNothing) {
     // Not even the power prompt: the user is not asked to switch the drive
     // into its boot code for a download that cannot succeed.
     EXPECT_EQ(tool.out(), "");
-    EXPECT_EQ(tool.err(), std::string(c.status) + "\nkld58-download: " + bad + ":" + c.where + "\n");
+    EXPECT_EQ(tool.err(),
+              std::string(c.status) + "\nkld58-download: " + bad + ":" + c.where + "\n");
 
     base::Process good(ToolArgs(device, {"--yes"}), kTyped);
     EXPECT_EQ(good.Wait(60s).exit_code, 0) << good.err();
@@ -346,11 +367,12 @@ TEST_F(DownloadToolTest, BadFilesSendNothing) {
 TEST_F(DownloadToolTest, LongestRecordsReachTheDrive) {
   const std::string device = StartSimulator({"--once"});
   ASSERT_FALSE(device.empty());
-  const std::string loader = Write("long_loader.sre", FormatSRecordFile(0x1000, Pattern(600, 2), 252));
+  const std::string loader =
+      Write("long_loader.sre", FormatSRecordFile(0x1000, Pattern(600, 2), 252));
   const std::string firmware =
       Write("long_firmware.sre", FormatSRecordFile(0x30000, Pattern(3000, 3), 251));
   base::Process tool(ToolArgs(device, {"--yes", "--loader", loader, "--firmware", firmware}),
-                        kTyped);
+                     kTyped);
   EXPECT_EQ(tool.Wait(60s).exit_code, 0) << tool.err();
   EXPECT_EQ(tool.out_lines(), kCompleteRun);
   EXPECT_EQ(simulator_->Wait(20s).exit_code, 0) << simulator_->err();
@@ -477,9 +499,11 @@ TEST(ConsoleProgramsTest, HelpOnStandardOutput) {
     const char* option;
     std::vector<std::string> says;
   } cases[] = {
-      {kTool, "--help", {"Usage: kld58-download [OPTIONS]", "--port DEVICE", "default 9600",
-                         "512 KiB of firmware in 32-byte records take 11:23 (minutes:seconds) on the line at 9600",
-                         "Exit codes: 0 all done"}},
+      {kTool,
+       "--help",
+       {"Usage: kld58-download [OPTIONS]", "--port DEVICE", "default 9600",
+        "512 KiB of firmware in 32-byte records take 11:23 (minutes:seconds) on the line at 9600",
+        "Exit codes: 0 all done"}},
       {kTool, "-h", {"Usage: kld58-download [OPTIONS]"}},
       {kSimulator, "--help", {"Usage: kld58-sim [OPTIONS]", "--silent-in STATE", "Exit codes"}},
       {kSimulator, "-h", {"Usage: kld58-sim [OPTIONS]"}},
@@ -489,7 +513,8 @@ TEST(ConsoleProgramsTest, HelpOnStandardOutput) {
     const base::ProcessResult result = base::RunProcess({c.program, c.option});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err, "");
-    for (const std::string& text : c.says) EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    for (const std::string& text : c.says)
+      EXPECT_NE(result.out.find(text), std::string::npos) << text;
     EXPECT_EQ(result.out.find(fs::path(c.program).parent_path().string()), std::string::npos);
   }
   const base::ProcessResult wrong = base::RunProcess({kSimulator, "--bogus"});
