@@ -53,8 +53,9 @@ SetupResult DownloadSession::Prepare(const DownloaderSettings& settings) {
   };
   for (const FileToOpen& entry : order) {
     if (entry.path->empty()) {
-      return Failed(SetupResult::Status::kFileError, "File Error", entry.message,
-                    {false, {}, "no file name given"});
+      base::Result missing;
+      missing.Fail({}, "no file name given");
+      return Failed(SetupResult::Status::kFileError, "File Error", entry.message, missing);
     }
     if (const base::Result loaded = LoadDownloadFile(*entry.path, entry.file); !loaded.ok)
       return Failed(SetupResult::Status::kFileError, "File Error", entry.message, loaded);
