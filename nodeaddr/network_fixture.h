@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "nodeaddr/test_network_posix.h"
-#include "base/process_runner.h"
+#include "testing/interactive_process.h"
 
 namespace nodeaddr::testnet {
 
@@ -26,7 +26,7 @@ class NetworkFixture : public ::testing::Test {
   // ready to answer; its devices count up from <net>.100 with gateway <net>.1
   // unless `args` say otherwise. It prints the line "request" for every
   // request it sees.
-  static std::unique_ptr<base::Process> Simulator(const DeviceNetwork& net,
+  static std::unique_ptr<testkit::InteractiveProcess> Simulator(const DeviceNetwork& net,
                                                      std::vector<std::string> args);
 
   static inline std::string why_;

@@ -23,9 +23,16 @@ std::string ExampleFile(const std::string& relative);
 // time limit of a minute unless they set one, so that a program waiting
 // for an answer fails the test instead of hanging it.
 base::ProcessResult RunProgram(const std::vector<std::string>& argv,
-                                  base::ProcessOptions options = {});
+                               base::ProcessOptions options = {});
 
 // The lines of a program's output, without their line ends.
 std::vector<std::string> Lines(const std::string& output);
+
+// /bin/sh running `script`; `args` become $1, $2, ...
+std::vector<std::string> Shell(const std::string& script, std::vector<std::string> args = {});
+
+// True once no process `pid` runs any more (gone, or a zombie nobody reaps),
+// looked for during up to five seconds.
+bool ProcessEnded(const std::string& pid);
 
 }  // namespace testkit
