@@ -1,14 +1,6 @@
 #include "host/dispatch.h"
 
-#include <algorithm>
-
 namespace automation {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 std::string Quote(std::string_view text) {
   std::string quoted;

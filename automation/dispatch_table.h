@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ignore_case.h"
 #include "host/dispatch.h"
 #include "host/variant.h"
 
@@ -176,7 +177,7 @@ class DispatchTable {
 
   DispId IdOfName(std::string_view name) const {
     for (const Entry& entry : entries_) {
-      if (EqualsIgnoringCase(entry.name, name)) return entry.id;
+      if (base::EqualsIgnoreCase(entry.name, name)) return entry.id;
     }
     return kUnknownDispId;
   }

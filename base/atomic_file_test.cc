@@ -18,7 +18,6 @@ using testkit::Names;
 using testkit::ReadFile;
 using testkit::RunInChild;
 using testkit::ScratchDir;
-using testkit::WriteFile;
 
 namespace {
 
@@ -41,7 +40,7 @@ TEST(WriteFileAtomically, CreatesFileWithPermissionsOfTheUmask) {
 
 TEST(WriteFileAtomically, ReplacesFileAndKeepsItsPermissions) {
   ScratchDir dir;
-  WriteFile(dir / "a.ztt", "old content that is longer than the new one");
+  dir.Write("a.ztt", "old content that is longer than the new one");
   chmod((dir / "a.ztt").c_str(), 0640);
   std::string error;
   ASSERT_TRUE(WriteFileAtomically(dir / "a.ztt", "new", &error)) << error;
@@ -68,7 +67,7 @@ TEST(WriteFileAtomically, LinksAreFollowedOrReplacedAsAsked) {
   for (const Case& c : cases) {
     ScratchDir dir;
     fs::create_directory(dir / "real");
-    if (c.target_exists) WriteFile(dir / "real" / "a.xml", "old");
+    if (c.target_exists) dir.Write("real/a.xml", "old");
     fs::create_symlink("real/a.xml", dir / "link.xml");
     std::string error;
     ASSERT_TRUE(WriteFileAtomically(dir / "link.xml", "new", &error, c.rule)) << c.name << error;
@@ -95,7 +94,7 @@ TEST(WriteFileAtomically, EmptyContentGivesEmptyFile) {
 struct FailureCase {
   const char* what;
   const char* dest;  // relative to the scratch folder
-  std::function<void(const fs::path&)> prepare;
+  std::function<void(const ScratchDir&)> prepare;
   ChildLimits limits;
   const char* error;  // "DIR" stands for the scratch folder
 };
@@ -104,22 +103,22 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
   const std::vector<FailureCase> cases = {
       {"missing folder",
        "missing/a.ztt",
-       [](const fs::path&) {},
+       [](const ScratchDir&) {},
        {},
        "DIR/missing/a.ztt: folder DIR/missing does not exist"},
       {"folder in the way of the file",
        "sub",
-       [](const fs::path& d) { fs::create_directory(d / "sub"); },
+       [](const ScratchDir& d) { fs::create_directory(d / "sub"); },
        {},
        "DIR/sub: is a folder"},
       {"file where the folder should be",
        "plain/a.ztt",
-       [](const fs::path& d) { WriteFile(d / "plain", "x"); },
+       [](const ScratchDir& d) { d.Write("plain", "x"); },
        {},
        "DIR/plain/a.ztt: DIR/plain is not a folder"},
       {"read-only folder, new file",
        "ro/a.ztt",
-       [](const fs::path& d) {
+       [](const ScratchDir& d) {
          fs::create_directory(d / "ro");
          chmod((d / "ro").c_str(), 0555);
        },
@@ -127,9 +126,9 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
        "DIR/ro/a.ztt: cannot create a file in folder DIR/ro: Permission denied"},
       {"read-only folder, existing file",
        "ro/a.ztt",
-       [](const fs::path& d) {
+       [](const ScratchDir& d) {
          fs::create_directory(d / "ro");
-         WriteFile(d / "ro" / "a.ztt", "previous");
+         d.Write("ro/a.ztt", "previous");
          chmod((d / "ro" / "a.ztt").c_str(), 0666);
          chmod((d / "ro").c_str(), 0555);
        },
@@ -137,17 +136,17 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
        "DIR/ro/a.ztt: cannot create a file in folder DIR/ro: Permission denied"},
       {"read-only file in a writable folder",
        "rw/a.ztt",
-       [](const fs::path& d) {
+       [](const ScratchDir& d) {
          fs::create_directory(d / "rw");
          chmod((d / "rw").c_str(), 0777);
-         WriteFile(d / "rw" / "a.ztt", "previous");
+         d.Write("rw/a.ztt", "previous");
          chmod((d / "rw" / "a.ztt").c_str(), 0444);
        },
        {.unprivileged = true},
        "DIR/rw/a.ztt: file is not writable: Permission denied"},
       {"disk full half-way",
        "a.ztt",
-       [](const fs::path& d) { WriteFile(d / "a.ztt", "previous"); },
+       [](const ScratchDir& d) { d.Write("a.ztt", "previous"); },
        {.max_file_size = 100},
        "DIR/a.ztt: cannot write: File too large"},
   };
@@ -155,7 +154,7 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
-    c.prepare(dir.path());
+    c.prepare(dir);
     const fs::path dest = dir / c.dest;
     const bool existed = fs::is_regular_file(dest);
     const bool folder_exists = fs::is_directory(dest.parent_path());
@@ -176,7 +175,7 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
 
 TEST(CanWriteFile, AnswersWithoutTouchingAnExistingFile) {
   ScratchDir dir;
-  WriteFile(dir / "keep.orx", "previous");
+  dir.Write("keep.orx", "previous");
   chmod((dir / "keep.orx").c_str(), 0644);
   const auto time_before = fs::last_write_time(dir / "keep.orx");
   std::string error;
@@ -194,7 +193,7 @@ TEST(WriteFileAtomically, InterruptedStoreLeavesNoTemporaryFile) {
   for (int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
     ScratchDir dir;
-    WriteFile(dir / "big.ztt", "old content");
+    dir.Write("big.ztt", "old content");
     const std::string outcome = RunInChild({}, [&] {
       const std::string piece(1 << 20, 'x');
       int written = 0;
@@ -218,9 +217,9 @@ TEST(WriteFileAtomically, InterruptedStoreLeavesNoTemporaryFile) {
 TEST(CanWriteFile, RefusesWhatWriteWouldRefuse) {
   ScratchDir dir;
   fs::create_directory(dir / "ro");
-  WriteFile(dir / "ro" / "a.orx", "previous");
+  dir.Write("ro/a.orx", "previous");
   chmod((dir / "ro").c_str(), 0555);
-  WriteFile(dir / "locked.orx", "previous");
+  dir.Write("locked.orx", "previous");
   chmod((dir / "locked.orx").c_str(), 0444);
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"missing/a.orx", "DIR/missing/a.orx: folder DIR/missing does not exist"},

@@ -69,7 +69,4 @@ class DT_API Dispatch {
 // `text` in single quotes, for messages that name a member: 'Load'.
 std::string Quote(std::string_view text);
 
-// True when `a` and `b` are equal apart from the case of ASCII letters.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-
 }  // namespace automation

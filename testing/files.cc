@@ -1,18 +1,12 @@
 #include "testing/files.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "base/read_file.h"
 
 namespace testkit {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& file, const std::string& content) {
-  if (file.has_parent_path()) fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
-}
 
 std::string ReadFile(const fs::path& file) {
   std::string bytes, error;
