@@ -1,9 +1,13 @@
 #include "base/atomic_file.h"
 
+#include <cctype>
+#include <mutex>
 #include <random>
+#include <set>
 #include <system_error>
 
 #include "base/file_system.h"
+#include "base/process_id.h"
 #include "base/remove_on_interrupt.h"
 
 namespace base {
@@ -77,8 +81,54 @@ bool ResolveDestination(const fs::path& dest, LinkRule links, Destination* out,
   return true;
 }
 
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::size_t kTempRandomLength = 6;
+
+// The process that made a temporary file of ours, named
+// ".<name>.tmp-<pid>-XXXXXX"; 0 for any other name.
+int TempFileWriter(const std::string& name) {
+  const std::size_t mark = name.rfind(kTempMark);
+  if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) return 0;
+  const std::size_t digits = mark + kTempMark.size();
+  const std::size_t dash = name.find('-', digits);
+  if (dash == std::string::npos || dash == digits || dash - digits > 9) return 0;
+  if (name.size() - dash - 1 != kTempRandomLength) return 0;
+  int pid = 0;
+  for (std::size_t i = digits; i < dash; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  for (std::size_t i = dash + 1; i < name.size(); ++i) {
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return 0;
+  }
+  return pid;
+}
+
+// A store killed before its rename leaves its temporary file behind, and
+// nothing else ever removes it. The first store of a process into a folder
+// removes the ones whose writer is gone; a writer still running (or one we
+// cannot tell) keeps its file, and so does every name not made by us.
+void RemoveLeftoverTempFiles(const fs::path& folder) {
+  static std::mutex mutex;
+  static std::set<fs::path> cleaned;
+  {
+    std::lock_guard lock(mutex);
+    if (!cleaned.insert(folder).second) return;
+  }
+  const int self = CurrentProcessId();
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const int writer = TempFileWriter(it->path().filename().string());
+    if (writer == 0 || writer == self || ProcessIsRunning(writer)) continue;
+    std::error_code kind_error;
+    if (!it->is_regular_file(kind_error) || it->is_symlink(kind_error)) continue;
+    std::error_code ignored;
+    fs::remove(it->path(), ignored);
+  }
+}
+
 // Creates a new empty file in the destination's folder under a name that no
-// other file has (".<name>.tmp-XXXXXX").
+// other file has (".<name>.tmp-<pid>-XXXXXX").
 std::error_code CreateTempFile(const Destination& dest, FileHandle* file, fs::path* tmp) {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937 random{std::random_device{}()};
@@ -87,8 +137,9 @@ std::error_code CreateTempFile(const Destination& dest, FileHandle* file, fs::pa
   const std::string base = dest.file.filename().string().substr(0, 200);
   std::error_code ec;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = "." + base + ".tmp-";
-    for (int i = 0; i < 6; ++i) name += kChars[pick(random)];
+    std::string name =
+        "." + base + std::string(kTempMark) + std::to_string(CurrentProcessId()) + "-";
+    for (std::size_t i = 0; i < kTempRandomLength; ++i) name += kChars[pick(random)];
     *tmp = dest.folder / name;
     ec = file->CreateNew(*tmp);
     if (ec != std::errc::file_exists) break;
@@ -110,6 +161,7 @@ bool WriteFileAtomically(const fs::path& dest,
   Destination target;
   if (!ResolveDestination(dest, links, &target, error)) return false;
   const std::string name = dest.string();
+  RemoveLeftoverTempFiles(target.folder);
 
   FileHandle file;
   fs::path tmp;

@@ -2,7 +2,10 @@
 // content: the bytes go to a temporary file in the destination folder, are
 // flushed to disk and then renamed over the destination. A failed or
 // interrupted write never leaves a half-written file and never destroys the
-// previous one.
+// previous one. The temporary file is named ".<name>.tmp-<pid>-XXXXXX" after
+// the writing process; a process killed before its rename leaves it behind,
+// and the first store of a later process into that folder removes every such
+// file whose writer no longer runs.
 #pragma once
 
 #include <filesystem>

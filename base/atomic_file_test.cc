@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 
+#include "base/process_id.h"
 #include "testing/files.h"
 #include "testing/run_in_child.h"
 #include "testing/scratch_dir.h"
@@ -212,6 +214,56 @@ TEST(WriteFileAtomically, InterruptedStoreLeavesNoTemporaryFile) {
     EXPECT_EQ(ReadFile(dir / "big.ztt"), "old content");
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"big.ztt"});
   }
+}
+
+// A store killed outright (kill -9) leaves its temporary file, named with
+// the writer's process id. The next store into the folder removes the
+// temporary files whose writer is gone, and nothing else: a writer still
+// running keeps its file, and names we do not make stay.
+TEST(WriteFileAtomically, NextStoreRemovesTemporaryFilesOfKilledStores) {
+  ScratchDir dir;
+  dir.Write("a.ztt", "old");
+  const std::string outcome = RunInChild({}, [&] {
+    WriteFileAtomically(
+        dir / "a.ztt",
+        [&](const FilePieceSink& sink) {
+          sink("partial");
+          dir.Write("writer", std::to_string(CurrentProcessId()));
+          std::raise(SIGKILL);
+          return true;
+        },
+        nullptr);
+    return std::string("not killed");
+  });
+  ASSERT_EQ(outcome, "child failed: killed by signal 9");
+  const std::string dead = ReadFile(dir / "writer");
+  ASSERT_FALSE(ProcessIsRunning(std::stoi(dead)));
+  const std::string leftover = ".a.ztt.tmp-" + dead + "-";
+  std::vector<std::string> names = Names(dir.path());
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0].substr(0, leftover.size()), leftover);
+  EXPECT_EQ(names[0].size(), leftover.size() + 6);
+
+  const std::string removed[] = {".b.ztt.tmp-" + dead + "-Ab12cd"};
+  const std::string kept[] = {
+      ".a.ztt.tmp-1-Ab12cd",                 // its writer (init) runs
+      ".a.ztt.tmp-Ab12cd",                   // no writer named
+      ".a.ztt.tmp-" + dead + "-Ab12c",       // not our random part
+      ".a.ztt.tmp-" + dead + "-Ab12cd.bak",  // more after it
+      "a.ztt.tmp-" + dead + "-Ab12cd",       // not hidden
+      ".a.ztt.tmp-" + dead + "x-Ab12cd",     // not a process id
+  };
+  for (const std::string& name : removed) dir.Write(name, "left");
+  for (const std::string& name : kept) dir.Write(name, "keep");
+  fs::create_directory(dir / (".c.tmp-" + dead + "-Ab12cd"));  // a folder is no file of ours
+
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(dir / "a.ztt", "new", &error)) << error;
+  EXPECT_EQ(ReadFile(dir / "a.ztt"), "new");
+  std::vector<std::string> expected(std::begin(kept), std::end(kept));
+  expected.insert(expected.end(), {".c.tmp-" + dead + "-Ab12cd", "a.ztt", "writer"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(dir.path()), expected);
 }
 
 TEST(CanWriteFile, RefusesWhatWriteWouldRefuse) {
