@@ -32,6 +32,37 @@ base::ProcessResult RunProgram(const std::vector<std::string>& argv, base::Proce
   return base::RunProcess(argv, options);
 }
 
+// Address space is what a sanitizer reserves first, so only its own
+// allocation cap works there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+base::ProcessResult RunProgramWithMemoryCap(const std::vector<std::string>& argv, int megabytes,
+                                            base::ProcessOptions options) {
+  if (kAddressSanitizer) {
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    options.environment["ASAN_OPTIONS"] =
+        std::string(inherited ? inherited : "") +
+        ":max_allocation_size_mb=" + std::to_string(megabytes);
+    return RunProgram(argv, options);
+  }
+  // The program's own code and libraries need room beside the cap.
+  const int kilobytes = (megabytes + 32) * 1024;
+  return RunProgram(Shell("ulimit -v " + std::to_string(kilobytes) + " && exec \"$@\"", argv),
+                    options);
+}
+
+bool OutOfMemoryThrows() { return !kAddressSanitizer; }
+
 std::vector<std::string> Lines(const std::string& output) {
   std::vector<std::string> lines;
   std::istringstream in(output);

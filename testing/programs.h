@@ -25,6 +25,16 @@ std::string ExampleFile(const std::string& relative);
 base::ProcessResult RunProgram(const std::vector<std::string>& argv,
                                base::ProcessOptions options = {});
 
+// RunProgram with the program's memory capped, so that a test can show that
+// a program does not need that much: an allocation of more than `megabytes`
+// fails. The sanitizer build caps each allocation, a plain build the
+// address space.
+base::ProcessResult RunProgramWithMemoryCap(const std::vector<std::string>& argv, int megabytes,
+                                            base::ProcessOptions options = {});
+// Whether an allocation that fails there throws std::bad_alloc: not under
+// AddressSanitizer, whose operator new reports and aborts instead.
+bool OutOfMemoryThrows();
+
 // The lines of a program's output, without their line ends.
 std::vector<std::string> Lines(const std::string& output);
 
