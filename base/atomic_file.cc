@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool SetError(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
+// Fills `result` with what went wrong at `dest`; false, for returning.
+bool Refuse(Result* result, const fs::path& dest, std::string what) {
+  result->Fail({dest.string()}, std::move(what));
   return false;
 }
 
@@ -32,34 +33,32 @@ struct Destination {
 // Where a chain of symbolic links starting at `path` leads, the last target
 // included when it does not exist yet (weakly_canonical would stop at the
 // dangling link and write a plain file in its place).
-bool FollowLinks(const fs::path& path, fs::path* target, std::string* error) {
+bool FollowLinks(const fs::path& path, fs::path* target, Result* result) {
   constexpr int kMaxLinks = 40;  // as the system allows when opening
   fs::path at = path;
   std::error_code ec;
   for (int hops = 0; fs::is_symlink(fs::symlink_status(at, ec)); ++hops) {
-    if (hops == kMaxLinks) return SetError(error, path.string() + ": too many levels of links");
+    if (hops == kMaxLinks) return Refuse(result, path, "too many levels of links");
     fs::path next = fs::read_symlink(at, ec);
-    if (ec) return SetError(error, path.string() + ": cannot follow the link: " + ec.message());
+    if (ec) return Refuse(result, path, "cannot follow the link: " + ec.message());
     at = next.is_absolute() ? next : at.parent_path() / next;
   }
   *target = at.lexically_normal();
   return true;
 }
 
-bool ResolveDestination(const fs::path& dest, LinkRule links, Destination* out,
-                        std::string* error) {
-  const std::string name = dest.string();
-  if (dest.empty()) return SetError(error, "cannot write a file without a name");
+bool ResolveDestination(const fs::path& dest, LinkRule links, Destination* out, Result* result) {
+  if (dest.empty()) return Refuse(result, dest, "cannot write a file without a name");
   std::error_code ec;
   out->file = dest;
-  if (links == LinkRule::kFollow && !FollowLinks(dest, &out->file, error)) return false;
+  if (links == LinkRule::kFollow && !FollowLinks(dest, &out->file, result)) return false;
   out->folder = out->file.parent_path();
   if (out->folder.empty()) out->folder = ".";
 
   const fs::file_status folder = fs::status(out->folder, ec);
-  if (ec) return SetError(error, name + ": folder " + out->folder.string() + " does not exist");
+  if (ec) return Refuse(result, dest, "folder " + out->folder.string() + " does not exist");
   if (!fs::is_directory(folder)) {
-    return SetError(error, name + ": " + out->folder.string() + " is not a folder");
+    return Refuse(result, dest, out->folder.string() + " is not a folder");
   }
   // A link that is to be replaced counts as no file: the new file takes its
   // place with the usual permissions.
@@ -70,13 +69,13 @@ bool ResolveDestination(const fs::path& dest, LinkRule links, Destination* out,
   }
   if (!ec) {
     out->exists = true;
-    if (fs::is_directory(file)) return SetError(error, name + ": is a folder");
+    if (fs::is_directory(file)) return Refuse(result, dest, "is a folder");
     // Renaming over a read-only file would succeed; honour the protection.
     if (std::error_code denied = CheckWritable(out->file)) {
-      return SetError(error, name + ": file is not writable: " + denied.message());
+      return Refuse(result, dest, "file is not writable: " + denied.message());
     }
   } else if (ec != std::errc::no_such_file_or_directory) {
-    return SetError(error, name + ": " + ec.message());
+    return Refuse(result, dest, ec.message());
   }
   return true;
 }
@@ -149,25 +148,25 @@ std::error_code CreateTempFile(const Destination& dest, FileHandle* file, fs::pa
 
 }  // namespace
 
-bool WriteFileAtomically(const fs::path& dest, std::string_view bytes, std::string* error,
-                         LinkRule links) {
+Result WriteFileAtomically(const fs::path& dest, std::string_view bytes, LinkRule links) {
   return WriteFileAtomically(
-      dest, [bytes](const FilePieceSink& sink) { return sink(bytes); }, error, links);
+      dest, [bytes](const FilePieceSink& sink) { return sink(bytes); }, links);
 }
 
-bool WriteFileAtomically(const fs::path& dest,
-                         const std::function<bool(const FilePieceSink&)>& produce,
-                         std::string* error, LinkRule links) {
+Result WriteFileAtomically(const fs::path& dest,
+                           const std::function<bool(const FilePieceSink&)>& produce,
+                           LinkRule links) {
+  Result result;
   Destination target;
-  if (!ResolveDestination(dest, links, &target, error)) return false;
-  const std::string name = dest.string();
+  if (!ResolveDestination(dest, links, &target, &result)) return result;
   RemoveLeftoverTempFiles(target.folder);
 
   FileHandle file;
   fs::path tmp;
   if (std::error_code ec = CreateTempFile(target, &file, &tmp)) {
-    return SetError(error, name + ": cannot create a file in folder " + target.folder.string() +
-                               ": " + ec.message());
+    Refuse(&result, dest,
+           "cannot create a file in folder " + target.folder.string() + ": " + ec.message());
+    return result;
   }
   // Ctrl-C during a long write must not leave the temporary file behind.
   const RemoveOnInterrupt cleanup(tmp);
@@ -195,26 +194,38 @@ bool WriteFileAtomically(const fs::path& dest,
   }
   if (!failure.empty()) {
     fs::remove(tmp, ec);
-    return SetError(error, name + ": " + failure);
+    Refuse(&result, dest, failure);
+    return result;
   }
   SyncFolder(target.folder);
-  return true;
+  result.ok = true;
+  return result;
 }
 
-bool CanWriteFile(const fs::path& dest, std::string* error) {
+Result CanWriteFile(const fs::path& dest) {
+  Result result;
   Destination target;
-  if (!ResolveDestination(dest, LinkRule::kFollow, &target, error)) return false;
+  if (!ResolveDestination(dest, LinkRule::kFollow, &target, &result)) return result;
   FileHandle file;
   fs::path tmp;
   if (std::error_code ec = CreateTempFile(target, &file, &tmp)) {
-    return SetError(error, dest.string() + ": cannot create a file in folder " +
-                               target.folder.string() + ": " + ec.message());
+    Refuse(&result, dest,
+           "cannot create a file in folder " + target.folder.string() + ": " + ec.message());
+    return result;
   }
   const RemoveOnInterrupt cleanup(tmp);
   file.Close();
   std::error_code ec;
   fs::remove(tmp, ec);
-  return true;
+  result.ok = true;
+  return result;
+}
+
+bool WriteFileAtomically(const fs::path& dest, std::string_view bytes, std::string* error,
+                         LinkRule links) {
+  const Result result = WriteFileAtomically(dest, bytes, links);
+  if (!result && error) *error = result.Message();
+  return result.ok;
 }
 
 }  // namespace base

@@ -31,9 +31,9 @@ mode_t ModeOf(const fs::path& file) {
 
 TEST(WriteFileAtomically, CreatesFileWithPermissionsOfTheUmask) {
   ScratchDir dir;
-  std::string error;
   mode_t mask = umask(022);
-  ASSERT_TRUE(WriteFileAtomically(dir / "a.ztt", "<a/>\n", &error)) << error;
+  const Result written = WriteFileAtomically(dir / "a.ztt", "<a/>\n");
+  ASSERT_TRUE(written) << written.Message();
   umask(mask);
   EXPECT_EQ(ReadFile(dir / "a.ztt"), "<a/>\n");
   EXPECT_EQ(ModeOf(dir / "a.ztt"), 0644u);
@@ -44,8 +44,8 @@ TEST(WriteFileAtomically, ReplacesFileAndKeepsItsPermissions) {
   ScratchDir dir;
   dir.Write("a.ztt", "old content that is longer than the new one");
   chmod((dir / "a.ztt").c_str(), 0640);
-  std::string error;
-  ASSERT_TRUE(WriteFileAtomically(dir / "a.ztt", "new", &error)) << error;
+  const Result written = WriteFileAtomically(dir / "a.ztt", "new");
+  ASSERT_TRUE(written) << written.Message();
   EXPECT_EQ(ReadFile(dir / "a.ztt"), "new");
   EXPECT_EQ(ModeOf(dir / "a.ztt"), 0640u);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.ztt"});
@@ -71,8 +71,8 @@ TEST(WriteFileAtomically, LinksAreFollowedOrReplacedAsAsked) {
     fs::create_directory(dir / "real");
     if (c.target_exists) dir.Write("real/a.xml", "old");
     fs::create_symlink("real/a.xml", dir / "link.xml");
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(dir / "link.xml", "new", &error, c.rule)) << c.name << error;
+    const Result written = WriteFileAtomically(dir / "link.xml", "new", c.rule);
+    ASSERT_TRUE(written) << c.name << written.Message();
     EXPECT_EQ(fs::is_symlink(dir / "link.xml"), c.link_stays) << c.name;
     EXPECT_EQ(ReadFile(dir / "link.xml"), "new") << c.name;
     EXPECT_EQ(fs::exists(dir / "real" / "a.xml"), *c.target != 0) << c.name;
@@ -85,8 +85,8 @@ TEST(WriteFileAtomically, LinksAreFollowedOrReplacedAsAsked) {
 
 TEST(WriteFileAtomically, EmptyContentGivesEmptyFile) {
   ScratchDir dir;
-  std::string error;
-  ASSERT_TRUE(WriteFileAtomically(dir / "empty", "", &error)) << error;
+  const Result written = WriteFileAtomically(dir / "empty", "");
+  ASSERT_TRUE(written) << written.Message();
   EXPECT_TRUE(fs::is_regular_file(dir / "empty"));
   EXPECT_EQ(fs::file_size(dir / "empty"), 0u);
 }
@@ -163,7 +163,8 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
     const auto before = folder_exists ? Names(dest.parent_path()) : std::vector<std::string>{};
     std::string error = RunInChild(c.limits, [&] {
       std::string text;
-      return WriteFileAtomically(dest, bytes, &text) ? std::string("written") : text;
+      const Result written = WriteFileAtomically(dest, bytes);
+      return written ? std::string("written") : written.Message();
     });
     EXPECT_EQ(error, ExpandDir(c.error, dir.path()));
     if (existed) {
@@ -180,9 +181,8 @@ TEST(CanWriteFile, AnswersWithoutTouchingAnExistingFile) {
   dir.Write("keep.orx", "previous");
   chmod((dir / "keep.orx").c_str(), 0644);
   const auto time_before = fs::last_write_time(dir / "keep.orx");
-  std::string error;
-  EXPECT_TRUE(CanWriteFile(dir / "keep.orx", &error)) << error;
-  EXPECT_TRUE(CanWriteFile(dir / "new.orx", &error)) << error;
+  EXPECT_TRUE(CanWriteFile(dir / "keep.orx")) << CanWriteFile(dir / "keep.orx").Message();
+  EXPECT_TRUE(CanWriteFile(dir / "new.orx")) << CanWriteFile(dir / "new.orx").Message();
   EXPECT_EQ(ReadFile(dir / "keep.orx"), "previous");
   EXPECT_EQ(fs::last_write_time(dir / "keep.orx"), time_before);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"keep.orx"});
@@ -199,15 +199,12 @@ TEST(WriteFileAtomically, InterruptedStoreLeavesNoTemporaryFile) {
     const std::string outcome = RunInChild({}, [&] {
       const std::string piece(1 << 20, 'x');
       int written = 0;
-      WriteFileAtomically(
-          dir / "big.ztt",
-          [&](const FilePieceSink& sink) {
-            while (sink(piece)) {
-              if (++written == 8) std::raise(signal);
-            }
-            return true;
-          },
-          nullptr);
+      WriteFileAtomically(dir / "big.ztt", [&](const FilePieceSink& sink) {
+        while (sink(piece)) {
+          if (++written == 8) std::raise(signal);
+        }
+        return true;
+      });
       return std::string("not interrupted");
     });
     EXPECT_EQ(outcome, "child failed: killed by signal " + std::to_string(signal));
@@ -224,15 +221,12 @@ TEST(WriteFileAtomically, NextStoreRemovesTemporaryFilesOfKilledStores) {
   ScratchDir dir;
   dir.Write("a.ztt", "old");
   const std::string outcome = RunInChild({}, [&] {
-    WriteFileAtomically(
-        dir / "a.ztt",
-        [&](const FilePieceSink& sink) {
-          sink("partial");
-          dir.Write("writer", std::to_string(CurrentProcessId()));
-          std::raise(SIGKILL);
-          return true;
-        },
-        nullptr);
+    WriteFileAtomically(dir / "a.ztt", [&](const FilePieceSink& sink) {
+      sink("partial");
+      dir.Write("writer", std::to_string(CurrentProcessId()));
+      std::raise(SIGKILL);
+      return true;
+    });
     return std::string("not killed");
   });
   ASSERT_EQ(outcome, "child failed: killed by signal 9");
@@ -257,8 +251,8 @@ TEST(WriteFileAtomically, NextStoreRemovesTemporaryFilesOfKilledStores) {
   for (const std::string& name : kept) dir.Write(name, "keep");
   fs::create_directory(dir / (".c.tmp-" + dead + "-Ab12cd"));  // a folder is no file of ours
 
-  std::string error;
-  ASSERT_TRUE(WriteFileAtomically(dir / "a.ztt", "new", &error)) << error;
+  const Result written = WriteFileAtomically(dir / "a.ztt", "new");
+  ASSERT_TRUE(written) << written.Message();
   EXPECT_EQ(ReadFile(dir / "a.ztt"), "new");
   std::vector<std::string> expected(std::begin(kept), std::end(kept));
   expected.insert(expected.end(), {".c.tmp-" + dead + "-Ab12cd", "a.ztt", "writer"});
@@ -283,8 +277,8 @@ TEST(CanWriteFile, RefusesWhatWriteWouldRefuse) {
   for (const auto& [dest, expected] : cases) {
     SCOPED_TRACE(dest);
     std::string error = RunInChild({.unprivileged = true}, [&] {
-      std::string text;
-      return CanWriteFile(dir / dest, &text) ? std::string("writable") : text;
+      const Result writable = CanWriteFile(dir / dest);
+      return writable ? std::string("writable") : writable.Message();
     });
     EXPECT_EQ(error, ExpandDir(expected, dir.path()));
   }
@@ -293,8 +287,10 @@ TEST(CanWriteFile, RefusesWhatWriteWouldRefuse) {
 }
 
 TEST(CanWriteFile, EmptyNameIsAnError) {
+  EXPECT_EQ(CanWriteFile("").Message(), "cannot write a file without a name");
+  // The form that keeps the text apart says the same.
   std::string error;
-  EXPECT_FALSE(CanWriteFile("", &error));
+  EXPECT_FALSE(WriteFileAtomically("", "x", &error));
   EXPECT_EQ(error, "cannot write a file without a name");
   EXPECT_FALSE(WriteFileAtomically("", "x", nullptr));
 }

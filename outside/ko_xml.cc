@@ -382,14 +382,13 @@ KoXmlRetc CKoXml::StreamChildren(StreamedChildren children) {
 
 KoXmlRetc CKoXml::Store(const std::filesystem::path& file) {
   if (!m_bReady) return kKoXmlNotReady;
-  std::string error;
   // Straight into the file: a large template is not held twice in memory.
   bool made = true;
-  if (!base::WriteFileAtomically(
-          file, [this, &made](const base::FilePieceSink& sink) { return made = Write(sink); },
-          &error)) {
-    if (!made) error = file.string() + ": not written: out of memory";
-    return Fail(kKoXmlNotWritable, error);
+  const base::Result stored = base::WriteFileAtomically(
+      file, [this, &made](const base::FilePieceSink& sink) { return made = Write(sink); });
+  if (!stored) {
+    return Fail(kKoXmlNotWritable,
+                made ? stored.Message() : file.string() + ": not written: out of memory");
   }
   m_strLastError.clear();
   return kKoXmlOk;
