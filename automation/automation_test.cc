@@ -194,22 +194,28 @@ TEST(NodeList, KeepsItsDocumentAlive) {
 }
 
 TEST(CreateObject, LoadsLibraryAndCreatesByProgId) {
-  std::string error;
-  DispatchPtr counter = CreateObject(AUTOMATION_TEST_MODULE, "Automation.TestCounter", &error);
-  ASSERT_TRUE(counter) << error;
+  const CreatedObject created = CreateObject(AUTOMATION_TEST_MODULE, "Automation.TestCounter");
+  ASSERT_TRUE(created) << created.Message();
+  const DispatchPtr& counter = created.object;
+  ASSERT_TRUE(counter);
   EXPECT_EQ(counter->Call("Add", {2}).value, Variant(2));
   EXPECT_EQ(counter->Call("Add", {3}).value, Variant(5));
 
-  EXPECT_FALSE(CreateObject(AUTOMATION_TEST_MODULE, "Automation.Nothing", &error));
-  EXPECT_EQ(error,
+  CreatedObject failed = CreateObject(AUTOMATION_TEST_MODULE, "Automation.Nothing");
+  EXPECT_FALSE(failed);
+  EXPECT_FALSE(failed.object);
+  EXPECT_EQ(failed.Message(),
             std::string(AUTOMATION_TEST_MODULE) + ": no class with ProgID 'Automation.Nothing'");
 
-  EXPECT_FALSE(CreateObject("/nonexistent/libnothing.so", "A.B", &error));
-  EXPECT_NE(error.find("/nonexistent/libnothing.so"), std::string::npos) << error;
+  failed = CreateObject("/nonexistent/libnothing.so", "A.B");
+  EXPECT_FALSE(failed);
+  EXPECT_NE(failed.Message().find("/nonexistent/libnothing.so"), std::string::npos)
+      << failed.Message();
 
   // A library that loads but has no factory.
-  EXPECT_FALSE(CreateObject("libm.so.6", "A.B", &error));
-  EXPECT_EQ(error, "libm.so.6: no automation factory 'DtCreateAutomationObject'");
+  failed = CreateObject("libm.so.6", "A.B");
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(failed.Message(), "libm.so.6: no automation factory 'DtCreateAutomationObject'");
 }
 
 }  // namespace

@@ -439,10 +439,10 @@ TEST(CatalogInterfaceDispatch, MembersAnswerByNameWithTheirDispids) {
 TEST(DeviceCatalogLibrary, CreatesTheObjectThroughTheFactory) {
   ScratchDir dir;
   testing::WriteSmallCatalog(dir);
-  std::string error;
-  automation::DispatchPtr object =
-      automation::CreateObject(DEVICECATALOG_LIBRARY, "ORNDeviceCatalog5.CatalogInterface", &error);
-  ASSERT_TRUE(object) << error;
+  const automation::CreatedObject created =
+      automation::CreateObject(DEVICECATALOG_LIBRARY, "ORNDeviceCatalog5.CatalogInterface");
+  ASSERT_TRUE(created) << created.Message();
+  const automation::DispatchPtr& object = created.object;
   auto typed = std::dynamic_pointer_cast<ICatalogInterface>(object);
   ASSERT_TRUE(typed);
   EXPECT_TRUE(typed->Load(dir.path().string()));
@@ -451,9 +451,11 @@ TEST(DeviceCatalogLibrary, CreatesTheObjectThroughTheFactory) {
   ASSERT_TRUE(nodes);
   EXPECT_EQ(nodes.value.Get<automation::NodeList>()->size(), 2u);
 
-  EXPECT_FALSE(automation::CreateObject(DEVICECATALOG_LIBRARY, "NodeAddr.NodeAddrIntf.1", &error));
-  EXPECT_EQ(error, std::string(DEVICECATALOG_LIBRARY) +
-                       ": no class with ProgID 'NodeAddr.NodeAddrIntf.1'");
+  const automation::CreatedObject other =
+      automation::CreateObject(DEVICECATALOG_LIBRARY, "NodeAddr.NodeAddrIntf.1");
+  EXPECT_FALSE(other);
+  EXPECT_EQ(other.Message(), std::string(DEVICECATALOG_LIBRARY) +
+                                 ": no class with ProgID 'NodeAddr.NodeAddrIntf.1'");
 }
 
 }  // namespace

@@ -293,10 +293,9 @@ KoXmlRetc CKoXml::Fail(KoXmlRetc code, std::string message) {
 
 KoXmlRetc CKoXml::Load(const std::filesystem::path& file) {
   if (!m_bReady) return kKoXmlNotReady;
-  std::string bytes;
-  std::string error;
-  if (!base::ReadWholeFile(file.string(), &bytes, &error)) return Fail(kKoXmlNotLoaded, error);
-  return LoadString(bytes, file.string());
+  const base::FileContent content = base::ReadWholeFile(file.string());
+  if (!content) return Fail(kKoXmlNotLoaded, content.Message());
+  return LoadString(content.bytes, file.string());
 }
 
 KoXmlRetc CKoXml::LoadString(std::string_view xml, std::string_view source) {

@@ -8,11 +8,7 @@ namespace testkit {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& file) {
-  std::string bytes, error;
-  base::ReadWholeFile(file.string(), &bytes, &error);
-  return bytes;
-}
+std::string ReadFile(const fs::path& file) { return base::ReadWholeFile(file.string()).bytes; }
 
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
