@@ -187,9 +187,8 @@ int CTextDb::LoadText(const std::string& file, std::string_view text) {
       continue;
     }
     const std::string& name = current->Keyword();
-    int column = 0;
-    if (!SplitRecordLine(line.body, m_strSeparators, &fields, &why, &column)) {
-      return fail(line.number, name + ": " + why, line.indent + column);
+    if (const base::Result split = SplitRecordLine(line.body, m_strSeparators, &fields); !split) {
+      return fail(line.number, name + ": " + split.what, line.indent + split.where.column);
     }
     int count = static_cast<int>(fields.size());
     if (count > current->NumFields()) {
