@@ -1,6 +1,5 @@
 #include "base/atomic_file.h"
 
-#include <cctype>
 #include <mutex>
 #include <random>
 #include <set>
@@ -92,13 +91,16 @@ int TempFileWriter(const std::string& name) {
   const std::size_t dash = name.find('-', digits);
   if (dash == std::string::npos || dash == digits || dash - digits > 9) return 0;
   if (name.size() - dash - 1 != kTempRandomLength) return 0;
+  // Plain ASCII tests: the locale must not decide what is ours.
+  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
   int pid = 0;
   for (std::size_t i = digits; i < dash; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
+    if (!is_digit(name[i])) return 0;
     pid = pid * 10 + (name[i] - '0');
   }
   for (std::size_t i = dash + 1; i < name.size(); ++i) {
-    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return 0;
+    if (!is_digit(name[i]) && !is_letter(name[i])) return 0;
   }
   return pid;
 }
