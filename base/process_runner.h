@@ -92,7 +92,6 @@ class Process {
   // The output captured so far.
   std::string out() const;
   std::string err() const;
-  std::vector<std::string> out_lines() const;
 
  protected:
   // For a caller that talks with the child while it runs. With `open_input`

@@ -1,5 +1,7 @@
 #include "testing/interactive_process.h"
 
+#include "testing/programs.h"
+
 namespace testkit {
 
 InteractiveProcess::InteractiveProcess(const std::vector<std::string>& argv,
@@ -20,5 +22,7 @@ std::string InteractiveProcess::FirstLine(std::chrono::milliseconds limit) {
   const std::size_t end = out.find('\n');
   return end == std::string::npos ? std::string() : out.substr(0, end);
 }
+
+std::vector<std::string> InteractiveProcess::out_lines() const { return Lines(out()); }
 
 }  // namespace testkit

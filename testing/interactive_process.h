@@ -32,6 +32,8 @@ class InteractiveProcess : public base::Process {
   bool WaitForLine(const std::string& line, std::chrono::milliseconds limit);
   // The first line of output, once there; "" when none came within `limit`.
   std::string FirstLine(std::chrono::milliseconds limit);
+  // The lines of the output captured so far.
+  std::vector<std::string> out_lines() const;
 };
 
 }  // namespace testkit
