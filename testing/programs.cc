@@ -50,9 +50,8 @@ base::ProcessResult RunProgramWithMemoryCap(const std::vector<std::string>& argv
                                             base::ProcessOptions options) {
   if (kAddressSanitizer) {
     const char* inherited = std::getenv("ASAN_OPTIONS");
-    options.environment["ASAN_OPTIONS"] =
-        std::string(inherited ? inherited : "") +
-        ":max_allocation_size_mb=" + std::to_string(megabytes);
+    options.environment["ASAN_OPTIONS"] = std::string(inherited ? inherited : "") +
+                                          ":max_allocation_size_mb=" + std::to_string(megabytes);
     return RunProgram(argv, options);
   }
   // The program's own code and libraries need room beside the cap.
