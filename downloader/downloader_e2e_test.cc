@@ -9,8 +9,8 @@
 #include <fstream>
 #include <map>
 
-#include "base/process_runner.h"
 #include "downloader/sim/srecord_writer.h"
+#include "testing/interactive_process.h"
 #include "testing/scratch_dir.h"
 
 namespace kld58 {
@@ -18,9 +18,9 @@ namespace {
 
 // Standard input stays open until the test closes it: a terminal nobody
 // types into yet.
-const base::ProcessOptions kTyped = [] {
-  base::ProcessOptions options;
-  options.input_mode = base::InputMode::kPipe;
+const testkit::InteractiveOptions kTyped = [] {
+  testkit::InteractiveOptions options;
+  options.typed_input = true;
   return options;
 }();
 
@@ -81,7 +81,7 @@ class DownloadToolTest : public ::testing::Test {
   // Starts the simulator with `options`; returns the device it offers.
   std::string StartSimulator(std::vector<std::string> options) {
     options.insert(options.begin(), kSimulator);
-    simulator_ = std::make_unique<base::Process>(options);
+    simulator_ = std::make_unique<testkit::InteractiveProcess>(options);
     return simulator_->FirstLine(10s);
   }
 
@@ -107,7 +107,7 @@ class DownloadToolTest : public ::testing::Test {
 
   testkit::ScratchDir dir_;
   std::string boot_, loader_, firmware_;
-  std::unique_ptr<base::Process> simulator_;
+  std::unique_ptr<testkit::InteractiveProcess> simulator_;
 };
 
 TEST_F(DownloadToolTest, CompleteDownloadInBothAdapterModes) {
@@ -115,8 +115,8 @@ TEST_F(DownloadToolTest, CompleteDownloadInBothAdapterModes) {
     SCOPED_TRACE(adapter);
     const std::string device = StartSimulator({"--once", "--expect-boot", boot_});
     ASSERT_FALSE(device.empty());
-    base::Process tool(ToolArgs(device, {"--adapter", adapter, "--baud", "115200", "--yes"}),
-                       kTyped);
+    testkit::InteractiveProcess tool(ToolArgs(device, {"--adapter", adapter, "--baud", "115200", "--yes"}),
+                          kTyped);
     EXPECT_EQ(tool.Wait(60s).exit_code, 0) << tool.err();
     EXPECT_EQ(tool.out_lines(), kCompleteRun);
     EXPECT_EQ(simulator_->Wait(20s).exit_code, 0) << simulator_->err();
@@ -164,13 +164,13 @@ TEST_F(DownloadToolTest, ProgressOnlyOnATerminal) {
     const std::string device = StartSimulator({"--once", "--late-answer", "erase:2500"});
     ASSERT_FALSE(device.empty());
     const std::vector<std::string> args = ToolArgs(device, {"--yes"});
-    std::unique_ptr<base::Process> tool;
+    std::unique_ptr<testkit::InteractiveProcess> tool;
     if (c.terminal)
-      tool = std::make_unique<base::Process>(
+      tool = std::make_unique<testkit::InteractiveProcess>(
           std::vector<std::string>{"/usr/bin/script", "-qefc", ShellCommand(args), "/dev/null"},
           kTyped);
     else
-      tool = std::make_unique<base::Process>(args, kTyped);
+      tool = std::make_unique<testkit::InteractiveProcess>(args, kTyped);
     EXPECT_EQ(tool->Wait(60s).exit_code, 0) << tool->out() << tool->err();
     const std::string out = tool->out();
     if (!c.terminal) {
@@ -197,7 +197,7 @@ TEST_F(DownloadToolTest, ProgressOnlyOnATerminal) {
 
 TEST_F(DownloadToolTest, PromptWaitsForEnter) {
   const std::string device = StartSimulator({"--once"});
-  base::Process tool(ToolArgs(device), kTyped);
+  testkit::InteractiveProcess tool(ToolArgs(device), kTyped);
   ASSERT_TRUE(tool.WaitForLine(kCompleteRun[0], 10s));
   EXPECT_FALSE(tool.WaitForLine("Synchronizing with the drive...", 300ms));
   tool.WriteInput("\n");
@@ -207,7 +207,7 @@ TEST_F(DownloadToolTest, PromptWaitsForEnter) {
 
 TEST_F(DownloadToolTest, EndOfInputAtThePromptSendsNothing) {
   const std::string device = StartSimulator({});
-  base::Process tool(ToolArgs(device), kTyped);
+  testkit::InteractiveProcess tool(ToolArgs(device), kTyped);
   tool.CloseInput();
   EXPECT_EQ(tool.Wait(10s).exit_code, 1);
   EXPECT_EQ(tool.out_lines(),
@@ -284,7 +284,7 @@ TEST_F(DownloadToolTest, FailuresEndWithTheirStatus) {
     ASSERT_FALSE(device.empty());
     std::vector<std::string> extra = {"--yes"};
     extra.insert(extra.end(), c.tool.begin(), c.tool.end());
-    base::Process tool(ToolArgs(device, extra), kTyped);
+    testkit::InteractiveProcess tool(ToolArgs(device, extra), kTyped);
     EXPECT_EQ(tool.Wait(30s).exit_code, 1) << tool.out() << tool.err();
     const std::vector<std::string> errors = Lines(tool.err());
     ASSERT_FALSE(errors.empty());
@@ -347,7 +347,7 @@ TEST_F(DownloadToolTest, BadFilesSendNothing) {
     const std::string device = StartSimulator({"--once"});
     ASSERT_FALSE(device.empty());
     const std::string bad = Write("bad.sre", c.text);
-    base::Process tool(ToolArgs(device, {"--yes", c.option, bad}), kTyped);
+    testkit::InteractiveProcess tool(ToolArgs(device, {"--yes", c.option, bad}), kTyped);
     EXPECT_EQ(tool.Wait(30s).exit_code, 1) << tool.err();
     // Not even the power prompt: the user is not asked to switch the drive
     // into its boot code for a download that cannot succeed.
@@ -355,7 +355,7 @@ TEST_F(DownloadToolTest, BadFilesSendNothing) {
     EXPECT_EQ(tool.err(),
               std::string(c.status) + "\nkld58-download: " + bad + ":" + c.where + "\n");
 
-    base::Process good(ToolArgs(device, {"--yes"}), kTyped);
+    testkit::InteractiveProcess good(ToolArgs(device, {"--yes"}), kTyped);
     EXPECT_EQ(good.Wait(60s).exit_code, 0) << good.err();
     EXPECT_EQ(good.out_lines(), kCompleteRun);
     EXPECT_EQ(simulator_->Wait(20s).exit_code, 0) << simulator_->err();
@@ -371,8 +371,8 @@ TEST_F(DownloadToolTest, LongestRecordsReachTheDrive) {
       Write("long_loader.sre", FormatSRecordFile(0x1000, Pattern(600, 2), 252));
   const std::string firmware =
       Write("long_firmware.sre", FormatSRecordFile(0x30000, Pattern(3000, 3), 251));
-  base::Process tool(ToolArgs(device, {"--yes", "--loader", loader, "--firmware", firmware}),
-                     kTyped);
+  testkit::InteractiveProcess tool(ToolArgs(device, {"--yes", "--loader", loader, "--firmware", firmware}),
+                        kTyped);
   EXPECT_EQ(tool.Wait(60s).exit_code, 0) << tool.err();
   EXPECT_EQ(tool.out_lines(), kCompleteRun);
   EXPECT_EQ(simulator_->Wait(20s).exit_code, 0) << simulator_->err();
@@ -380,14 +380,14 @@ TEST_F(DownloadToolTest, LongestRecordsReachTheDrive) {
 
 TEST_F(DownloadToolTest, NoStartLoaderAnswerGoesOnAfterTheCountdown) {
   const std::string device = StartSimulator({"--once", "--silent-in", "loader-start"});
-  base::Process tool(ToolArgs(device, {"--yes"}), kTyped);
+  testkit::InteractiveProcess tool(ToolArgs(device, {"--yes"}), kTyped);
   EXPECT_EQ(tool.Wait(30s).exit_code, 0) << tool.err();
   EXPECT_EQ(tool.out_lines(), kCompleteRun);
 }
 
 TEST_F(DownloadToolTest, CtrlCAbortsTheLinkFirst) {
   const std::string device = StartSimulator({"--silent-in", "erase"});
-  base::Process tool(ToolArgs(device, {"--yes"}), kTyped);
+  testkit::InteractiveProcess tool(ToolArgs(device, {"--yes"}), kTyped);
   ASSERT_TRUE(tool.WaitForLine("Erasing FLASH...", 20s)) << tool.out() << tool.err();
   tool.Interrupt();
   EXPECT_EQ(tool.Wait(10s).exit_code, 130);
@@ -396,13 +396,13 @@ TEST_F(DownloadToolTest, CtrlCAbortsTheLinkFirst) {
   // The port was closed: a new download can start on it at once.
   simulator_.reset();
   const std::string again = StartSimulator({"--once"});
-  base::Process next(ToolArgs(again, {"--yes"}), kTyped);
+  testkit::InteractiveProcess next(ToolArgs(again, {"--yes"}), kTyped);
   EXPECT_EQ(next.Wait(60s).exit_code, 0) << next.err();
 }
 
 TEST_F(DownloadToolTest, CtrlCAtThePromptEndsWithoutSending) {
   const std::string device = StartSimulator({});
-  base::Process tool(ToolArgs(device), kTyped);
+  testkit::InteractiveProcess tool(ToolArgs(device), kTyped);
   ASSERT_TRUE(tool.WaitForLine(kCompleteRun[0], 10s));
   tool.Interrupt();
   EXPECT_EQ(tool.Wait(10s).exit_code, 130);
@@ -412,9 +412,9 @@ TEST_F(DownloadToolTest, CtrlCAtThePromptEndsWithoutSending) {
 TEST_F(DownloadToolTest, PortErrors) {
   const std::string device = StartSimulator({});
   // The first tool holds the port while its power prompt is open.
-  base::Process holder(ToolArgs(device), kTyped);
+  testkit::InteractiveProcess holder(ToolArgs(device), kTyped);
   ASSERT_TRUE(holder.WaitForLine(kCompleteRun[0], 10s));
-  base::Process busy(ToolArgs(device, {"--yes"}), kTyped);
+  testkit::InteractiveProcess busy(ToolArgs(device, {"--yes"}), kTyped);
   EXPECT_EQ(busy.Wait(10s).exit_code, 1);
   // The failure and its reason together, on one stream.
   EXPECT_EQ(busy.out(), "");
@@ -423,7 +423,7 @@ TEST_F(DownloadToolTest, PortErrors) {
   holder.CloseInput();
   EXPECT_EQ(holder.Wait(10s).exit_code, 1);
 
-  base::Process missing(ToolArgs("/dev/kld58-no-such-port", {"--yes"}), kTyped);
+  testkit::InteractiveProcess missing(ToolArgs("/dev/kld58-no-such-port", {"--yes"}), kTyped);
   EXPECT_EQ(missing.Wait(10s).exit_code, 1);
   EXPECT_EQ(missing.out(), "");
   EXPECT_EQ(missing.err(),
@@ -435,11 +435,11 @@ TEST_F(DownloadToolTest, NewDownloadRightAfterAFailureOnTheSameDrive) {
   // Without --once the simulator takes the closed port as a power cycle.
   const std::string device = StartSimulator({});
   const std::string bad = Write("bad.sre", "S1060100123456FF\n");
-  base::Process failing(ToolArgs(device, {"--yes", "--firmware", bad}), kTyped);
+  testkit::InteractiveProcess failing(ToolArgs(device, {"--yes", "--firmware", bad}), kTyped);
   EXPECT_EQ(failing.Wait(30s).exit_code, 1);
   EXPECT_EQ(Lines(failing.err()).front(), "Error in Application file.");
   EXPECT_NE(failing.err().find("bad.sre:1:"), std::string::npos) << failing.err();
-  base::Process next(ToolArgs(device, {"--yes"}), kTyped);
+  testkit::InteractiveProcess next(ToolArgs(device, {"--yes"}), kTyped);
   EXPECT_EQ(next.Wait(60s).exit_code, 0) << next.err();
   EXPECT_EQ(next.out_lines(), kCompleteRun);
 }
@@ -447,7 +447,7 @@ TEST_F(DownloadToolTest, NewDownloadRightAfterAFailureOnTheSameDrive) {
 TEST_F(DownloadToolTest, SampleRecordPacketsOnTheWire) {
   const std::string sample = Write("sample.sre", "S10601001234565C\n");
   const std::string device = StartSimulator({"--once"});
-  base::Process tool(
+  testkit::InteractiveProcess tool(
       ToolArgs(device, {"--yes", "--trace", "--loader", sample, "--firmware", sample}), kTyped);
   EXPECT_EQ(tool.Wait(30s).exit_code, 0) << tool.err();
   const std::string trace = tool.err();
@@ -484,7 +484,7 @@ TEST_F(DownloadToolTest, UsageAndFileErrorsExitWithTwo) {
        "Error opening KLD58 Firmware file\nkld58-download: no file name given\n"},
   };
   for (const auto& c : cases) {
-    base::Process tool(c.args, kTyped);
+    testkit::InteractiveProcess tool(c.args, kTyped);
     EXPECT_EQ(tool.Wait(10s).exit_code, 2) << tool.err();
     EXPECT_EQ(tool.out(), "");
     EXPECT_EQ(tool.err(), c.err);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "base/process_runner.h"
 #include "downloader/sim/sim_options.h"
+#include "testing/interactive_process.h"
 
 namespace kld58 {
 namespace {
@@ -111,7 +111,7 @@ int Sync(int fd) {
 }
 
 TEST(SimProgramTest, ReopenedPortMeetsAPowerCycledDrive) {
-  base::Process sim(Sim({}));
+  testkit::InteractiveProcess sim(Sim({}));
   const std::string device = sim.FirstLine(5s);
   ASSERT_FALSE(device.empty());
   int fd = OpenRaw(device);
@@ -139,7 +139,7 @@ TEST(SimProgramTest, ReopenedPortMeetsAPowerCycledDrive) {
 }
 
 TEST(SimProgramTest, DroppedLineHangsUpAndEndsTheSimulator) {
-  base::Process sim(Sim({"--drop-in", "sync"}));
+  testkit::InteractiveProcess sim(Sim({"--drop-in", "sync"}));
   const std::string device = sim.FirstLine(5s);
   const int fd = OpenRaw(device);
   ASSERT_GE(fd, 0);
@@ -169,7 +169,7 @@ TEST(SimProgramTest, BadOptionsExitWithTwo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
-    base::Process sim(Sim(c.args));
+    testkit::InteractiveProcess sim(Sim(c.args));
     const base::ProcessResult run = sim.Wait(5s);
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.err, c.error);

@@ -1,6 +1,5 @@
 #include "downloader/sim/sim_options.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -23,9 +22,10 @@ base::Result ParseDriveFault(DriveFault::Kind kind, const std::string& text, Dri
         kind == DriveFault::Kind::kLateAnswer || kind == DriveFault::Kind::kDropLine;
     const std::string number = text.substr(colon + 1);
     char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(number.c_str(), &end, 10);
-    if (!takes_number || number.empty() || *end != '\0' || errno != 0 || value < 1 ||
+    // strtoll saturates out of range, and every saturated value lies outside
+    // 1..INT_MAX, so the range check refuses an overflow too.
+    const long long value = std::strtoll(number.c_str(), &end, 10);
+    if (!takes_number || number.empty() || *end != '\0' || value < 1 ||
         value > INT_MAX) {
       result.Fail({}, takes_number
                           ? "'" + number + "' in '" + text + "' is not a positive whole number"

@@ -23,6 +23,7 @@
 #include "downloader/status.h"
 #include "downloader/ui/kld58_downloader_dialog.h"
 #include "downloader/ui/path_edit.h"
+#include "testing/interactive_process.h"
 #include "testing/find_widget.h"
 #include "testing/programs.h"
 #include "testing/qt_application.h"
@@ -67,7 +68,7 @@ class DownloaderDialogTest : public ::testing::Test {
 
   std::string StartSimulator(std::vector<std::string> options) {
     options.insert(options.begin(), KLD58_SIM_PATH);
-    simulator_ = std::make_unique<base::Process>(options);
+    simulator_ = std::make_unique<testkit::InteractiveProcess>(options);
     return simulator_->FirstLine(10s);
   }
 
@@ -100,7 +101,7 @@ class DownloaderDialogTest : public ::testing::Test {
   DownloaderSettings settings_;
   testkit::ScriptedPrompts prompts_;
   std::unique_ptr<CKLD58_DownloaderDlg> dialog_;
-  std::unique_ptr<base::Process> simulator_;
+  std::unique_ptr<testkit::InteractiveProcess> simulator_;
   std::vector<std::pair<QString, QString>> shown_;
 };
 
