@@ -120,11 +120,14 @@ struct FileText {
 // byte-order mark is dropped. On failure `result` says why.
 bool Read(const std::string& path, std::string* data, FileIdentity* identity, base::Result& result,
           FileText* text = nullptr) {
-  std::string error;  // names the file already
-  if (!ReadWholeFile(path, data, &error, identity)) {
-    result.Fail({}, error);
+  base::FileContent content = ReadWholeFile(path);
+  if (!content) {
+    data->clear();
+    result.Fail(std::move(content.where), std::move(content.what));
     return false;
   }
+  *data = std::move(content.bytes);
+  if (identity) *identity = content.identity;
   base::DecodedXml decoded = base::DecodeXml(*data, path);
   if (!decoded) {
     data->clear();
