@@ -167,7 +167,7 @@ TEST(CatalogApp, CaptionsOfALoadGoThroughTranslation) {
   catalog.SetBehaviour(CAT_DISABLECACHE);
   catalog.Load(dir.path().string());
   catalog.SetTranslateFunction(nullptr);
-  automation::NodeList devices = catalog.Query("//device/@caption");
+  automation::NodeList devices = catalog.Query("//device/@caption").nodes;
   ASSERT_EQ(devices.size(), 2u);
   EXPECT_STREQ(devices.Item(0).get().attribute().value(), "CB:Servo drive");
 }
@@ -289,7 +289,7 @@ TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
   EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::kFailed);
   EXPECT_NE(testkit::ReadFile(dir / "ZTCatalog.LOG").find("\nERR: No main category file found in "),
             std::string::npos);
-  EXPECT_FALSE(catalog.Query("//deviceinfo"));
+  EXPECT_FALSE(catalog.Query("//deviceinfo").nodes);
 
   // A directory that does not exist: no log, no crash.
   EXPECT_TRUE(catalog.Load(dir / "missing"));
@@ -304,7 +304,7 @@ TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
     catalog.Load(readOnly.path().string());
     EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::kBuilt);
     EXPECT_FALSE(catalog.LastLoad().log_written);
-    EXPECT_EQ(catalog.Query("//deviceinfo").size(), 3u);
+    EXPECT_EQ(catalog.Query("//deviceinfo").nodes.size(), 3u);
   }
 }
 
@@ -353,7 +353,8 @@ TEST(CatalogInterface, LoadWithEmptyPathUsesTheCurrentDirectory) {
 TEST(CatalogInterface, ResetCacheDeletesEveryLetterCaseOfTheCacheName) {
   ScratchDir dir;
   CCatalogInterface catalog;
-  EXPECT_FALSE(catalog.ResetCache(dir.path().string()));
+  EXPECT_EQ(catalog.ResetCache(dir.path().string()).Message(),
+            "no cache file in '" + dir.path().string() + "'");
   dir.Write("ZTCatalog.xml", "<catalog/>");
   dir.Write("ZTCATALOG.XML", "<catalog/>");
   dir.Write("ZTCatalog.XML.bak", "keep");
@@ -370,16 +371,20 @@ TEST(CatalogInterface, QueryAnswersNullForBadXPathAndNodesOutliveTheCatalog) {
   automation::NodeList kept;
   {
     CCatalogInterface catalog;
-    std::string error;
-    EXPECT_FALSE(catalog.Query("//deviceinfo", &error));
-    EXPECT_EQ(error, "no catalog loaded");
+    QueryResult unloaded = catalog.Query("//deviceinfo");
+    EXPECT_FALSE(unloaded);
+    EXPECT_FALSE(unloaded.nodes);
+    EXPECT_EQ(unloaded.Message(), "no catalog loaded");
     catalog.Load(dir.path().string());
-    EXPECT_FALSE(catalog.Query("//deviceinfo[", &error));
-    EXPECT_EQ(error.rfind("invalid XPath '//deviceinfo[': ", 0), 0u) << error;
-    EXPECT_FALSE(catalog.Query("count(//device)", &error));
-    EXPECT_EQ(error, "XPath 'count(//device)' does not select nodes");
-    EXPECT_EQ(catalog.Query("category").size(), 1u);  // relative to <catalog>
-    kept = catalog.Query("//device[@name='Servo']/deviceinfo");
+    const QueryResult unclosed = catalog.Query("//deviceinfo[");
+    EXPECT_FALSE(unclosed.nodes);
+    EXPECT_EQ(unclosed.Message().rfind("invalid XPath '//deviceinfo[': ", 0), 0u)
+        << unclosed.Message();
+    const QueryResult count = catalog.Query("count(//device)");
+    EXPECT_FALSE(count.nodes);
+    EXPECT_EQ(count.Message(), "XPath 'count(//device)' does not select nodes");
+    EXPECT_EQ(catalog.Query("category").nodes.size(), 1u);  // relative to <catalog>
+    kept = catalog.Query("//device[@name='Servo']/deviceinfo").nodes;
     catalog.Load(dir.path().string());  // replaces the document
   }
   ASSERT_EQ(kept.size(), 2u);

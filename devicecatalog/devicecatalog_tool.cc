@@ -24,12 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "base/tool_command_line.h"
+#include "base/tools_root.h"
 #include "devicecatalog/device_catalog_module.h"
 #include "devicecatalog/preprocessor.h"
 #include "devicecatalog/window_commands.h"
 #include "host/icatalog_interface.h"
-#include "base/tool_command_line.h"
-#include "base/tools_root.h"
 
 namespace devicecatalog {
 namespace {
@@ -124,8 +124,8 @@ int RunLoad(const std::string& dir, bool no_cache) {
   bool loaded = LoadCatalog(*catalog, dir, no_cache, &failed);
   LoadReport report = catalog->LastLoad();
   const char* how = report.outcome == LoadReport::Outcome::kReloaded ? "reloaded from cache"
-                    : loaded                                        ? "built"
-                                                                    : "build failed";
+                    : loaded                                         ? "built"
+                                                                     : "build failed";
   std::cout << "catalog " << how << ": " << Counts(report, failed) << "\n";
   if (report.log_written) {
     std::cout << "log: " << report.log_path << "\n";
@@ -187,10 +187,9 @@ int RunQuery(const std::string& dir, const std::string& xpath, bool no_cache) {
     return Fail(kExitFailed,
                 "the catalog in '" + dir + "' could not be built, see " + report.log_path);
   }
-  std::string error;
-  automation::NodeList nodes = catalog->Query(xpath, &error);
-  if (!nodes) return Fail(kExitUsage, error);
-  WriteNodes(nodes);
+  const QueryResult selected = catalog->Query(xpath);
+  if (!selected) return Fail(kExitUsage, selected.Message());
+  WriteNodes(selected.nodes);
   return kExitOk;
 }
 
@@ -214,8 +213,9 @@ std::shared_ptr<ICatalogInterface> LoadForWindows(const std::string& given) {
 int RunResetCache(const std::string& dir) {
   auto catalog = CreateCatalog();
   if (!catalog) return Fail(kExitFailed, "cannot create the catalog object");
-  std::string error;
-  if (!catalog->ResetCache(dir, &error)) return Fail(kExitFailed, error);
+  if (base::Result reset = catalog->ResetCache(dir); !reset) {
+    return Fail(kExitFailed, reset.Message());
+  }
   std::cout << "cache deleted in " << dir << "\n";
   return kExitOk;
 }
@@ -293,8 +293,7 @@ int Main(int argc, char** argv) {
   }
   std::string catalog_dir;
   if (!CatalogDirectory(dir, &catalog_dir)) {
-    return Fail(kExitUsage,
-                "no catalog directory: give DIR, or " + base::ToolsRootUnsetMessage());
+    return Fail(kExitUsage, "no catalog directory: give DIR, or " + base::ToolsRootUnsetMessage());
   }
   if (*load) return RunLoad(catalog_dir, no_cache);
   if (*query) return RunQuery(catalog_dir, xpath, no_cache);
