@@ -11,6 +11,7 @@
 #include "automation/dispatch_table.h"
 #include "automation/object_factory.h"
 #include "devicecatalog/catalog_fixture.h"
+#include "devicecatalog/location.h"
 #include "testing/files.h"
 
 namespace devicecatalog {
@@ -363,6 +364,37 @@ TEST(CatalogInterface, ResetCacheDeletesEveryLetterCaseOfTheCacheName) {
   EXPECT_FALSE(fs::exists(dir / "ZTCATALOG.XML"));
   EXPECT_TRUE(fs::exists(dir / "ZTCatalog.XML.bak"));
   EXPECT_FALSE(catalog.ResetCache(dir / "missing"));
+}
+
+TEST(CatalogInterface, ALocationDeeperThanTheTreeShowsIsWarnedInTheLog) {
+  // Empty names are no level: a leading and doubled separators do not count.
+  auto location = [](int levels) {
+    std::string text = "\\";
+    for (int i = 0; i < levels; ++i) text += "g\\\\";
+    return text;
+  };
+  const struct {
+    int levels;
+    bool warned;
+  } cases[] = {{kMaxLocationDepth, false}, {kMaxLocationDepth + 1, true}, {100000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.levels);
+    ScratchDir dir;
+    dir.Write("catalog.ztc", testing::CategoryFile("All"));
+    dir.Write("deep.ztt",
+              "<devicetemplate><deviceinfo name=\"Deep\" caption=\"Deep\" "
+              "version=\"1.0\" location=\"" +
+                  location(c.levels) + "\"/></devicetemplate>\n");
+    CCatalogInterface catalog;
+    catalog.SetBehaviour(CAT_DISABLECACHE);
+    catalog.Load(dir.path().string());
+    EXPECT_EQ(catalog.LastLoad().versions, 1);  // the version stays in the catalog
+    const std::string log = testkit::ReadFile(dir / "ZTCatalog.LOG");
+    const std::string warning = "\n ! Warn: location of " + (dir / "deep.ztt").string() +
+                                " has more than 64 levels; the levels below are left out\n";
+    EXPECT_EQ(log.find(warning) != std::string::npos, c.warned) << log;
+    EXPECT_EQ(log.find(" ! Warn:"), c.warned ? log.find(warning) + 1 : std::string::npos) << log;
+  }
 }
 
 TEST(CatalogInterface, QueryAnswersNullForBadXPathAndNodesOutliveTheCatalog) {
