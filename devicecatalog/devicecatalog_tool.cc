@@ -220,29 +220,33 @@ int RunResetCache(const std::string& dir) {
   return kExitOk;
 }
 
+struct ParsedDefinitions : base::Result {
+  DefinitionList list;
+};
+
 // "-D NAME=VALUE"; "-D NAME" defines NAME without a value to substitute.
-bool ParseDefinitions(const std::vector<std::string>& texts, DefinitionList* list,
-                      std::string* error) {
+ParsedDefinitions ParseDefinitions(const std::vector<std::string>& texts) {
+  ParsedDefinitions parsed;
   for (const std::string& text : texts) {
     std::size_t equals = text.find('=');
     std::string name = text.substr(0, equals);
     if (name.empty()) {
-      *error = "-D needs NAME=VALUE, got '" + text + "'";
-      return false;
+      parsed.Fail({}, "-D needs NAME=VALUE, got '" + text + "'");
+      return parsed;
     }
-    list->push_back({name, equals == std::string::npos ? kNoValue : text.substr(equals + 1)});
+    parsed.list.push_back({name, equals == std::string::npos ? kNoValue : text.substr(equals + 1)});
   }
-  return true;
+  parsed.ok = true;
+  return parsed;
 }
 
 int RunPreprocess(const std::string& file, const std::vector<std::string>& defines) {
-  DefinitionList definitions;
-  std::string error;
-  if (!ParseDefinitions(defines, &definitions, &error)) return Fail(kExitUsage, error);
+  ParsedDefinitions definitions = ParseDefinitions(defines);
+  if (!definitions) return Fail(kExitUsage, definitions.Message());
   // As in a catalog load: includes from beside the template or below the tools root.
   std::vector<std::string> include_folders{std::filesystem::absolute(file).parent_path().string()};
   if (const std::string root = base::ToolsRoot(); !root.empty()) include_folders.push_back(root);
-  PreprocessResult result = Preprocess(file, definitions, nullptr, include_folders);
+  PreprocessResult result = Preprocess(file, definitions.list, nullptr, include_folders);
   if (!result) return Fail(kExitFailed, result.Message());
   std::cout.write(result.text.data(), static_cast<std::streamsize>(result.text.size()));
   return kExitOk;
