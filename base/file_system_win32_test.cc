@@ -134,3 +134,28 @@ TEST(FileSystemWin32, ReadOnlyFileIsNotWritable) {
 
 }  // namespace
 }  // namespace base
+
+namespace base {
+namespace {
+
+// A folder reached through a symbolic link has its target's identity, so a
+// catalog scan enters each real folder once.
+TEST(FileSystemWin32, LinkedFolderHasItsTargetsIdentity) {
+  testkit::ScratchDir dir;
+  fs::create_directory(dir / "real");
+  const bool made = CreateSymbolicLinkW(
+      (dir / "link").c_str(), (dir / "real").c_str(),
+      SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+  if (!made || !fs::exists(dir / "link")) {
+    // Windows asks for a privilege or developer mode; Wine 8 says yes and
+    // makes no link.
+    GTEST_SKIP() << "no symbolic links can be made here";
+  }
+  FileIdentity real, link;
+  ASSERT_TRUE(GetFileIdentity((dir / "real").string(), &real));
+  ASSERT_TRUE(GetFileIdentity((dir / "link").string(), &link));
+  EXPECT_EQ(real, link);
+}
+
+}  // namespace
+}  // namespace base
