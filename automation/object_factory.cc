@@ -8,10 +8,10 @@ CreatedObject CreateObject(const std::string& library, std::string_view prog_id)
   CreatedObject created;
   // Never closed: code of the library may still run when a caller releases
   // the last node or object it received.
-  std::string why;
-  void* handle = LoadSharedLibrary(library, &why);
-  if (!handle) {
-    created.Fail({}, why);  // the loader's text names the library
+  void* handle = nullptr;
+  const base::Result loaded = LoadSharedLibrary(library, &handle);
+  if (!loaded) {
+    created.Fail(loaded.where, loaded.what);
     return created;
   }
   auto factory = reinterpret_cast<FactoryFunction>(FindSymbol(handle, kFactorySymbol));
