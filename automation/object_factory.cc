@@ -11,9 +11,9 @@ DispatchPtr CreateObject(const std::string& library, std::string_view prog_id, s
   };
   // Never closed: code of the library may still run when a caller releases
   // the last node or object it received.
-  std::string why;
-  void* handle = LoadSharedLibrary(library, &why);
-  if (!handle) return fail(why);
+  void* handle = nullptr;
+  const base::Result loaded = LoadSharedLibrary(library, &handle);
+  if (!loaded) return fail(loaded.Message());
   auto factory = reinterpret_cast<FactoryFunction>(FindSymbol(handle, kFactorySymbol));
   if (!factory) {
     return fail(library + ": no automation factory '" + kFactorySymbol + "'");

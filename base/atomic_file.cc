@@ -138,7 +138,7 @@ bool WriteFileAtomically(const fs::path& dest,
   if (closed && failure.empty()) failure = "cannot write: " + closed.message();
   std::error_code ec;
   if (failure.empty()) {
-    fs::rename(tmp, target.file, ec);
+    ec = RenameOver(tmp, target.file);
     if (ec) failure = "cannot replace the file: " + ec.message();
   }
   if (!failure.empty()) {

@@ -2,10 +2,11 @@
 // The few file calls that std::filesystem and iostreams do not offer and
 // whose form differs between operating systems: opening without waiting on a
 // named pipe, creating a file that must not exist yet, flushing to disk, the
-// identity of a file and the caller's right to write it. Implemented in
-// file_system_posix.cc; everything else in outside/ stays portable.
+// identity of a file, the caller's right to write it and renaming a file over
+// another. Implemented in file_system_posix.cc and file_system_win32.cc.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,11 +15,12 @@
 
 namespace base {
 
-// Which file a path names (device and inode), to recognise one file reached
-// under two names.
+// Which file a path names (device and inode; on Windows the volume serial
+// number and the 64-bit file index), to recognise one file reached under two
+// names.
 struct FileIdentity {
-  unsigned long device = 0;
-  unsigned long inode = 0;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
@@ -76,6 +78,10 @@ class FileHandle {
 // Empty when the calling user may write the existing file `path`, else why
 // not. A rename over a read-only file would succeed; callers ask first.
 std::error_code CheckWritable(const std::filesystem::path& path);
+
+// Renames `from` to `to`, replacing a file of that name in one step: a
+// reader sees the old or the new file, never none.
+std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Makes a rename in `folder` durable; best effort, as the files themselves
 // are complete either way.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "base/file_system.h"
 
@@ -13,7 +14,7 @@ namespace {
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
 FileIdentity IdentityOf(const struct stat& info) {
-  return {static_cast<unsigned long>(info.st_dev), static_cast<unsigned long>(info.st_ino)};
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 }  // namespace
@@ -108,6 +109,10 @@ std::FILE* FileHandle::ReleaseToStream(const char* mode) {
 
 std::error_code CheckWritable(const std::filesystem::path& path) {
   return ::access(path.c_str(), W_OK) != 0 ? LastError() : std::error_code();
+}
+
+std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ::rename(from.c_str(), to.c_str()) != 0 ? LastError() : std::error_code();
 }
 
 void SyncFolder(const std::filesystem::path& folder) {

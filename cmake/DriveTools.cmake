@@ -2,6 +2,13 @@
 
 set(DT_SANITIZER_LOG_DIR ${CMAKE_BINARY_DIR}/sanitizer-logs)
 
+# Which twin of each platform seam is built: foo_posix.cc or foo_win32.cc.
+if(WIN32)
+  set(DT_PLATFORM win32)
+else()
+  set(DT_PLATFORM posix)
+endif()
+
 if(DT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
@@ -29,11 +36,18 @@ set(DT_TEST_ENVIRONMENT
   "DT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
   "DT_BINARY_DIR=${CMAKE_BINARY_DIR}")
 
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsTests.cmake)
+endif()
+
 # dt_add_test(NAME SOURCES a_test.cc ... LIBS lib ... [LABELS gui])
 # One GoogleTest binary, registered with ctest as one test, with the shared
 # test support (testing/, target testkit) linked in.
 function(dt_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(WIN32)
+    dt_windows_test_sources(T_SOURCES ${T_SOURCES})
+  endif()
   add_executable(${name} ${T_SOURCES})
   dt_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testkit GTest::gtest GTest::gtest_main

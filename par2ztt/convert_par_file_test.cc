@@ -34,15 +34,15 @@ class ConvertParFileTest : public ::testing::Test {
         config(dir.Write("tools/Catalog/convert.xml", R"(<root>
   <drives>
     <drive deviceName="demo" deviceVer="4.12">
-      <auxdir>Aux</auxdir><outputdir>Drives\Servo</outputdir><createEDS>Tools/make-eds</createEDS>
+      <auxdir>AuxFiles</auxdir><outputdir>Drives\Servo</outputdir><createEDS>Tools/make-eds</createEDS>
     </drive>
   </drives>
-  <defauxdir>Aux</defauxdir><defoutputdir>Drives</defoutputdir>
+  <defauxdir>AuxFiles</defauxdir><defoutputdir>Drives</defoutputdir>
 </root>)")) {
     fs::create_directories(catalog + "Drives/Servo");
     fs::create_directories(dir.path() / "out");
     dir.Write("tools/Catalog/ZTCatalog.XML", "<catalog/>");
-    dir.Write("tools/Catalog/Aux/DEMO_4.12.xml",
+    dir.Write("tools/Catalog/AuxFiles/DEMO_4.12.xml",
               "<devicetemplate><networkconfig protocol=\"tcp\"/></devicetemplate>");
     eds_tool = dir.WriteStandIn("tools/Catalog/Tools/make-eds", 0, "printf eds > \"$2\"");
     zt_net = dir.WriteStandIn("tools/ZT_Net/ZT_Net", 0);
@@ -271,8 +271,8 @@ TEST_F(ConvertParFileTest, NetworkToolOnlyAfterASuccessfulEdsTool) {
 
 TEST_F(ConvertParFileTest, AuxiliaryFileNamesAndMissingAuxiliaryFile) {
   dir.Write("tools/Catalog/convert.xml",
-            "<root><defauxdir>Aux</defauxdir><defoutputdir>Drives</defoutputdir></root>");
-  const std::string aux = catalog + "Aux/";
+            "<root><defauxdir>AuxFiles</defauxdir><defoutputdir>Drives</defoutputdir></root>");
+  const std::string aux = catalog + "AuxFiles/";
   const std::string not_found = "\nAuxiliar file not found.\npar2ztt: " + aux;
   const std::string no_file = ": cannot open: No such file or directory\n";
   struct Case {
@@ -290,7 +290,7 @@ TEST_F(ConvertParFileTest, AuxiliaryFileNamesAndMissingAuxiliaryFile) {
   };
   for (const Case& c : cases) {
     fs::remove_all(aux);
-    dir.Write("tools/Catalog/Aux/" + c.file, c.content);
+    dir.Write("tools/Catalog/AuxFiles/" + c.file, c.content);
     EXPECT_EQ(Run({par, config}), 0);
     EXPECT_EQ(output, Started() + "Using XML config file " + config + "\n" + c.message +
                           Saved(catalog + "Drives/", catalog + "Drives/drive.ztt") + kCompleted)
