@@ -52,96 +52,96 @@ struct CallCase {
 
 TEST(DispatchTable, CallsByNameConvertArgumentsAndReportErrors) {
   const CallCase cases[] = {
-      {"typed method", CallKind::Method, "Join", {"a", 5, true}, CallStatus::Ok, "a:5!", ""},
+      {"typed method", CallKind::kMethod, "Join", {"a", 5, true}, CallStatus::kOk, "a:5!", ""},
       {"name without case",
-       CallKind::Method,
+       CallKind::kMethod,
        "jOIN",
        {"b", -1, false},
-       CallStatus::Ok,
+       CallStatus::kOk,
        "b:-1?",
        ""},
       {"empty passes as empty string",
-       CallKind::Method,
+       CallKind::kMethod,
        "Join",
        {Variant(), 0, true},
-       CallStatus::Ok,
+       CallStatus::kOk,
        ":0!",
        ""},
-      {"const member", CallKind::Method, "Count", {}, CallStatus::Ok, 42, ""},
-      {"void member", CallKind::Method, "Reset", {}, CallStatus::Ok, Variant(), ""},
-      {"property read", CallKind::PropertyGet, "Mask", {}, CallStatus::Ok, 7, ""},
-      {"method call reads property", CallKind::Method, "Mask", {}, CallStatus::Ok, 7, ""},
-      {"null dispatch", CallKind::Method, "Host", {Variant()}, CallStatus::Ok, false, ""},
-      {"address", CallKind::Method, "Where", {Address{12}}, CallStatus::Ok, 12, ""},
-      {"int32 0 as null address", CallKind::Method, "Where", {0}, CallStatus::Ok, 0, ""},
+      {"const member", CallKind::kMethod, "Count", {}, CallStatus::kOk, 42, ""},
+      {"void member", CallKind::kMethod, "Reset", {}, CallStatus::kOk, Variant(), ""},
+      {"property read", CallKind::kPropertyGet, "Mask", {}, CallStatus::kOk, 7, ""},
+      {"method call reads property", CallKind::kMethod, "Mask", {}, CallStatus::kOk, 7, ""},
+      {"null dispatch", CallKind::kMethod, "Host", {Variant()}, CallStatus::kOk, false, ""},
+      {"address", CallKind::kMethod, "Where", {Address{12}}, CallStatus::kOk, 12, ""},
+      {"int32 0 as null address", CallKind::kMethod, "Where", {0}, CallStatus::kOk, 0, ""},
       {"other int32 is no address",
-       CallKind::Method,
+       CallKind::kMethod,
        "Where",
        {12},
-       CallStatus::TypeMismatch,
+       CallStatus::kTypeMismatch,
        Variant(),
        "'Where' argument 1: expected address, got int32"},
       {"unknown name",
-       CallKind::Method,
+       CallKind::kMethod,
        "Jump",
        {},
-       CallStatus::UnknownName,
+       CallStatus::kUnknownName,
        Variant(),
        "unknown member 'Jump'"},
       {"too few",
-       CallKind::Method,
+       CallKind::kMethod,
        "Join",
        {"a"},
-       CallStatus::BadArgumentCount,
+       CallStatus::kBadArgumentCount,
        Variant(),
        "'Join' takes 3 arguments, got 1"},
       {"too many",
-       CallKind::Method,
+       CallKind::kMethod,
        "Count",
        {1},
-       CallStatus::BadArgumentCount,
+       CallStatus::kBadArgumentCount,
        Variant(),
        "'Count' takes 0 arguments, got 1"},
       {"wrong type",
-       CallKind::Method,
+       CallKind::kMethod,
        "Join",
        {"a", "5", true},
-       CallStatus::TypeMismatch,
+       CallStatus::kTypeMismatch,
        Variant(),
        "'Join' argument 2: expected int32, got string"},
       {"bool is not int32",
-       CallKind::Method,
+       CallKind::kMethod,
        "Join",
        {"a", true, true},
-       CallStatus::TypeMismatch,
+       CallStatus::kTypeMismatch,
        Variant(),
        "'Join' argument 2: expected int32, got bool"},
       {"read a method",
-       CallKind::PropertyGet,
+       CallKind::kPropertyGet,
        "Count",
        {},
-       CallStatus::WrongKind,
+       CallStatus::kWrongKind,
        Variant(),
        "'Count' cannot be read"},
       {"write a method",
-       CallKind::PropertyPut,
+       CallKind::kPropertyPut,
        "Join",
        {1},
-       CallStatus::WrongKind,
+       CallStatus::kWrongKind,
        Variant(),
        "'Join' cannot be written"},
       {"exception",
-       CallKind::Method,
+       CallKind::kMethod,
        "Boom",
        {},
-       CallStatus::Failed,
+       CallStatus::kFailed,
        Variant(),
        "'Boom' failed: out of fuel"},
       {"unavailable",
-       CallKind::Method,
+       CallKind::kMethod,
        "Show",
        {},
-       CallStatus::NotAvailable,
+       CallStatus::kNotAvailable,
        Variant(),
        "'Show' is not available: no dialogs here"},
   };
@@ -149,7 +149,7 @@ TEST(DispatchTable, CallsByNameConvertArgumentsAndReportErrors) {
     SCOPED_TRACE(c.label);
     Sample sample;
     DispId id = sample.GetIdOfName(c.name);
-    CallResult result = id == kUnknownDispId && c.kind == CallKind::Method
+    CallResult result = id == kUnknownDispId && c.kind == CallKind::kMethod
                             ? sample.Call(c.name, c.args)
                             : sample.Invoke(id, c.kind, c.args);
     EXPECT_EQ(result.status, c.status);
@@ -164,8 +164,8 @@ TEST(DispatchTable, PropertyPutAndUnknownDispid) {
   EXPECT_EQ(sample.Get("Mask").value, Variant(0x30));
   EXPECT_EQ(sample.Put("Mask", "x").description, "'Mask' argument 1: expected int32, got string");
   EXPECT_EQ(sample.GetIdOfName("Show"), 6);
-  CallResult none = sample.Invoke(9, CallKind::Method, {});
-  EXPECT_EQ(none.status, CallStatus::UnknownId);
+  CallResult none = sample.Invoke(9, CallKind::kMethod, {});
+  EXPECT_EQ(none.status, CallStatus::kUnknownId);
   EXPECT_EQ(none.description, "no member with dispid 9");
 }
 
@@ -194,22 +194,28 @@ TEST(NodeList, KeepsItsDocumentAlive) {
 }
 
 TEST(CreateObject, LoadsLibraryAndCreatesByProgId) {
-  std::string error;
-  DispatchPtr counter = CreateObject(AUTOMATION_TEST_MODULE, "Automation.TestCounter", &error);
-  ASSERT_TRUE(counter) << error;
+  const CreatedObject created = CreateObject(AUTOMATION_TEST_MODULE, "Automation.TestCounter");
+  ASSERT_TRUE(created) << created.Message();
+  const DispatchPtr& counter = created.object;
+  ASSERT_TRUE(counter);
   EXPECT_EQ(counter->Call("Add", {2}).value, Variant(2));
   EXPECT_EQ(counter->Call("Add", {3}).value, Variant(5));
 
-  EXPECT_FALSE(CreateObject(AUTOMATION_TEST_MODULE, "Automation.Nothing", &error));
-  EXPECT_EQ(error,
+  CreatedObject failed = CreateObject(AUTOMATION_TEST_MODULE, "Automation.Nothing");
+  EXPECT_FALSE(failed);
+  EXPECT_FALSE(failed.object);
+  EXPECT_EQ(failed.Message(),
             std::string(AUTOMATION_TEST_MODULE) + ": no class with ProgID 'Automation.Nothing'");
 
-  EXPECT_FALSE(CreateObject("/nonexistent/libnothing.so", "A.B", &error));
-  EXPECT_NE(error.find("/nonexistent/libnothing.so"), std::string::npos) << error;
+  failed = CreateObject("/nonexistent/libnothing.so", "A.B");
+  EXPECT_FALSE(failed);
+  EXPECT_NE(failed.Message().find("/nonexistent/libnothing.so"), std::string::npos)
+      << failed.Message();
 
   // A library that loads but has no factory.
-  EXPECT_FALSE(CreateObject("libm.so.6", "A.B", &error));
-  EXPECT_EQ(error, "libm.so.6: no automation factory 'DtCreateAutomationObject'");
+  failed = CreateObject("libm.so.6", "A.B");
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(failed.Message(), "libm.so.6: no automation factory 'DtCreateAutomationObject'");
 }
 
 }  // namespace

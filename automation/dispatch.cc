@@ -1,14 +1,6 @@
 #include "host/dispatch.h"
 
-#include <algorithm>
-
 namespace automation {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 std::string Quote(std::string_view text) {
   std::string quoted;
@@ -23,26 +15,26 @@ CallResult Dispatch::InvokeByName(std::string_view name, CallKind kind,
                                   std::span<const Variant> args) {
   DispId id = GetIdOfName(name);
   if (id == kUnknownDispId) {
-    return CallResult::Error(CallStatus::UnknownName,
+    return CallResult::Error(CallStatus::kUnknownName,
                              std::string("unknown member ").append(Quote(name)));
   }
   return Invoke(id, kind, args);
 }
 
 CallResult Dispatch::Call(std::string_view name, std::span<const Variant> args) {
-  return InvokeByName(name, CallKind::Method, args);
+  return InvokeByName(name, CallKind::kMethod, args);
 }
 
 CallResult Dispatch::Call(std::string_view name, std::initializer_list<Variant> args) {
-  return InvokeByName(name, CallKind::Method, std::span<const Variant>(args.begin(), args.size()));
+  return InvokeByName(name, CallKind::kMethod, std::span<const Variant>(args.begin(), args.size()));
 }
 
 CallResult Dispatch::Get(std::string_view name) {
-  return InvokeByName(name, CallKind::PropertyGet, {});
+  return InvokeByName(name, CallKind::kPropertyGet, {});
 }
 
 CallResult Dispatch::Put(std::string_view name, const Variant& value) {
-  return InvokeByName(name, CallKind::PropertyPut, std::span<const Variant>(&value, 1));
+  return InvokeByName(name, CallKind::kPropertyPut, std::span<const Variant>(&value, 1));
 }
 
 }  // namespace automation

@@ -3,7 +3,7 @@
 namespace automation {
 
 CallResult NotAvailable(std::string_view member, std::string_view reason) {
-  return CallResult::Error(CallStatus::NotAvailable,
+  return CallResult::Error(CallStatus::kNotAvailable,
                            Quote(member) + " is not available: " + std::string(reason));
 }
 
@@ -23,7 +23,7 @@ std::string ArgumentTypeError(std::string_view member, std::size_t index, std::s
 CallResult FailedCall(std::string_view member, const std::exception* error) {
   std::string text = Quote(member) + " failed";
   if (error) text += std::string(": ") + error->what();
-  return CallResult::Error(CallStatus::Failed, text);
+  return CallResult::Error(CallStatus::kFailed, text);
 }
 
 }  // namespace detail

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ignore_case.h"
 #include "host/dispatch.h"
 #include "host/variant.h"
 
@@ -114,7 +115,7 @@ template <class R, class... A, std::size_t... I, class F>
 CallResult CallConverted(std::string_view member, std::span<const Variant> args, F&& call,
                          std::index_sequence<I...>) {
   if (args.size() != sizeof...(A)) {
-    return CallResult::Error(CallStatus::BadArgumentCount,
+    return CallResult::Error(CallStatus::kBadArgumentCount,
                              ArgumentCountError(member, sizeof...(A), args.size()));
   }
   std::tuple<A...> values;
@@ -123,7 +124,7 @@ CallResult CallConverted(std::string_view member, std::span<const Variant> args,
         ? void(error = ArgumentTypeError(member, I, Arg<A>::kName, args[I]))
         : void()),
    ...);
-  if (!error.empty()) return CallResult::Error(CallStatus::TypeMismatch, error);
+  if (!error.empty()) return CallResult::Error(CallStatus::kTypeMismatch, error);
   try {
     if constexpr (std::is_void_v<R>) {
       call(std::get<I>(values)...);
@@ -176,7 +177,7 @@ class DispatchTable {
 
   DispId IdOfName(std::string_view name) const {
     for (const Entry& entry : entries_) {
-      if (EqualsIgnoringCase(entry.name, name)) return entry.id;
+      if (base::EqualsIgnoreCase(entry.name, name)) return entry.id;
     }
     return kUnknownDispId;
   }
@@ -186,23 +187,23 @@ class DispatchTable {
   CallResult Invoke(T& object, DispId id, CallKind kind, std::span<const Variant> args) const {
     const Entry* entry = Find(id);
     if (!entry) {
-      return CallResult::Error(CallStatus::UnknownId,
+      return CallResult::Error(CallStatus::kUnknownId,
                                std::string("no member with dispid ").append(std::to_string(id)));
     }
     const Handler* handler = nullptr;
     switch (kind) {
-      case CallKind::Method:
+      case CallKind::kMethod:
         handler = entry->method ? &entry->method : (args.empty() ? &entry->get : nullptr);
         break;
-      case CallKind::PropertyGet:
+      case CallKind::kPropertyGet:
         handler = &entry->get;
         break;
-      case CallKind::PropertyPut:
+      case CallKind::kPropertyPut:
         handler = &entry->put;
         break;
     }
     if (!handler || !*handler) {
-      return CallResult::Error(CallStatus::WrongKind,
+      return CallResult::Error(CallStatus::kWrongKind,
                                Quote(entry->name) + " cannot be " + KindVerb(kind));
     }
     return (*handler)(object, args);
@@ -229,11 +230,11 @@ class DispatchTable {
 
   static const char* KindVerb(CallKind kind) {
     switch (kind) {
-      case CallKind::Method:
+      case CallKind::kMethod:
         return "called";
-      case CallKind::PropertyGet:
+      case CallKind::kPropertyGet:
         return "read";
-      case CallKind::PropertyPut:
+      case CallKind::kPropertyPut:
         return "written";
     }
     return "used";

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "host/dispatch.h"
 
 namespace automation {
@@ -20,11 +21,15 @@ namespace automation {
 inline constexpr const char* kFactorySymbol = "DtCreateAutomationObject";
 using FactoryFunction = Dispatch* (*)(const char* prog_id);
 
+struct CreatedObject : base::Result {
+  DispatchPtr object;  // null on failure
+};
+
 // Loads `library` (a path or a name the dynamic loader searches) and creates
-// the object of `prog_id` through its factory. On failure returns null and sets
-// `error`, e.g. "libX.so: no class with ProgID 'A.B'". The library stays
-// loaded for the rest of the process: nodes and objects handed out by it may
+// the object of `prog_id` through its factory. On failure the result says
+// why, e.g. "libX.so: no class with ProgID 'A.B'". The library stays loaded
+// for the rest of the process: nodes and objects handed out by it may
 // outlive any one object.
-DispatchPtr CreateObject(const std::string& library, std::string_view prog_id, std::string* error);
+CreatedObject CreateObject(const std::string& library, std::string_view prog_id);
 
 }  // namespace automation

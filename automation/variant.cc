@@ -18,21 +18,21 @@ bool operator==(const Variant& a, const Variant& b) { return a.value_ == b.value
 
 std::string_view TypeName(VariantType type) {
   switch (type) {
-    case VariantType::Empty:
+    case VariantType::kEmpty:
       return "empty";
-    case VariantType::Bool:
+    case VariantType::kBool:
       return "bool";
-    case VariantType::Int32:
+    case VariantType::kInt32:
       return "int32";
-    case VariantType::Address:
+    case VariantType::kAddress:
       return "address";
-    case VariantType::String:
+    case VariantType::kString:
       return "string";
-    case VariantType::Dispatch:
+    case VariantType::kDispatch:
       return "dispatch";
-    case VariantType::Node:
+    case VariantType::kNode:
       return "node";
-    case VariantType::NodeList:
+    case VariantType::kNodeList:
       return "node list";
   }
   return "unknown";

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 
+#include "base/process_id.h"
 #include "testing/files.h"
 #include "testing/run_in_child.h"
 #include "testing/scratch_dir.h"
@@ -18,7 +20,6 @@ using testkit::Names;
 using testkit::ReadFile;
 using testkit::RunInChild;
 using testkit::ScratchDir;
-using testkit::WriteFile;
 
 namespace {
 
@@ -30,9 +31,9 @@ mode_t ModeOf(const fs::path& file) {
 
 TEST(WriteFileAtomically, CreatesFileWithPermissionsOfTheUmask) {
   ScratchDir dir;
-  std::string error;
   mode_t mask = umask(022);
-  ASSERT_TRUE(WriteFileAtomically(dir / "a.ztt", "<a/>\n", &error)) << error;
+  const Result written = WriteFileAtomically(dir / "a.ztt", "<a/>\n");
+  ASSERT_TRUE(written) << written.Message();
   umask(mask);
   EXPECT_EQ(ReadFile(dir / "a.ztt"), "<a/>\n");
   EXPECT_EQ(ModeOf(dir / "a.ztt"), 0644u);
@@ -41,10 +42,10 @@ TEST(WriteFileAtomically, CreatesFileWithPermissionsOfTheUmask) {
 
 TEST(WriteFileAtomically, ReplacesFileAndKeepsItsPermissions) {
   ScratchDir dir;
-  WriteFile(dir / "a.ztt", "old content that is longer than the new one");
+  dir.Write("a.ztt", "old content that is longer than the new one");
   chmod((dir / "a.ztt").c_str(), 0640);
-  std::string error;
-  ASSERT_TRUE(WriteFileAtomically(dir / "a.ztt", "new", &error)) << error;
+  const Result written = WriteFileAtomically(dir / "a.ztt", "new");
+  ASSERT_TRUE(written) << written.Message();
   EXPECT_EQ(ReadFile(dir / "a.ztt"), "new");
   EXPECT_EQ(ModeOf(dir / "a.ztt"), 0640u);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.ztt"});
@@ -68,10 +69,10 @@ TEST(WriteFileAtomically, LinksAreFollowedOrReplacedAsAsked) {
   for (const Case& c : cases) {
     ScratchDir dir;
     fs::create_directory(dir / "real");
-    if (c.target_exists) WriteFile(dir / "real" / "a.xml", "old");
+    if (c.target_exists) dir.Write("real/a.xml", "old");
     fs::create_symlink("real/a.xml", dir / "link.xml");
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(dir / "link.xml", "new", &error, c.rule)) << c.name << error;
+    const Result written = WriteFileAtomically(dir / "link.xml", "new", c.rule);
+    ASSERT_TRUE(written) << c.name << written.Message();
     EXPECT_EQ(fs::is_symlink(dir / "link.xml"), c.link_stays) << c.name;
     EXPECT_EQ(ReadFile(dir / "link.xml"), "new") << c.name;
     EXPECT_EQ(fs::exists(dir / "real" / "a.xml"), *c.target != 0) << c.name;
@@ -84,8 +85,8 @@ TEST(WriteFileAtomically, LinksAreFollowedOrReplacedAsAsked) {
 
 TEST(WriteFileAtomically, EmptyContentGivesEmptyFile) {
   ScratchDir dir;
-  std::string error;
-  ASSERT_TRUE(WriteFileAtomically(dir / "empty", "", &error)) << error;
+  const Result written = WriteFileAtomically(dir / "empty", "");
+  ASSERT_TRUE(written) << written.Message();
   EXPECT_TRUE(fs::is_regular_file(dir / "empty"));
   EXPECT_EQ(fs::file_size(dir / "empty"), 0u);
 }
@@ -95,7 +96,7 @@ TEST(WriteFileAtomically, EmptyContentGivesEmptyFile) {
 struct FailureCase {
   const char* what;
   const char* dest;  // relative to the scratch folder
-  std::function<void(const fs::path&)> prepare;
+  std::function<void(const ScratchDir&)> prepare;
   ChildLimits limits;
   const char* error;  // "DIR" stands for the scratch folder
 };
@@ -104,22 +105,22 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
   const std::vector<FailureCase> cases = {
       {"missing folder",
        "missing/a.ztt",
-       [](const fs::path&) {},
+       [](const ScratchDir&) {},
        {},
        "DIR/missing/a.ztt: folder DIR/missing does not exist"},
       {"folder in the way of the file",
        "sub",
-       [](const fs::path& d) { fs::create_directory(d / "sub"); },
+       [](const ScratchDir& d) { fs::create_directory(d / "sub"); },
        {},
        "DIR/sub: is a folder"},
       {"file where the folder should be",
        "plain/a.ztt",
-       [](const fs::path& d) { WriteFile(d / "plain", "x"); },
+       [](const ScratchDir& d) { d.Write("plain", "x"); },
        {},
        "DIR/plain/a.ztt: DIR/plain is not a folder"},
       {"read-only folder, new file",
        "ro/a.ztt",
-       [](const fs::path& d) {
+       [](const ScratchDir& d) {
          fs::create_directory(d / "ro");
          chmod((d / "ro").c_str(), 0555);
        },
@@ -127,9 +128,9 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
        "DIR/ro/a.ztt: cannot create a file in folder DIR/ro: Permission denied"},
       {"read-only folder, existing file",
        "ro/a.ztt",
-       [](const fs::path& d) {
+       [](const ScratchDir& d) {
          fs::create_directory(d / "ro");
-         WriteFile(d / "ro" / "a.ztt", "previous");
+         d.Write("ro/a.ztt", "previous");
          chmod((d / "ro" / "a.ztt").c_str(), 0666);
          chmod((d / "ro").c_str(), 0555);
        },
@@ -137,17 +138,17 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
        "DIR/ro/a.ztt: cannot create a file in folder DIR/ro: Permission denied"},
       {"read-only file in a writable folder",
        "rw/a.ztt",
-       [](const fs::path& d) {
+       [](const ScratchDir& d) {
          fs::create_directory(d / "rw");
          chmod((d / "rw").c_str(), 0777);
-         WriteFile(d / "rw" / "a.ztt", "previous");
+         d.Write("rw/a.ztt", "previous");
          chmod((d / "rw" / "a.ztt").c_str(), 0444);
        },
        {.unprivileged = true},
        "DIR/rw/a.ztt: file is not writable: Permission denied"},
       {"disk full half-way",
        "a.ztt",
-       [](const fs::path& d) { WriteFile(d / "a.ztt", "previous"); },
+       [](const ScratchDir& d) { d.Write("a.ztt", "previous"); },
        {.max_file_size = 100},
        "DIR/a.ztt: cannot write: File too large"},
   };
@@ -155,14 +156,15 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
-    c.prepare(dir.path());
+    c.prepare(dir);
     const fs::path dest = dir / c.dest;
     const bool existed = fs::is_regular_file(dest);
     const bool folder_exists = fs::is_directory(dest.parent_path());
     const auto before = folder_exists ? Names(dest.parent_path()) : std::vector<std::string>{};
     std::string error = RunInChild(c.limits, [&] {
       std::string text;
-      return WriteFileAtomically(dest, bytes, &text) ? std::string("written") : text;
+      const Result written = WriteFileAtomically(dest, bytes);
+      return written ? std::string("written") : written.Message();
     });
     EXPECT_EQ(error, ExpandDir(c.error, dir.path()));
     if (existed) {
@@ -176,12 +178,11 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
 
 TEST(CanWriteFile, AnswersWithoutTouchingAnExistingFile) {
   ScratchDir dir;
-  WriteFile(dir / "keep.orx", "previous");
+  dir.Write("keep.orx", "previous");
   chmod((dir / "keep.orx").c_str(), 0644);
   const auto time_before = fs::last_write_time(dir / "keep.orx");
-  std::string error;
-  EXPECT_TRUE(CanWriteFile(dir / "keep.orx", &error)) << error;
-  EXPECT_TRUE(CanWriteFile(dir / "new.orx", &error)) << error;
+  EXPECT_TRUE(CanWriteFile(dir / "keep.orx")) << CanWriteFile(dir / "keep.orx").Message();
+  EXPECT_TRUE(CanWriteFile(dir / "new.orx")) << CanWriteFile(dir / "new.orx").Message();
   EXPECT_EQ(ReadFile(dir / "keep.orx"), "previous");
   EXPECT_EQ(fs::last_write_time(dir / "keep.orx"), time_before);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"keep.orx"});
@@ -194,19 +195,16 @@ TEST(WriteFileAtomically, InterruptedStoreLeavesNoTemporaryFile) {
   for (int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
     ScratchDir dir;
-    WriteFile(dir / "big.ztt", "old content");
+    dir.Write("big.ztt", "old content");
     const std::string outcome = RunInChild({}, [&] {
       const std::string piece(1 << 20, 'x');
       int written = 0;
-      WriteFileAtomically(
-          dir / "big.ztt",
-          [&](const FilePieceSink& sink) {
-            while (sink(piece)) {
-              if (++written == 8) std::raise(signal);
-            }
-            return true;
-          },
-          nullptr);
+      WriteFileAtomically(dir / "big.ztt", [&](const FilePieceSink& sink) {
+        while (sink(piece)) {
+          if (++written == 8) std::raise(signal);
+        }
+        return true;
+      });
       return std::string("not interrupted");
     });
     EXPECT_EQ(outcome, "child failed: killed by signal " + std::to_string(signal));
@@ -215,12 +213,59 @@ TEST(WriteFileAtomically, InterruptedStoreLeavesNoTemporaryFile) {
   }
 }
 
+// A store killed outright (kill -9) leaves its temporary file, named with
+// the writer's process id. The next store into the folder removes the
+// temporary files whose writer is gone, and nothing else: a writer still
+// running keeps its file, and names we do not make stay.
+TEST(WriteFileAtomically, NextStoreRemovesTemporaryFilesOfKilledStores) {
+  ScratchDir dir;
+  dir.Write("a.ztt", "old");
+  const std::string outcome = RunInChild({}, [&] {
+    WriteFileAtomically(dir / "a.ztt", [&](const FilePieceSink& sink) {
+      sink("partial");
+      dir.Write("writer", std::to_string(CurrentProcessId()));
+      std::raise(SIGKILL);
+      return true;
+    });
+    return std::string("not killed");
+  });
+  ASSERT_EQ(outcome, "child failed: killed by signal 9");
+  const std::string dead = ReadFile(dir / "writer");
+  ASSERT_FALSE(ProcessIsRunning(std::stoi(dead)));
+  const std::string leftover = ".a.ztt.tmp-" + dead + "-";
+  std::vector<std::string> names = Names(dir.path());
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0].substr(0, leftover.size()), leftover);
+  EXPECT_EQ(names[0].size(), leftover.size() + 6);
+
+  const std::string removed[] = {".b.ztt.tmp-" + dead + "-Ab12cd"};
+  const std::string kept[] = {
+      ".a.ztt.tmp-1-Ab12cd",                 // its writer (init) runs
+      ".a.ztt.tmp-Ab12cd",                   // no writer named
+      ".a.ztt.tmp-" + dead + "-Ab12c",       // not our random part
+      ".a.ztt.tmp-" + dead + "-Ab12cd.bak",  // more after it
+      "a.ztt.tmp-" + dead + "-Ab12cd",       // not hidden
+      ".a.ztt.tmp-" + dead + "x-Ab12cd",     // not a process id
+  };
+  for (const std::string& name : removed) dir.Write(name, "left");
+  for (const std::string& name : kept) dir.Write(name, "keep");
+  fs::create_directory(dir / (".c.tmp-" + dead + "-Ab12cd"));  // a folder is no file of ours
+
+  const Result written = WriteFileAtomically(dir / "a.ztt", "new");
+  ASSERT_TRUE(written) << written.Message();
+  EXPECT_EQ(ReadFile(dir / "a.ztt"), "new");
+  std::vector<std::string> expected(std::begin(kept), std::end(kept));
+  expected.insert(expected.end(), {".c.tmp-" + dead + "-Ab12cd", "a.ztt", "writer"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(dir.path()), expected);
+}
+
 TEST(CanWriteFile, RefusesWhatWriteWouldRefuse) {
   ScratchDir dir;
   fs::create_directory(dir / "ro");
-  WriteFile(dir / "ro" / "a.orx", "previous");
+  dir.Write("ro/a.orx", "previous");
   chmod((dir / "ro").c_str(), 0555);
-  WriteFile(dir / "locked.orx", "previous");
+  dir.Write("locked.orx", "previous");
   chmod((dir / "locked.orx").c_str(), 0444);
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"missing/a.orx", "DIR/missing/a.orx: folder DIR/missing does not exist"},
@@ -232,8 +277,8 @@ TEST(CanWriteFile, RefusesWhatWriteWouldRefuse) {
   for (const auto& [dest, expected] : cases) {
     SCOPED_TRACE(dest);
     std::string error = RunInChild({.unprivileged = true}, [&] {
-      std::string text;
-      return CanWriteFile(dir / dest, &text) ? std::string("writable") : text;
+      const Result writable = CanWriteFile(dir / dest);
+      return writable ? std::string("writable") : writable.Message();
     });
     EXPECT_EQ(error, ExpandDir(expected, dir.path()));
   }
@@ -242,8 +287,10 @@ TEST(CanWriteFile, RefusesWhatWriteWouldRefuse) {
 }
 
 TEST(CanWriteFile, EmptyNameIsAnError) {
+  EXPECT_EQ(CanWriteFile("").Message(), "cannot write a file without a name");
+  // The form that keeps the text apart says the same.
   std::string error;
-  EXPECT_FALSE(CanWriteFile("", &error));
+  EXPECT_FALSE(WriteFileAtomically("", "x", &error));
   EXPECT_EQ(error, "cannot write a file without a name");
   EXPECT_FALSE(WriteFileAtomically("", "x", nullptr));
 }

@@ -1,23 +1,17 @@
 #include "base/console_prompts.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <istream>
 #include <ostream>
 #include <system_error>
+
+#include "base/ignore_case.h"
 
 namespace base {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -45,7 +39,7 @@ std::optional<std::size_t> ConsolePrompts::Choose(
     out_ << ask << std::flush;
     std::string line;
     if (!std::getline(in_, line)) return std::nullopt;
-    const std::string answer = Lower(Trim(line));
+    const std::string answer = ToLowerAscii(Trim(line));
     std::size_t index = 0;
     for (const auto& words : choices) {
       for (const char* word : words) {

@@ -69,9 +69,8 @@ class ConsolePathTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = scratch_ / "root";
-    testkit::WriteFile(root_ / "Catalog" / "a.ztt", "<x/>");
-    outside_ = scratch_ / "outside.ztt";
-    testkit::WriteFile(outside_, "<x/>");
+    scratch_.Write("root/Catalog/a.ztt", "<x/>");
+    outside_ = scratch_.Write("outside.ztt", "<x/>");
     question_ = testkit::TemplateQuestion(root_.string());
   }
 

@@ -1,9 +1,13 @@
 // Starting other programs: an argument vector handed to the program as it
 // is, never through a shell, so blanks, quotes and "$(...)" in arguments stay
-// part of the arguments. The one way this project starts a process.
+// part of the arguments. Every program of the suite starts others this way;
+// only a Qt dialog that must not block its event loop uses QProcess
+// (docs/dialogs.md). Talking with a child while it runs is for tests and
+// lives in the test kit (testing/interactive_process.h), built on this one.
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +24,6 @@ using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 enum class InputMode {
   kNone,     // an empty input (the null device): a question gets end of input
   kText,     // ProcessOptions::input, then end of input
-  kPipe,     // written while it runs (Process::WriteInput, Process::CloseInput)
   kInherit,  // ours
 };
 
@@ -74,22 +77,12 @@ class Process {
   // Why it did not start ("" when it did).
   std::string start_error() const;
 
-  // Standard input (InputMode::kPipe): queued and written as the child reads.
-  void WriteInput(const std::string& text);
-  void CloseInput();
-
   // As if Ctrl+C was pressed on its terminal.
   void Interrupt();
   // Asks it to end (a signal it may handle).
   void Terminate();
   // Ends it and every program in its group at once.
   void Kill();
-
-  // Waits until the captured output holds the whole line `line` (true), or
-  // `limit` passed or the output ended without it (false).
-  bool WaitForLine(const std::string& line, std::chrono::milliseconds limit);
-  // The first line of output, once there; "" when none came within `limit`.
-  std::string FirstLine(std::chrono::milliseconds limit);
 
   // Waits for its end and the end of its output. Still running after
   // `limit` (zero: no limit), it is killed with its group and the result
@@ -99,7 +92,19 @@ class Process {
   // The output captured so far.
   std::string out() const;
   std::string err() const;
-  std::vector<std::string> out_lines() const;
+
+ protected:
+  // For a caller that talks with the child while it runs. With `open_input`
+  // the child's standard input is a pipe that stays open for SendInput until
+  // EndInput (or Wait); ProcessOptions::input_mode is then not used.
+  Process(const std::vector<std::string>& argv, const ProcessOptions& options, bool open_input);
+  // Queued and written as the child reads; dropped once the input is ended.
+  void SendInput(const std::string& text);
+  void EndInput();
+  // Waits until `done` holds for the output captured so far, the output
+  // ended, or `limit` passed; returns the output captured by then.
+  std::string WaitForOutput(const std::function<bool(const std::string& out)>& done,
+                            std::chrono::milliseconds limit);
 
  private:
   struct State;

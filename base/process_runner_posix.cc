@@ -174,6 +174,10 @@ void Process::State::StopIo() {
 }
 
 Process::Process(const std::vector<std::string>& argv, const ProcessOptions& options)
+    : Process(argv, options, false) {}
+
+Process::Process(const std::vector<std::string>& argv, const ProcessOptions& options,
+                 bool open_input)
     : state_(std::make_unique<State>()) {
   State& s = *state_;
   if (argv.empty()) {
@@ -190,8 +194,8 @@ Process::Process(const std::vector<std::string>& argv, const ProcessOptions& opt
 
   // Our ends of the pipes first, the child's second.
   int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
-  const bool feed =
-      options.input_mode == InputMode::kText || options.input_mode == InputMode::kPipe;
+  const InputMode input_mode = open_input ? InputMode::kText : options.input_mode;
+  const bool feed = input_mode == InputMode::kText;
   const bool capture = options.output_mode != OutputMode::kInherit;
   const bool separate = options.output_mode == OutputMode::kSeparate;
   auto close_all = [&] {
@@ -213,7 +217,7 @@ Process::Process(const std::vector<std::string>& argv, const ProcessOptions& opt
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (options.input_mode == InputMode::kNone) {
+  if (input_mode == InputMode::kNone) {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   } else if (feed) {
     posix_spawn_file_actions_adddup2(&actions, in_pipe[0], STDIN_FILENO);
@@ -265,7 +269,7 @@ Process::Process(const std::vector<std::string>& argv, const ProcessOptions& opt
   if (s.in >= 0) ::fcntl(s.in, F_SETFL, O_NONBLOCK);
   s.out_fd = out_pipe[0];
   s.err_fd = err_pipe[0];
-  if (options.input_mode == InputMode::kText) {
+  if (!open_input && input_mode == InputMode::kText) {
     s.pending_input = options.input;
     s.close_input = true;
   }
@@ -292,7 +296,7 @@ bool Process::started() const { return state_->pid > 0; }
 
 std::string Process::start_error() const { return state_->start_error; }
 
-void Process::WriteInput(const std::string& text) {
+void Process::SendInput(const std::string& text) {
   {
     std::lock_guard lock(state_->mutex);
     if (state_->in < 0 || state_->close_input) return;
@@ -301,7 +305,7 @@ void Process::WriteInput(const std::string& text) {
   state_->Wake();
 }
 
-void Process::CloseInput() {
+void Process::EndInput() {
   if (!state_->io.joinable()) return;
   {
     std::lock_guard lock(state_->mutex);
@@ -316,21 +320,11 @@ void Process::Terminate() { state_->SendSignal(SIGTERM, true); }
 
 void Process::Kill() { state_->SendSignal(SIGKILL, true); }
 
-bool Process::WaitForLine(const std::string& line, std::chrono::milliseconds limit) {
-  const std::string wanted = "\n" + line + "\n";
+std::string Process::WaitForOutput(const std::function<bool(const std::string& out)>& done,
+                                   std::chrono::milliseconds limit) {
   std::unique_lock lock(state_->mutex);
-  auto found = [&] { return ("\n" + state_->out).find(wanted) != std::string::npos; };
-  state_->changed.wait_for(lock, limit, [&] { return found() || state_->output_ended; });
-  return found();
-}
-
-std::string Process::FirstLine(std::chrono::milliseconds limit) {
-  std::unique_lock lock(state_->mutex);
-  state_->changed.wait_for(lock, limit, [&] {
-    return state_->out.find('\n') != std::string::npos || state_->output_ended;
-  });
-  const std::size_t end = state_->out.find('\n');
-  return end == std::string::npos ? std::string() : state_->out.substr(0, end);
+  state_->changed.wait_for(lock, limit, [&] { return done(state_->out) || state_->output_ended; });
+  return state_->out;
 }
 
 ProcessResult Process::Wait(std::chrono::milliseconds limit) {
@@ -372,7 +366,7 @@ ProcessResult Process::Wait(std::chrono::milliseconds limit) {
 
   // The output ends when the last writer ends; a child it left behind may
   // still hold it open. That one is ended at the deadline too.
-  CloseInput();
+  EndInput();
   if (s.io.joinable()) {
     std::unique_lock lock(s.mutex);
     auto ended = [&] { return s.output_ended; };

@@ -16,28 +16,12 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// /bin/sh running `script`; `args` become $1, $2, ...
-std::vector<std::string> Shell(const std::string& script, std::vector<std::string> args = {}) {
-  std::vector<std::string> argv = {"/bin/sh", "-c", script, "sh"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return argv;
-}
+using testkit::ProcessEnded;
+using testkit::Shell;
 
 ProcessOptions Limited(ProcessOptions options = {}) {
   options.time_limit = 60s;
   return options;
-}
-
-// True once no process `pid` runs any more (gone, or a zombie nobody reaps).
-bool Ended(const std::string& pid) {
-  for (auto waited = 0ms; waited < 5s; waited += 10ms) {
-    const std::string text = testkit::ReadFile("/proc/" + pid + "/stat");
-    if (text.empty()) return true;
-    const std::size_t name_end = text.rfind(')');
-    if (name_end != std::string::npos && text.compare(name_end + 2, 1, "Z") == 0) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return false;
 }
 
 TEST(ProcessRunner, ArgumentsReachTheProgramUnchanged) {
@@ -94,26 +78,7 @@ TEST(ProcessRunner, TimeLimitEndsTheProgramWithItsChildren) {
   EXPECT_EQ(run.error, "/bin/sh: still running after 300 ms");
   const std::string grandchild = run.out.substr(0, run.out.find('\n'));
   ASSERT_FALSE(grandchild.empty());
-  EXPECT_TRUE(Ended(grandchild));
-}
-
-TEST(ProcessRunner, EndingAHandleEndsTheProgramWithItsChildren) {
-  for (const bool kill_first : {false, true}) {
-    SCOPED_TRACE(kill_first ? "Kill()" : "handle destroyed");
-    std::string grandchild;
-    {
-      Process process(Shell("sleep 30 & echo $!; wait"));
-      grandchild = process.FirstLine(10s);
-      ASSERT_FALSE(grandchild.empty());
-      if (kill_first) {
-        process.Kill();
-        const ProcessResult run = process.Wait(10s);
-        EXPECT_EQ(run.signal, 9);
-        EXPECT_FALSE(run.timed_out);
-      }
-    }
-    EXPECT_TRUE(Ended(grandchild));
-  }
+  EXPECT_TRUE(ProcessEnded(grandchild));
 }
 
 TEST(ProcessRunner, LargeInputAndOutputOnBothStreamsDoNotDeadlock) {
@@ -183,49 +148,6 @@ TEST(ProcessRunner, EnvironmentChangesAndWorkingFolder) {
   EXPECT_FALSE(refused.started);
   EXPECT_EQ(refused.error,
             "/bin/sh: cannot start in /nonexistent/folder: No such file or directory");
-}
-
-TEST(ProcessRunner, StreamingWaitsForLinesAndTakesInput) {
-  ProcessOptions options;
-  options.input_mode = InputMode::kPipe;
-  Process process(Shell("echo ready; read a; echo \"got $a\"; read b; echo \"then $b\"; "
-                        "exec sleep 30"),
-                  options);
-  ASSERT_TRUE(process.started()) << process.start_error();
-  EXPECT_EQ(process.FirstLine(10s), "ready");
-  EXPECT_FALSE(process.WaitForLine("got", 200ms));  // a part of a line is not the line
-  process.WriteInput("one\n");
-  EXPECT_TRUE(process.WaitForLine("got one", 10s));
-  process.WriteInput("tw");
-  process.WriteInput("o\n");
-  EXPECT_TRUE(process.WaitForLine("then two", 10s));
-  process.Interrupt();
-  const ProcessResult run = process.Wait(10s);
-  EXPECT_EQ(run.exit_code, 130);
-  EXPECT_EQ(run.signal, 2);
-  EXPECT_EQ(process.out_lines(), (std::vector<std::string>{"ready", "got one", "then two"}));
-}
-
-TEST(ProcessRunner, WaitingForALineEndsWithTheOutput) {
-  Process process(Shell("echo partial; exit 3"));
-  EXPECT_FALSE(process.WaitForLine("never", 10s));
-  EXPECT_EQ(process.Wait(10s).exit_code, 3);
-  EXPECT_EQ(process.Wait().exit_code, 3);  // waiting again gives the same result
-
-  Process silent(Shell("exit 0"));
-  EXPECT_EQ(silent.FirstLine(10s), "");
-}
-
-TEST(ProcessRunner, ClosedInputEndsAReadingProgram) {
-  ProcessOptions options;
-  options.input_mode = InputMode::kPipe;
-  Process process(Shell("cat; echo done"), options);
-  process.WriteInput("text\n");
-  process.CloseInput();
-  process.WriteInput("ignored after closing\n");
-  const ProcessResult run = process.Wait(10s);
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, "text\ndone\n");
 }
 
 TEST(ProcessRunner, InputToAProgramThatDoesNotReadIsDropped) {

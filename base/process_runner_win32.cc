@@ -223,6 +223,10 @@ void Process::State::JoinIo() {
 }
 
 Process::Process(const std::vector<std::string>& argv, const ProcessOptions& options)
+    : Process(argv, options, false) {}
+
+Process::Process(const std::vector<std::string>& argv, const ProcessOptions& options,
+                 bool open_input)
     : state_(std::make_unique<State>()) {
   State& s = *state_;
   if (argv.empty()) {
@@ -244,8 +248,8 @@ Process::Process(const std::vector<std::string>& argv, const ProcessOptions& opt
     }
   }
 
-  const bool feed =
-      options.input_mode == InputMode::kText || options.input_mode == InputMode::kPipe;
+  const InputMode input_mode = open_input ? InputMode::kText : options.input_mode;
+  const bool feed = input_mode == InputMode::kText;
   const bool capture = options.output_mode != OutputMode::kInherit;
   const bool separate = options.output_mode == OutputMode::kSeparate;
 
@@ -260,7 +264,7 @@ Process::Process(const std::vector<std::string>& argv, const ProcessOptions& opt
   if (feed) {
     made = MakePipe(&s.in, &child_in, true);
   } else {
-    child_in = options.input_mode == InputMode::kNone
+    child_in = input_mode == InputMode::kNone
                    ? NullDevice(GENERIC_READ)
                    : InheritableCopy(STD_INPUT_HANDLE, GENERIC_READ);
   }
@@ -342,7 +346,7 @@ Process::Process(const std::vector<std::string>& argv, const ProcessOptions& opt
   ResumeThread(started.hThread);
   CloseHandle(started.hThread);
 
-  if (options.input_mode == InputMode::kText) {
+  if (!open_input && input_mode == InputMode::kText) {
     s.pending_input = options.input;
     s.close_input = true;
   }
@@ -369,7 +373,7 @@ bool Process::started() const { return state_->process != nullptr; }
 
 std::string Process::start_error() const { return state_->start_error; }
 
-void Process::WriteInput(const std::string& text) {
+void Process::SendInput(const std::string& text) {
   {
     std::lock_guard lock(state_->mutex);
     if (!state_->writer.joinable() || state_->close_input) return;
@@ -378,7 +382,7 @@ void Process::WriteInput(const std::string& text) {
   state_->changed.notify_all();
 }
 
-void Process::CloseInput() {
+void Process::EndInput() {
   {
     std::lock_guard lock(state_->mutex);
     state_->close_input = true;
@@ -399,29 +403,11 @@ void Process::Terminate() { Interrupt(); }
 
 void Process::Kill() { state_->EndAll(); }
 
-bool Process::WaitForLine(const std::string& line, std::chrono::milliseconds limit) {
-  const std::string wanted = "\n" + line + "\n";
+std::string Process::WaitForOutput(const std::function<bool(const std::string& out)>& done,
+                                   std::chrono::milliseconds limit) {
   std::unique_lock lock(state_->mutex);
-  // Programs on Windows may end their lines with CR LF.
-  auto found = [&] {
-    std::string text = "\n" + state_->out;
-    std::erase(text, '\r');
-    return text.find(wanted) != std::string::npos;
-  };
-  state_->changed.wait_for(lock, limit, [&] { return found() || state_->output_ended; });
-  return found();
-}
-
-std::string Process::FirstLine(std::chrono::milliseconds limit) {
-  std::unique_lock lock(state_->mutex);
-  state_->changed.wait_for(lock, limit, [&] {
-    return state_->out.find('\n') != std::string::npos || state_->output_ended;
-  });
-  const std::size_t end = state_->out.find('\n');
-  if (end == std::string::npos) return {};
-  std::string line = state_->out.substr(0, end);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  state_->changed.wait_for(lock, limit, [&] { return done(state_->out) || state_->output_ended; });
+  return state_->out;
 }
 
 ProcessResult Process::Wait(std::chrono::milliseconds limit) {
@@ -461,7 +447,7 @@ ProcessResult Process::Wait(std::chrono::milliseconds limit) {
 
   // The output ends when the last writer ends; a program the child left
   // behind may still hold it. It is ended at the deadline, with the job.
-  CloseInput();
+  EndInput();
   {
     std::unique_lock lock(s.mutex);
     auto ended = [&] { return s.output_ended; };

@@ -3,17 +3,38 @@
 // is refused before a byte is read, so reading never blocks on a pipe without
 // a writer and never runs without end on a device.
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "base/file_system.h"
+#include "base/result.h"
 
 namespace base {
 
-// Fills `bytes` with the content of `path` and, when asked, `identity` with
-// the identity of the file read. On failure returns false, leaves `bytes`
-// empty and sets `error` to "<path>: cannot open: <reason>" (missing, no
-// access, a folder), "<path>: not a regular file" or
-// "<path>: cannot read: <reason>".
+inline constexpr std::uintmax_t kNoSizeLimit = std::numeric_limits<std::uintmax_t>::max();
+
+// What was read, and from which file. On failure `bytes` is empty and the
+// problem's place is the path: "<path>: cannot open: <reason>" (missing, no
+// access, a folder), "<path>: not a regular file", "<path>: cannot read:
+// <reason>", "<path>: too large to read" (out of memory) or, for a file
+// larger than the caller allows, "<path>: too large: <n> bytes, at most <m>".
+struct FileContent : Result {
+  std::string bytes;
+  FileIdentity identity;
+};
+
+// The whole content of `path`. A file of more than `max_bytes` is refused
+// before a byte is read.
+FileContent ReadWholeFile(const std::string& path, std::uintmax_t max_bytes = kNoSizeLimit);
+
+// The first `count` bytes of `path` (all of a shorter file), with the same
+// checks: enough to tell what kind of file it is without reading it whole.
+FileContent ReadFileStart(const std::string& path, std::size_t count);
+
+// The same as ReadWholeFile for callers in other libraries that take the
+// bytes, the error text and the identity apart; new code takes FileContent.
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error,
                    FileIdentity* identity = nullptr);
 

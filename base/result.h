@@ -18,6 +18,9 @@ struct Where {
   int column = 0;
 };
 
+// What went wrong when memory ran out, worded the same wherever it happens.
+inline constexpr std::string_view kOutOfMemory = "out of memory";
+
 // "file:line:column: what", "file:line: what", "file: what" or just "what".
 std::string FormatProblem(const Where& where, std::string_view what);
 

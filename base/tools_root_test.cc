@@ -23,7 +23,7 @@ TEST(DeleteCatalogCaches, EveryLetterCaseOfTheNameInTheCatalogFolderOnly) {
   fs::create_directories(catalog / "Drives");
   for (const char* name : {"ZTCatalog.xml", "ZTCatalog.XML", "ztcatalog.Xml", "ZTCatalog.LOG",
                            "ZTCatalog.xml.bak", "Drives/ZTCatalog.xml"}) {
-    testkit::WriteFile(catalog / name, name);
+    dir.Write(std::string("Catalog/") + name, name);
   }
   fs::create_directories(catalog / "ZTCATALOG.XML.d");
   fs::create_directories(dir / "Other/ZTCATALOG.XML");
@@ -54,7 +54,7 @@ TEST(DeleteCatalogCaches, MissingFolderIsNoError) {
 TEST(DeleteCatalogCaches, CacheInAFolderWithoutWriteAccessStaysWithItsReason) {
   ScratchDir dir;
   const fs::path catalog = dir / "Catalog";
-  testkit::WriteFile(catalog / "ZTCatalog.XML", "<catalog/>");
+  dir.Write("Catalog/ZTCatalog.XML", "<catalog/>");
   const std::string said = testkit::RunInChild({.unprivileged = true}, [&] {
     const CacheDeletion deletion = DeleteCatalogCaches(catalog.string() + "/");
     std::string text = std::to_string(deletion.deleted);

@@ -1,9 +1,7 @@
 #include "base/xml_decode.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "base/encoding.h"
+#include "base/ignore_case.h"
 
 namespace base {
 
@@ -12,13 +10,6 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 // The declaration at the start of `text` (after any byte-order mark): where
 // it ends and where the value of its encoding stands (empty when it names
@@ -57,7 +48,6 @@ Declaration FindDeclaration(std::string_view text) {
 
 // The encodings known by their usual names; false for any other name.
 bool EncodingNamed(std::string_view name, XmlEncoding* encoding) {
-  const std::string lower = Lower(name);
   static const std::pair<const char*, XmlEncoding> kNames[] = {
       {"utf-8", XmlEncoding::kUtf8},
       {"utf8", XmlEncoding::kUtf8},
@@ -74,7 +64,7 @@ bool EncodingNamed(std::string_view name, XmlEncoding* encoding) {
       {"x-cp1252", XmlEncoding::kWindows1252},
   };
   for (const auto& [known, which] : kNames) {
-    if (lower == known) {
+    if (EqualsIgnoreCase(name, known)) {
       *encoding = which;
       return true;
     }
@@ -138,7 +128,7 @@ DecodedXml DecodeXml(std::string_view bytes, const std::string& file) {
   DecodedXml decoded;
   decoded.declaration_end = declaration.end;
   if (!name.empty() && !EncodingNamed(name, &decoded.encoding)) {
-    const bool utf16 = Lower(name).starts_with("utf-16");
+    const bool utf16 = ToLowerAscii(name).starts_with("utf-16");
     return Failed(
         file, body, 0,
         utf16 ? "declares encoding \"" + std::string(name) + "\" but has no UTF-16 byte-order mark"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "downloader/srecord_writer.h"
+#include "downloader/sim/srecord_writer.h"
 
 namespace {
 

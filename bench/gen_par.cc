@@ -28,9 +28,8 @@ int main(int argc, char** argv) {
               << "\"\n";
     return 2;
   }
-  std::string error;
-  if (!WriteParFile(n, argv[2], &error, shape)) {
-    std::cerr << "gen-par: " << error << '\n';
+  if (const base::Result written = WriteParFile(n, argv[2], shape); !written) {
+    std::cerr << "gen-par: " << written.Message() << '\n';
     return 1;
   }
   return 0;

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "base/prompts.h"
 #include "bench/par_generator.h"
 #include "outside/ko_xml.h"
-#include "base/prompts.h"
 #include "par2zte/configuration_writer.h"
 #include "par2zte/find_template.h"
 #include "pardb/par_database.h"
@@ -40,9 +40,8 @@ fs::path ToolsRoot() {
 bool LoadSynthetic(int parameters, ParDatabase& db, benchmark::State& state) {
   const std::string path =
       (ToolsRoot() / ("bench_" + std::to_string(parameters) + ".par")).string();
-  std::string error;
-  if (!WriteParFile(parameters, path, &error)) {
-    state.SkipWithError(error.c_str());
+  if (const base::Result written = WriteParFile(parameters, path); !written) {
+    state.SkipWithError(written.Message().c_str());
     return false;
   }
   db.Reset();

@@ -15,8 +15,8 @@
 #include <string>
 #include <utility>
 
-#include "bench/par_generator.h"
 #include "base/process_runner.h"
+#include "bench/par_generator.h"
 #include "par2ztt/convert_par_file.h"
 
 namespace {
@@ -49,8 +49,7 @@ const std::string& SyntheticFile(const benchmark::State& state) {
   std::string path = (BenchFolder() / ((shape == ParShape::kOrdered ? "ordered_" : "drive_") +
                                        std::to_string(parameters) + ".par"))
                          .string();
-  std::string error;
-  if (!WriteParFile(parameters, path, &error, shape)) path.clear();
+  if (!WriteParFile(parameters, path, shape)) path.clear();
   return files[key] = path;
 }
 

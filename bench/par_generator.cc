@@ -1,10 +1,9 @@
 #include "bench/par_generator.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <ostream>
+#include <sstream>
+
+#include "base/atomic_file.h"
 
 namespace {
 
@@ -102,26 +101,8 @@ void GenerateParFile(int parameters, std::ostream& out, ParShape shape) {
   out << "[STR]\nVendor \"Synthetic drives\" 1\n";
 }
 
-bool WriteParFile(int parameters, const std::string& path, std::string* error, ParShape shape) {
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      *error = temp + ": cannot create: " + std::strerror(errno);
-      return false;
-    }
-    GenerateParFile(parameters, out, shape);
-    out.flush();
-    if (!out) {
-      *error = temp + ": write error";
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    *error = path + ": cannot replace: " + std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+base::Result WriteParFile(int parameters, const std::string& path, ParShape shape) {
+  std::ostringstream text;
+  GenerateParFile(parameters, text, shape);
+  return base::WriteFileAtomically(path, text.view());
 }

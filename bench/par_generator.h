@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "base/result.h"
+
 enum class ParShape {
   // One menu per 50 parameters; a SEQ record for every tenth parameter and a
   // MENUPOS record for every seventh.
@@ -21,7 +23,7 @@ enum class ParShape {
 // options.
 void GenerateParFile(int parameters, std::ostream& out, ParShape shape = ParShape::kSpread);
 
-// Writes the file to `path` through a temporary file beside it, so an
-// existing file is replaced whole or not at all. False with `error` set.
-bool WriteParFile(int parameters, const std::string& path, std::string* error,
-                  ParShape shape = ParShape::kSpread);
+// Writes the file to `path` as an atomic store, so an existing file is
+// replaced whole or not at all.
+base::Result WriteParFile(int parameters, const std::string& path,
+                          ParShape shape = ParShape::kSpread);

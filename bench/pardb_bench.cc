@@ -28,8 +28,7 @@ const std::string& SyntheticFile(const benchmark::State& state) {
                       ((shape == ParShape::kOrdered ? "pardb_bench_ordered_" : "pardb_bench_") +
                        std::to_string(parameters) + ".par"))
                          .string();
-  std::string error;
-  if (!WriteParFile(parameters, path, &error, shape)) path.clear();
+  if (!WriteParFile(parameters, path, shape)) path.clear();
   return files[key] = path;
 }
 

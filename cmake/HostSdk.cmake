@@ -16,9 +16,13 @@ set(DT_CMAKE_DIR "${DT_ROOT_DIR}lib/cmake/DriveTools")
 install(DIRECTORY host/ DESTINATION "${DT_INCLUDE_DIR}/host" FILES_MATCHING PATTERN "*.h")
 install(FILES automation/object_factory.h automation/dispatch_table.h automation/xml_nodes.h
   DESTINATION "${DT_INCLUDE_DIR}/automation")
+# The automation headers speak in the house's result shape and case rule.
+install(FILES base/result.h base/ignore_case.h DESTINATION "${DT_INCLUDE_DIR}/base")
 
 set_target_properties(automation PROPERTIES EXPORT_NAME host)
-install(TARGETS automation EXPORT DriveToolsTargets
+# base comes along as the automation layer's own dependency (results, case
+# rules); hosts link DriveTools::host alone.
+install(TARGETS automation base EXPORT DriveToolsTargets
   ARCHIVE DESTINATION "${DT_ROOT_DIR}lib"
   INCLUDES DESTINATION "${DT_INCLUDE_DIR}")
 install(EXPORT DriveToolsTargets NAMESPACE DriveTools:: DESTINATION "${DT_CMAKE_DIR}")

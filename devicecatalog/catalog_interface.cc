@@ -23,15 +23,15 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 LoadReport::Outcome OutcomeOf(CatalogSummary::Source source) {
   switch (source) {
     case CatalogSummary::Source::Built:
-      return LoadReport::Outcome::Built;
+      return LoadReport::Outcome::kBuilt;
     case CatalogSummary::Source::Cache:
-      return LoadReport::Outcome::Reloaded;
+      return LoadReport::Outcome::kReloaded;
     case CatalogSummary::Source::Failed:
-      return LoadReport::Outcome::Failed;
+      return LoadReport::Outcome::kFailed;
     case CatalogSummary::Source::None:
       break;
   }
-  return LoadReport::Outcome::NotLoaded;
+  return LoadReport::Outcome::kNotLoaded;
 }
 
 // "invalid XPath '//a[': Unrecognized node test at offset 4"
@@ -133,7 +133,7 @@ bool CCatalogInterface::Load(const std::string& path) {
     // Nothing escapes to the host; the log says what stopped the build.
     m_app.Log("\n ! SYSTEM ERR: %s", e.what());
     m_catalog.m_root.Clear();
-    m_lastLoad.outcome = LoadReport::Outcome::Failed;
+    m_lastLoad.outcome = LoadReport::Outcome::kFailed;
   }
   m_app.CloseLog();
   m_app.SetLoadingIndicator(nullptr);
@@ -309,13 +309,13 @@ automation::CallResult CCatalogInterface::GetCatalogListCtrl2ByName(
   automation::Address address;
   if (!automation::Arg<automation::Address>::From(parent, address) && !parent.IsEmpty()) {
     return automation::CallResult::Error(
-        automation::CallStatus::TypeMismatch,
+        automation::CallStatus::kTypeMismatch,
         automation::detail::ArgumentTypeError(kName, 0, "address", parent));
   }
   std::int32_t id = 0;
   if (!automation::Arg<std::int32_t>::From(ctrlID, id) && !ctrlID.IsEmpty()) {
     return automation::CallResult::Error(
-        automation::CallStatus::TypeMismatch,
+        automation::CallStatus::kTypeMismatch,
         automation::detail::ArgumentTypeError(kName, 2, "int32", ctrlID));
   }
   if (address.value == 0) return automation::CallResult::Success();  // an empty variant

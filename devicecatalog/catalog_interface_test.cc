@@ -45,7 +45,7 @@ class ScriptedHost : public automation::Dispatch {
     calls.push_back(call);
     auto answer = answers.find(name);
     if (answer == answers.end() || !answer->second) {
-      return automation::CallResult::Error(CallStatus::Failed, name + " failed");
+      return automation::CallResult::Error(CallStatus::kFailed, name + " failed");
     }
     return automation::CallResult::Success(*answer->second);
   }
@@ -178,7 +178,7 @@ TEST(CatalogInterface, LoadBuildsThenReloadsAndWritesLogAndCache) {
   CCatalogInterface catalog;
   EXPECT_TRUE(catalog.Load(dir.path().string()));
   LoadReport first = catalog.LastLoad();
-  EXPECT_EQ(first.outcome, LoadReport::Outcome::Built);
+  EXPECT_EQ(first.outcome, LoadReport::Outcome::kBuilt);
   EXPECT_EQ(first.categories, 2);
   EXPECT_EQ(first.devices, 2);
   EXPECT_EQ(first.versions, 3);
@@ -190,7 +190,7 @@ TEST(CatalogInterface, LoadBuildsThenReloadsAndWritesLogAndCache) {
 
   CCatalogInterface again;
   again.Load(dir.path().string() + "/");
-  EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::Reloaded);
+  EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::kReloaded);
   EXPECT_EQ(again.LastLoad().devices, 2);
   EXPECT_EQ(again.LastLoad().log_path, dir.path().string() + "/ZTCatalog.LOG");
   EXPECT_NE(testkit::ReadFile(first.log_path).find("\nCatalog reloaded from cache: "),
@@ -199,7 +199,7 @@ TEST(CatalogInterface, LoadBuildsThenReloadsAndWritesLogAndCache) {
   // A template added later makes the cache out of date.
   dir.Write("Drives/extra.ztt", testing::TemplateFile("Extra", "1"));
   again.Load(dir.path());
-  EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::Built);
+  EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::kBuilt);
   EXPECT_EQ(again.LastLoad().devices, 3);
   EXPECT_NE(testkit::ReadFile(first.log_path)
                 .find("\n> Cache out of date, building afresh: " + dir.path().string() +
@@ -210,7 +210,7 @@ TEST(CatalogInterface, LoadBuildsThenReloadsAndWritesLogAndCache) {
   ASSERT_TRUE(again.ResetCache(""));
   again.SetBehaviour(CAT_DISABLECACHE);
   again.Load(dir.path().string());
-  EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::Built);
+  EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::kBuilt);
   EXPECT_EQ(again.LastLoad().devices, 3);
   EXPECT_FALSE(fs::exists(dir / "ZTCatalog.XML"));
 }
@@ -237,7 +237,7 @@ TEST(CatalogInterface, PlantedLinksAreReplacedNotWrittenThrough) {
     }
     CCatalogInterface catalog;
     catalog.Load(dir.path());
-    EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Built) << c.what;
+    EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::kBuilt) << c.what;
     EXPECT_TRUE(catalog.LastLoad().log_written) << c.what;
     for (const char* own : {"ZTCatalog.LOG", "ZTCatalog.XML", "ZTCatalog.fingerprint"}) {
       EXPECT_FALSE(fs::is_symlink(dir / own)) << c.what << ": " << own;
@@ -265,10 +265,10 @@ TEST(CatalogInterface, BehaviourPutSwitchesTheCacheBothWays) {
     std::int32_t mask;
     LoadReport::Outcome outcome;
   } steps[] = {
-      {CAT_DISABLECACHE, LoadReport::Outcome::Built},
-      {CAT_NOWAITDLG, LoadReport::Outcome::Reloaded},
-      {CAT_DISABLECACHE | CAT_NOWAITDLG, LoadReport::Outcome::Built},
-      {0, LoadReport::Outcome::Reloaded},
+      {CAT_DISABLECACHE, LoadReport::Outcome::kBuilt},
+      {CAT_NOWAITDLG, LoadReport::Outcome::kReloaded},
+      {CAT_DISABLECACHE | CAT_NOWAITDLG, LoadReport::Outcome::kBuilt},
+      {0, LoadReport::Outcome::kReloaded},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.mask);
@@ -286,14 +286,14 @@ TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
   CCatalogInterface catalog;
   // No main category file.
   EXPECT_TRUE(catalog.Load(dir.path().string()));
-  EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Failed);
+  EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::kFailed);
   EXPECT_NE(testkit::ReadFile(dir / "ZTCatalog.LOG").find("\nERR: No main category file found in "),
             std::string::npos);
   EXPECT_FALSE(catalog.Query("//deviceinfo"));
 
   // A directory that does not exist: no log, no crash.
   EXPECT_TRUE(catalog.Load(dir / "missing"));
-  EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Failed);
+  EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::kFailed);
   EXPECT_FALSE(catalog.LastLoad().log_written);
 
   // A directory that cannot be written still loads; only log and cache are lost.
@@ -302,7 +302,7 @@ TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
   fs::permissions(readOnly.path().string(), fs::perms::owner_write, fs::perm_options::remove);
   if (access(readOnly.path().c_str(), W_OK) != 0) {  // root may write anyway
     catalog.Load(readOnly.path().string());
-    EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Built);
+    EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::kBuilt);
     EXPECT_FALSE(catalog.LastLoad().log_written);
     EXPECT_EQ(catalog.Query("//deviceinfo").size(), 3u);
   }
@@ -322,7 +322,7 @@ TEST(CatalogInterface, ACacheThatDoesNotLoadIsRebuiltAndReplaced) {
     dir.Write("ZTCatalog.XML", content);
     CCatalogInterface catalog;
     catalog.Load(dir.path().string());
-    EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Built);
+    EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::kBuilt);
     EXPECT_EQ(catalog.LastLoad().versions, 3);
     EXPECT_NE(testkit::ReadFile(dir / "ZTCatalog.LOG")
                   .find("\nWARNING: can not reload catalog from cache: " + dir.path().string() +
@@ -330,7 +330,7 @@ TEST(CatalogInterface, ACacheThatDoesNotLoadIsRebuiltAndReplaced) {
               std::string::npos);
     CCatalogInterface reloaded;
     reloaded.Load(dir.path().string());
-    EXPECT_EQ(reloaded.LastLoad().outcome, LoadReport::Outcome::Reloaded);
+    EXPECT_EQ(reloaded.LastLoad().outcome, LoadReport::Outcome::kReloaded);
   }
 }
 
@@ -341,7 +341,7 @@ TEST(CatalogInterface, LoadWithEmptyPathUsesTheCurrentDirectory) {
   fs::current_path(dir.path().string());
   CCatalogInterface catalog;
   EXPECT_TRUE(catalog.Load(""));
-  EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::Built);
+  EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::kBuilt);
   EXPECT_TRUE(fs::exists("ZTCatalog.LOG"));
   EXPECT_TRUE(fs::exists("ZTCatalog.XML"));
   // An empty path for ResetCache means the current directory too.
@@ -420,7 +420,7 @@ TEST(CatalogInterfaceDispatch, MembersAnswerByNameWithTheirDispids) {
                                                             {"SetDarkTheme", 18},
                                                             {"Refresh", 19}};
   for (const auto& [name, id] : ids) EXPECT_EQ(catalog.GetIdOfName(name), id) << name;
-  EXPECT_EQ(catalog.Invoke(6, automation::CallKind::Method, {}).status, CallStatus::UnknownId);
+  EXPECT_EQ(catalog.Invoke(6, automation::CallKind::kMethod, {}).status, CallStatus::kUnknownId);
 
   EXPECT_EQ(catalog.Call("Load", {dir.path().string()}).value, Variant(true));
   EXPECT_EQ(catalog.Call("GetCatalogPath").value, Variant(dir.path().string()));
@@ -438,7 +438,7 @@ TEST(CatalogInterfaceDispatch, MembersAnswerByNameWithTheirDispids) {
   EXPECT_TRUE(catalog.Call("Terminate"));
 
   automation::CallResult select = catalog.Call("Select", {"//deviceinfo"});
-  EXPECT_EQ(select.status, CallStatus::NotAvailable);
+  EXPECT_EQ(select.status, CallStatus::kNotAvailable);
   EXPECT_EQ(select.description,
             "'Select' is not available: the catalog dialog is not part of this build");
   EXPECT_EQ(catalog.Call("Load", {5}).description, "'Load' argument 1: expected string, got int32");
@@ -454,10 +454,10 @@ TEST(CatalogInterfaceDispatch, MembersAnswerByNameWithTheirDispids) {
 TEST(DeviceCatalogLibrary, CreatesTheObjectThroughTheFactory) {
   ScratchDir dir;
   testing::WriteSmallCatalog(dir);
-  std::string error;
-  automation::DispatchPtr object =
-      automation::CreateObject(DEVICECATALOG_LIBRARY, "ORNDeviceCatalog5.CatalogInterface", &error);
-  ASSERT_TRUE(object) << error;
+  const automation::CreatedObject created =
+      automation::CreateObject(DEVICECATALOG_LIBRARY, "ORNDeviceCatalog5.CatalogInterface");
+  ASSERT_TRUE(created) << created.Message();
+  const automation::DispatchPtr& object = created.object;
   auto typed = std::dynamic_pointer_cast<ICatalogInterface>(object);
   ASSERT_TRUE(typed);
   EXPECT_TRUE(typed->Load(dir.path().string()));
@@ -466,9 +466,11 @@ TEST(DeviceCatalogLibrary, CreatesTheObjectThroughTheFactory) {
   ASSERT_TRUE(nodes);
   EXPECT_EQ(nodes.value.Get<automation::NodeList>()->size(), 2u);
 
-  EXPECT_FALSE(automation::CreateObject(DEVICECATALOG_LIBRARY, "NodeAddr.NodeAddrIntf.1", &error));
-  EXPECT_EQ(error, std::string(DEVICECATALOG_LIBRARY) +
-                       ": no class with ProgID 'NodeAddr.NodeAddrIntf.1'");
+  const automation::CreatedObject other =
+      automation::CreateObject(DEVICECATALOG_LIBRARY, "NodeAddr.NodeAddrIntf.1");
+  EXPECT_FALSE(other);
+  EXPECT_EQ(other.Message(), std::string(DEVICECATALOG_LIBRARY) +
+                                 ": no class with ProgID 'NodeAddr.NodeAddrIntf.1'");
 }
 
 }  // namespace

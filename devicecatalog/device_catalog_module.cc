@@ -4,13 +4,14 @@
 
 #include <new>
 
+#include "base/ignore_case.h"
 #include "devicecatalog/catalog_interface.h"
 #include "devicecatalog/catalog_ui.h"
 
 automation::Dispatch* DtCreateAutomationObject(const char* prog_id) {
   // ProgIDs are matched without regard to case, as hosts that look them up
   // in a registry expect.
-  if (!prog_id || !automation::EqualsIgnoringCase(prog_id, devicecatalog::kCatalogProgId)) {
+  if (!prog_id || !base::EqualsIgnoreCase(prog_id, devicecatalog::kCatalogProgId)) {
     return nullptr;
   }
   try {

@@ -104,8 +104,8 @@ bool LoadCatalog(ICatalogInterface& catalog, const std::string& dir, bool no_cac
   LoadReport report = catalog.LastLoad();
   const int failed_files = PrintLogErrors(report);
   if (failed) *failed = failed_files;
-  bool loaded = report.outcome == LoadReport::Outcome::Built ||
-                report.outcome == LoadReport::Outcome::Reloaded;
+  bool loaded = report.outcome == LoadReport::Outcome::kBuilt ||
+                report.outcome == LoadReport::Outcome::kReloaded;
   if (!loaded && !report.log_written) {
     // Without a log the reason is most likely the directory itself.
     std::error_code ec;
@@ -123,7 +123,7 @@ int RunLoad(const std::string& dir, bool no_cache) {
   int failed = 0;
   bool loaded = LoadCatalog(*catalog, dir, no_cache, &failed);
   LoadReport report = catalog->LastLoad();
-  const char* how = report.outcome == LoadReport::Outcome::Reloaded ? "reloaded from cache"
+  const char* how = report.outcome == LoadReport::Outcome::kReloaded ? "reloaded from cache"
                     : loaded                                        ? "built"
                                                                     : "build failed";
   std::cout << "catalog " << how << ": " << Counts(report, failed) << "\n";

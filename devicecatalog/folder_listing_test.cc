@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <system_error>
 
-#include "testing/files.h"
 #include "testing/scratch_dir.h"
 
 namespace devicecatalog {
@@ -43,8 +43,7 @@ TEST(FolderListing, GivesKindsNamesAndTheSameStampsAsStampFile) {
   const std::string non_ascii = "Ger\xC3\xA4t \xE2\x82\xAC.xml";
   dir.Write("a.ztt", "12345");
   dir.Write("sub/inner.ztt", "");
-  testkit::WriteFile(dir.path() / fs::path(std::u8string(non_ascii.begin(), non_ascii.end())),
-                     "xy");
+  std::ofstream(dir.path() / std::u8string(non_ascii.begin(), non_ascii.end())) << "xy";
   std::map<std::string, FolderEntry> listed = List(dir.path());
   ASSERT_EQ(listed.size(), 3u);
   EXPECT_EQ(listed["a.ztt"].kind, Kind::kFile);

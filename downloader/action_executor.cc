@@ -1,8 +1,7 @@
 #include "downloader/action_executor.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace kld58 {
@@ -40,10 +39,10 @@ void ActionExecutor::Cancel() { EndLink(); }
 
 void ActionExecutor::Abort() {
   if (!active) return;
-  if (protocol_.state() == ProtocolState::Idle) {
+  if (protocol_.state() == ProtocolState::kIdle) {
     // Armed but not started yet: nothing is on the line, so end here.
     EndLink();
-    observer_.OnStatus(StatusAborted, {});
+    observer_.OnStatus(kStatusAborted, {});
     return;
   }
   queue_.clear();
@@ -54,7 +53,7 @@ void ActionExecutor::Abort() {
 void ActionExecutor::WaitFailed() {
   if (!active) return;
   EndLink();
-  observer_.OnStatus(StatusSerialError, "wait failed");
+  observer_.OnStatus(kStatusSerialError, "wait failed");
 }
 
 void ActionExecutor::Shutdown() {
@@ -63,11 +62,8 @@ void ActionExecutor::Shutdown() {
 
 Watch ActionExecutor::PortWatch() const {
   Watch watch;
-  if (port_usable_ && !pause_until_) {
-    watch.handle = port_.fd();
-    watch.read = true;
-    watch.write = write_pending_ && out_sent_ < out_.size();
-  }
+  if (port_usable_ && !pause_until_)
+    watch = port_.WatchFor(write_pending_ && out_sent_ < out_.size());
   return watch;
 }
 
@@ -101,15 +97,15 @@ void ActionExecutor::OnWoken(const Watch& port) {
 void ActionExecutor::HandlePort(const Watch& port) {
   if (port.readable) {
     std::uint8_t buffer[256];
-    const long got = port_.ReadSome(buffer, sizeof buffer);
-    if (got < 0) {
-      LinkFailed(std::string("read failed: ") + std::strerror(errno));
+    const PortTransfer got = port_.ReadSome(buffer, sizeof buffer);
+    if (got.error) {
+      LinkFailed("read failed: " + got.error.message());
       return;
     }
-    if (got > 0) {
-      received_ += static_cast<std::uint64_t>(got);
-      observer_.OnWire(false, buffer, static_cast<std::size_t>(got));
-      RunActions(protocol_.OnBytesReceived(buffer, static_cast<std::size_t>(got)));
+    if (got.count > 0) {
+      received_ += got.count;
+      observer_.OnWire(false, buffer, got.count);
+      RunActions(protocol_.OnBytesReceived(buffer, got.count));
       return;  // a hang-up behind the data shows again on the next wait
     }
   }
@@ -156,28 +152,29 @@ void ActionExecutor::ContinueActions() {
 
 void ActionExecutor::Execute(const Action& action) {
   switch (action.kind) {
-    case Action::Kind::Send:
+    case Action::Kind::kSend:
       StartWrite(action.bytes);
       break;
-    case Action::Kind::RequestReply:
-    case Action::Kind::CancelReply:
+    case Action::Kind::kRequestReply:
+    case Action::Kind::kCancelReply:
       // The port is read whenever bytes come; the protocol keeps them and
       // decides which one answers what.
       break;
-    case Action::Kind::Purge:
+    case Action::Kind::kPurge:
       port_.PurgeInput();
       break;
-    case Action::Kind::SetReload:
+    case Action::Kind::kSetReload:
       reload_seconds_ = action.value;
       countdown_end_ = EventClock::now() + seconds(action.value);
+      observer_.OnCountdown(action.value);
       break;
-    case Action::Kind::RestartCountdown:
+    case Action::Kind::kRestartCountdown:
       countdown_end_ = EventClock::now() + seconds(reload_seconds_);
       break;
-    case Action::Kind::Wait:
+    case Action::Kind::kWait:
       pause_until_ = EventClock::now() + milliseconds(action.value);
       break;
-    case Action::Kind::Report:
+    case Action::Kind::kReport:
       Report(action);
       break;
   }
@@ -185,20 +182,26 @@ void ActionExecutor::Execute(const Action& action) {
 
 void ActionExecutor::Report(const Action& action) {
   switch (action.report) {
-    case ReportKind::Status: {
+    case ReportKind::kStatus: {
+      const StatusCode code = ReportedStatus(action);
+      // The line, a file or the drive's answer says why a download failed.
       std::string detail;
-      if (action.value == StatusSerialError)
-        detail = line_error_;
-      else if (EndsDownload(action.value))
-        detail = protocol_.file_error();
-      if (EndsDownload(action.value)) EndLink();
-      observer_.OnStatus(action.value, detail);
+      if (EndsDownload(code)) {
+        if (code == kStatusSerialError && !line_error_.empty())
+          detail = line_error_;
+        else if (!protocol_.file_problem().ok)
+          detail = protocol_.file_problem().Message();
+        else
+          detail = protocol_.wrong_answer();
+      }
+      if (EndsDownload(code)) EndLink();
+      observer_.OnStatus(code, detail);
       break;
     }
-    case ReportKind::Progress:
+    case ReportKind::kProgress:
       observer_.OnProgress(action.value);
       break;
-    case ReportKind::FirmwareBytes:
+    case ReportKind::kFirmwareBytes:
       observer_.OnFirmwareBytes(action.value);
       break;
   }
@@ -221,24 +224,22 @@ void ActionExecutor::StartWrite(const std::vector<std::uint8_t>& bytes) {
 }
 
 void ActionExecutor::WriteMore() {
-  int error = EIO;
-  long written = -1;
-  if (port_usable_) {
-    written = port_.WriteSome(out_.data() + out_sent_, out_.size() - out_sent_);
-    error = errno;
-  }
-  if (written < 0) {
+  // A line already found broken refuses the write as the system would.
+  PortTransfer written;
+  written.error = std::make_error_code(std::errc::io_error);
+  if (port_usable_) written = port_.WriteSome(out_.data() + out_sent_, out_.size() - out_sent_);
+  if (written.error) {
     const bool was_starting = starting_;
     starting_ = false;
     queue_.clear();
-    if (was_starting) observer_.OnStartRefused(error);
-    LinkFailed(std::string("write failed: ") + std::strerror(error));
+    if (was_starting) observer_.OnStartRefused(written.error);
+    LinkFailed("write failed: " + written.error.message());
     return;
   }
-  if (written > 0) {
-    observer_.OnWire(true, out_.data() + out_sent_, static_cast<std::size_t>(written));
-    sent_ += static_cast<std::uint64_t>(written);
-    out_sent_ += static_cast<std::size_t>(written);
+  if (written.count > 0) {
+    observer_.OnWire(true, out_.data() + out_sent_, written.count);
+    sent_ += written.count;
+    out_sent_ += written.count;
   }
   if (starting_) {
     starting_ = false;

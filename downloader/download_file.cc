@@ -1,11 +1,8 @@
 #include "downloader/download_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "base/file_system.h"
 
 namespace kld58 {
 
@@ -27,45 +24,37 @@ std::string DropCarriageReturnsBeforeLineFeeds(const std::string& raw) {
 
 }  // namespace
 
-bool LoadDownloadFile(const std::string& path, DownloadFile* file, std::string* error) {
-  std::error_code code;
-  const auto status = std::filesystem::status(path, code);
-  if (std::filesystem::is_directory(status)) {
-    *error = path + ": is a directory";
-    return false;
+base::Result LoadDownloadFile(const std::string& path, DownloadFile* file) {
+  base::Result result;
+  const auto failed = [&result, &path](std::string why) {
+    result.Fail({path}, std::move(why));
+    return result;
+  };
+  // Opening does not wait on a named pipe; it is refused below, as a device
+  // is: neither has a size to give progress by, and either may never end
+  // (/dev/zero). Only plain files are S-record files.
+  base::FileHandle handle;
+  if (std::error_code code = handle.OpenForReading(path)) return failed(code.message());
+  base::FileInfo info;
+  if (std::error_code code = handle.Examine(&info)) return failed(code.message());
+  if (info.kind == base::FileKind::kDirectory) return failed("is a directory");
+  if (info.kind != base::FileKind::kRegular) return failed("not a regular file");
+  if (info.size > kMaxFileSize)
+    return failed(std::to_string(info.size) + " bytes, more than an S-record file can hold");
+  std::string raw(info.size, '\0');
+  std::size_t filled = 0;
+  while (filled < raw.size()) {
+    std::size_t got = 0;
+    if (handle.Read(raw.data() + filled, raw.size() - filled, &got)) return failed("read error");
+    if (got == 0) break;  // the file shrank while it was read
+    filled += got;
   }
-  // A device or a pipe has no size to give progress by and may never end
-  // (/dev/zero): only plain files are S-record files.
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    *error = path + ": not a regular file";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size < 0) {
-    *error = path + ": cannot tell its size";
-    return false;
-  }
-  if (static_cast<std::uint64_t>(size) > kMaxFileSize) {
-    *error = path + ": " + std::to_string(size) + " bytes, more than an S-record file can hold";
-    return false;
-  }
-  std::ostringstream raw;
-  raw << in.rdbuf();
-  if (in.bad()) {
-    *error = path + ": read error";
-    return false;
-  }
+  raw.resize(filled);
   file->name = path;
-  file->text = DropCarriageReturnsBeforeLineFeeds(raw.str());
-  file->size_on_disk = static_cast<std::uint64_t>(size);
-  return true;
+  file->text = DropCarriageReturnsBeforeLineFeeds(raw);
+  file->size_on_disk = info.size;
+  result.ok = true;
+  return result;
 }
 
 DownloadFile DownloadFileFromText(std::string name, std::string text) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/result.h"
+
 namespace kld58 {
 
 struct DownloadFile {
@@ -15,9 +17,9 @@ struct DownloadFile {
 
 // Reads `path` the way a text-mode open would: "\r\n" becomes "\n", nothing
 // else changes. Files above 64 MiB are refused (no flash the drive has comes
-// near it, so such a file is a wrong pick). On failure returns false, leaves
-// `file` unchanged and sets `error` to "PATH: reason".
-bool LoadDownloadFile(const std::string& path, DownloadFile* file, std::string* error);
+// near it, so such a file is a wrong pick). On failure leaves `file`
+// unchanged and says why, at the file ("PATH: reason").
+base::Result LoadDownloadFile(const std::string& path, DownloadFile* file);
 
 // A file made from text in memory, as tests and generators need it; its size
 // on disk is the text's length.

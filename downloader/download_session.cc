@@ -4,8 +4,8 @@
 
 #include "downloader/download_file.h"
 #include "downloader/protocol.h"
-#include "downloader/status.h"
 #include "downloader/serial_port.h"
+#include "downloader/status.h"
 
 namespace kld58 {
 
@@ -17,14 +17,15 @@ struct FileToOpen {
   const char* message;
 };
 
+// `problem` says which file or device and why, for the line below the
+// headline.
 SetupResult Failed(SetupResult::Status status, std::string caption, std::string headline,
-                   std::string detail) {
+                   const base::Result& problem) {
   SetupResult result;
   result.status = status;
   result.caption = std::move(caption);
   result.headline = std::move(headline);
-  // The detail names its file or device already.
-  result.Fail({}, std::move(detail));
+  result.Fail(problem.where, problem.what);
   return result;
 }
 
@@ -34,11 +35,14 @@ SetupResult DownloadSession::Prepare(const DownloaderSettings& settings) {
   SetupResult result;
   if (link_.active()) {
     // One line, one download: a second one would tear the first down unseen.
-    return Failed(SetupResult::Status::WorkerError, "KLD58 Downloader", "A download is running",
-                  "abort it first");
+    return Failed(SetupResult::Status::kWorkerError, "KLD58 Downloader", "A download is running",
+                  {false, {}, "abort it first"});
   }
-  if (!link_.StartWorker(&result.caption, &result.headline)) {
-    result.status = SetupResult::Status::WorkerError;
+  if (const WorkerResult started = link_.StartWorker(); !started.ok) {
+    // The text is the headline; there is nothing more to say below it.
+    result.status = SetupResult::Status::kWorkerError;
+    result.caption = started.caption;
+    result.headline = started.what;
     return result;
   }
   DownloadFiles files;
@@ -48,30 +52,27 @@ SetupResult DownloadSession::Prepare(const DownloaderSettings& settings) {
       {&settings.firmware_file, &files.firmware, "Error opening KLD58 Firmware file"},
   };
   for (const FileToOpen& entry : order) {
-    std::string error;
     if (entry.path->empty()) {
-      error = "no file name given";
-    } else if (LoadDownloadFile(*entry.path, entry.file, &error)) {
-      continue;
+      base::Result missing;
+      missing.Fail({}, "no file name given");
+      return Failed(SetupResult::Status::kFileError, "File Error", entry.message, missing);
     }
-    return Failed(SetupResult::Status::FileError, "File Error", entry.message, error);
+    if (const base::Result loaded = LoadDownloadFile(*entry.path, entry.file); !loaded.ok)
+      return Failed(SetupResult::Status::kFileError, "File Error", entry.message, loaded);
   }
   // Nothing may reach the drive before every file is known to be good: the
   // download erases the flash long before it reaches the firmware's end.
-  FileProblem problem;
-  TransferSizes sizes;
-  if (!CheckDownloadFiles(files, &problem, &sizes))
-    return Failed(SetupResult::Status::BadFile, "File Error", StatusText(problem.status),
-                  problem.where);
+  const FileCheck check = CheckDownloadFiles(files);
+  if (!check.ok)
+    return Failed(SetupResult::Status::kBadFile, "File Error", StatusText(check.status), check);
   SerialPort port;
   const PortResult opened = port.Open(settings.port, settings.baud_index);
   if (!opened.ok)
-    return Failed(SetupResult::Status::PortError, "Serial Port Error", opened.headline,
-                  opened.Message());
+    return Failed(SetupResult::Status::kPortError, "Serial Port Error", opened.headline, opened);
   link_.Arm(std::move(port), std::move(files), settings.adapter_index,
             BaudRateForIndex(settings.baud_index));
   result.ok = true;
-  result.sizes = sizes;
+  result.sizes = check.sizes;
   return result;
 }
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "base/result.h"
 #include "downloader/downloader_settings.h"
 #include "downloader/protocol.h"
 #include "downloader/serial_link.h"
-#include "base/result.h"
 
 namespace kld58 {
 
@@ -18,8 +18,8 @@ namespace kld58 {
 struct SetupResult : base::Result {
   // FileError: a file could not be opened; BadFile: a file was read but
   // would fail the download, found before anything was sent.
-  enum class Status { Ok, WorkerError, FileError, BadFile, PortError };
-  Status status = Status::Ok;
+  enum class Status { kOk, kWorkerError, kFileError, kBadFile, kPortError };
+  Status status = Status::kOk;
   std::string caption;   // message box caption: "File Error", "Serial Port Error", ...
   std::string headline;  // the text to show: "Error opening boot file", ...
   TransferSizes sizes;   // on success: what each phase will send

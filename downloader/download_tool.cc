@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "base/command_line.h"
+#include "base/tool_command_line.h"
 #include "downloader/console.h"
 #include "downloader/download_session.h"
 #include "downloader/event_loop.h"
@@ -15,8 +17,6 @@
 #include "downloader/serial_port.h"
 #include "downloader/status.h"
 #include "downloader/transfer_time.h"
-#include "base/command_line.h"
-#include "base/tool_command_line.h"
 
 namespace kld58 {
 
@@ -52,11 +52,19 @@ void Diagnose(const std::string& text) {
 class ConsoleReporter : public LinkObserver {
  public:
   ConsoleReporter(bool trace, WakeUp& done)
-      : trace_(trace), terminal_(StandardOutputIsTerminal()), done_(done), line_({}) {}
+      : trace_(trace), terminal_(StandardOutputIsTerminal()), done_(done) {}
 
-  void SetSizes(const TransferSizes& sizes) { line_ = ProgressLine(sizes); }
+  void SetSizes(const TransferSizes& sizes) {
+    std::lock_guard lock(mutex_);
+    line_.SetSizes(sizes);
+  }
 
-  void OnStatus(int code, const std::string& detail) override {
+  void OnCountdown(int seconds) override {
+    std::lock_guard lock(mutex_);
+    line_.OnCountdown(seconds);
+  }
+
+  void OnStatus(StatusCode code, const std::string& detail) override {
     {
       std::lock_guard lock(mutex_);
       const char* text = StatusText(code);
@@ -87,11 +95,11 @@ class ConsoleReporter : public LinkObserver {
   void OnProgress(int) override {}
   void OnFirmwareBytes(int) override {}
 
-  void OnStartRefused(int error) override {
+  void OnStartRefused(const std::error_code& error) override {
     std::lock_guard lock(mutex_);
     ClearLine();
-    std::fprintf(stderr, "Error %d sending data to KLD58\n", error);
-    Diagnose(std::strerror(error));
+    std::fprintf(stderr, "Error %d sending data to KLD58\n", error.value());
+    Diagnose(error.message());
   }
 
   void OnWire(bool sent, const std::uint8_t* bytes, std::size_t size) override {
@@ -135,15 +143,15 @@ class ConsoleReporter : public LinkObserver {
   }
 
   bool terminal() const { return terminal_; }
-  int final_code() const { return final_code_; }
+  StatusCode final_code() const { return final_code_; }
   double elapsed() const { return elapsed_; }
 
  private:
   double Now() const { return SecondsSince(started_); }
 
   // The last status: "All done" is the result, anything else a failure.
-  void EndLine(int code, const char* text) {
-    if (code == StatusDone)
+  void EndLine(StatusCode code, const char* text) {
+    if (code == kStatusDone)
       std::printf("%s\n", text);
     else
       std::fprintf(stderr, "%s\n", text);
@@ -183,7 +191,7 @@ class ConsoleReporter : public LinkObserver {
   Clock::time_point started_ = Clock::now();
   Clock::time_point last_drawn_{};
   bool line_shown_ = false;
-  std::atomic<int> final_code_{0};
+  std::atomic<StatusCode> final_code_{kStatusBoot};  // kStatusBoot: none yet
   std::atomic<double> elapsed_{0};
 };
 
@@ -233,29 +241,28 @@ int ParseOptions(int argc, char** argv, ToolOptions* options) {
       "On a terminal each phase shows bytes sent, rate and time left.\n"
       "Exit codes: 0 all done; 1 the download failed, the port failed or the prompt was not\n"
       "answered; 2 wrong options or a file that cannot be opened; 130 Ctrl-C.");
-  if (const int exit_code = base::ParseToolCommandLine(app, argc, argv, kExitUsage);
-      exit_code >= 0)
+  if (const int exit_code = base::ParseToolCommandLine(app, argc, argv, kExitUsage); exit_code >= 0)
     return exit_code;
   s.baud_index = BaudIndexForRate(options->baud);
   return -1;
 }
 
-enum class Answer { Confirmed, Declined, Interrupted };
+enum class Answer { kConfirmed, kDeclined, kInterrupted };
 
 // Waits for Enter on standard input; end of input declines, Ctrl-C interrupts.
 Answer AskPowerPrompt(bool yes, const InterruptEvent& interrupt) {
   std::printf("%s\n", kPowerOnPrompt);
   if (!yes) std::printf("Press Enter when the drive is on again, or Ctrl-C to stop.\n");
   std::fflush(stdout);
-  if (yes) return Answer::Confirmed;
+  if (yes) return Answer::kConfirmed;
   for (;;) {
     Watch watches[2] = {{StandardInputHandle(), true}, {interrupt.handle(), true}};
-    if (WaitForEvents(watches, std::nullopt) != WaitResult::Ready) continue;
-    if (watches[1].readable) return Answer::Interrupted;
+    if (WaitForEvents(watches, std::nullopt) != WaitResult::kReady) continue;
+    if (watches[1].readable) return Answer::kInterrupted;
     if (watches[0].ready()) {
       char c = 0;
-      if (ReadStandardInputChar(&c) <= 0) return Answer::Declined;
-      if (c == '\n') return Answer::Confirmed;
+      if (ReadStandardInputChar(&c) <= 0) return Answer::kDeclined;
+      if (c == '\n') return Answer::kConfirmed;
     }
   }
 }
@@ -282,20 +289,20 @@ int RunDownloadTool(int argc, char** argv) {
   if (!setup.ok) {
     std::fprintf(stderr, "%s\n", setup.headline.c_str());
     if (const std::string detail = setup.Message(); !detail.empty()) Diagnose(detail);
-    return setup.status == SetupResult::Status::FileError ? kExitUsage : kExitFailed;
+    return setup.status == SetupResult::Status::kFileError ? kExitUsage : kExitFailed;
   }
   reporter.SetSizes(setup.sizes);
 
   switch (AskPowerPrompt(options.yes, interrupt)) {
-    case Answer::Confirmed:
+    case Answer::kConfirmed:
       break;
-    case Answer::Declined:
+    case Answer::kDeclined:
       session.Decline();
       Diagnose("no answer to the power prompt; nothing sent");
       return kExitFailed;
-    case Answer::Interrupted:
+    case Answer::kInterrupted:
       session.Decline();
-      std::fprintf(stderr, "%s\n", StatusText(StatusAborted));
+      std::fprintf(stderr, "%s\n", StatusText(kStatusAborted));
       return kExitInterrupted;
   }
   reporter.Begin();
@@ -308,8 +315,8 @@ int RunDownloadTool(int argc, char** argv) {
     std::optional<EventClock::time_point> redraw;
     if (reporter.terminal()) redraw = EventClock::now() + std::chrono::milliseconds(250);
     const WaitResult waited = WaitForEvents(watches, redraw);
-    if (waited == WaitResult::TimedOut) reporter.Tick();
-    if (waited != WaitResult::Ready) continue;
+    if (waited == WaitResult::kTimedOut) reporter.Tick();
+    if (waited != WaitResult::kReady) continue;
     if (watches[0].readable) break;
     if (watches[1].readable) {
       interrupt.Consume();
@@ -324,9 +331,9 @@ int RunDownloadTool(int argc, char** argv) {
                  static_cast<unsigned long long>(counters.sent),
                  static_cast<unsigned long long>(counters.received), reporter.elapsed());
   }
-  const int code = reporter.final_code();
-  if (code == StatusDone) return kExitDone;
-  if (interrupted && code == StatusAborted) return kExitInterrupted;
+  const StatusCode code = reporter.final_code();
+  if (code == kStatusDone) return kExitDone;
+  if (interrupted && code == kStatusAborted) return kExitInterrupted;
   return kExitFailed;
 }
 

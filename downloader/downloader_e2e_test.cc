@@ -9,8 +9,8 @@
 #include <fstream>
 #include <map>
 
-#include "downloader/srecord_writer.h"
-#include "base/process_runner.h"
+#include "downloader/sim/srecord_writer.h"
+#include "testing/interactive_process.h"
 #include "testing/scratch_dir.h"
 
 namespace kld58 {
@@ -18,9 +18,9 @@ namespace {
 
 // Standard input stays open until the test closes it: a terminal nobody
 // types into yet.
-const base::ProcessOptions kTyped = [] {
-  base::ProcessOptions options;
-  options.input_mode = base::InputMode::kPipe;
+const testkit::InteractiveOptions kTyped = [] {
+  testkit::InteractiveOptions options;
+  options.typed_input = true;
   return options;
 }();
 
@@ -81,7 +81,7 @@ class DownloadToolTest : public ::testing::Test {
   // Starts the simulator with `options`; returns the device it offers.
   std::string StartSimulator(std::vector<std::string> options) {
     options.insert(options.begin(), kSimulator);
-    simulator_ = std::make_unique<base::Process>(options);
+    simulator_ = std::make_unique<testkit::InteractiveProcess>(options);
     return simulator_->FirstLine(10s);
   }
 
@@ -107,7 +107,7 @@ class DownloadToolTest : public ::testing::Test {
 
   testkit::ScratchDir dir_;
   std::string boot_, loader_, firmware_;
-  std::unique_ptr<base::Process> simulator_;
+  std::unique_ptr<testkit::InteractiveProcess> simulator_;
 };
 
 TEST_F(DownloadToolTest, CompleteDownloadInBothAdapterModes) {
@@ -115,7 +115,7 @@ TEST_F(DownloadToolTest, CompleteDownloadInBothAdapterModes) {
     SCOPED_TRACE(adapter);
     const std::string device = StartSimulator({"--once", "--expect-boot", boot_});
     ASSERT_FALSE(device.empty());
-    base::Process tool(ToolArgs(device, {"--adapter", adapter, "--baud", "115200", "--yes"}),
+    testkit::InteractiveProcess tool(ToolArgs(device, {"--adapter", adapter, "--baud", "115200", "--yes"}),
                           kTyped);
     EXPECT_EQ(tool.Wait(60s).exit_code, 0) << tool.err();
     EXPECT_EQ(tool.out_lines(), kCompleteRun);
@@ -164,13 +164,13 @@ TEST_F(DownloadToolTest, ProgressOnlyOnATerminal) {
     const std::string device = StartSimulator({"--once", "--late-answer", "erase:2500"});
     ASSERT_FALSE(device.empty());
     const std::vector<std::string> args = ToolArgs(device, {"--yes"});
-    std::unique_ptr<base::Process> tool;
+    std::unique_ptr<testkit::InteractiveProcess> tool;
     if (c.terminal)
-      tool = std::make_unique<base::Process>(
+      tool = std::make_unique<testkit::InteractiveProcess>(
           std::vector<std::string>{"/usr/bin/script", "-qefc", ShellCommand(args), "/dev/null"},
           kTyped);
     else
-      tool = std::make_unique<base::Process>(args, kTyped);
+      tool = std::make_unique<testkit::InteractiveProcess>(args, kTyped);
     EXPECT_EQ(tool->Wait(60s).exit_code, 0) << tool->out() << tool->err();
     const std::string out = tool->out();
     if (!c.terminal) {
@@ -197,7 +197,7 @@ TEST_F(DownloadToolTest, ProgressOnlyOnATerminal) {
 
 TEST_F(DownloadToolTest, PromptWaitsForEnter) {
   const std::string device = StartSimulator({"--once"});
-  base::Process tool(ToolArgs(device), kTyped);
+  testkit::InteractiveProcess tool(ToolArgs(device), kTyped);
   ASSERT_TRUE(tool.WaitForLine(kCompleteRun[0], 10s));
   EXPECT_FALSE(tool.WaitForLine("Synchronizing with the drive...", 300ms));
   tool.WriteInput("\n");
@@ -207,12 +207,12 @@ TEST_F(DownloadToolTest, PromptWaitsForEnter) {
 
 TEST_F(DownloadToolTest, EndOfInputAtThePromptSendsNothing) {
   const std::string device = StartSimulator({});
-  base::Process tool(ToolArgs(device), kTyped);
+  testkit::InteractiveProcess tool(ToolArgs(device), kTyped);
   tool.CloseInput();
   EXPECT_EQ(tool.Wait(10s).exit_code, 1);
-  EXPECT_EQ(tool.out_lines(), (std::vector<std::string>{
-                                  kCompleteRun[0],
-                                  "Press Enter when the drive is on again, or Ctrl-C to stop."}));
+  EXPECT_EQ(tool.out_lines(),
+            (std::vector<std::string>{
+                kCompleteRun[0], "Press Enter when the drive is on again, or Ctrl-C to stop."}));
   EXPECT_EQ(tool.err(), "kld58-download: no answer to the power prompt; nothing sent\n");
 }
 
@@ -221,6 +221,7 @@ struct FailureCase {
   std::vector<std::string> simulator;
   std::vector<std::string> tool;
   const char* last_line;
+  const char* reason = nullptr;  // the line below it, when the case pins it down
 };
 
 // Each failure of the download ends with exit code 1 and its status text on
@@ -239,13 +240,27 @@ TEST_F(DownloadToolTest, FailuresEndWithTheirStatus) {
   const std::string after_checksum = Write("after.sre", "S10601001234565CX\n");
   const FailureCase cases[] = {
       {"no answer to sync", {"--silent-in", "sync"}, {}, "Timeout error."},
-      {"wrong sync answer", {"--wrong-answer", "sync"}, {}, "Serial line error"},
-      {"wrong end-of-boot answer", {"--wrong-answer", "boot-end"}, {}, "Serial line error"},
+      // A wrong answer is the bitwise inverse of the right one.
+      {"wrong sync answer",
+       {"--wrong-answer", "sync"},
+       {},
+       "Serial line error",
+       "the drive answered 0x3A (':') in sync where 0xC5 was expected"},
+      {"wrong end-of-boot answer",
+       {"--wrong-answer", "boot-end"},
+       {},
+       "Serial line error",
+       "the drive answered 0xDE in boot-end where 0x21 ('!') was expected"},
       {"clear offsets refused",
        {"--wrong-answer", "clear-offsets"},
        {},
-       "Failed clearing FLASH offsets."},
-      {"erase refused", {"--wrong-answer", "erase"}, {}, "Failed erasing FLASH."},
+       "Failed clearing FLASH offsets.",
+       "the drive answered 0xAD in clear-offsets where 0x52 ('R') was expected"},
+      {"erase refused",
+       {"--wrong-answer", "erase"},
+       {},
+       "Failed erasing FLASH.",
+       "the drive answered 0xAF in erase where 0x50 ('P') was expected"},
       {"wrong flash check", {"--wrong-answer", "verify"}, {}, "Failed checking FLASH"},
       {"silent during the firmware", {"--silent-in", "application-record"}, {}, "Timeout error."},
       {"drive vanishes mid-download",
@@ -269,11 +284,15 @@ TEST_F(DownloadToolTest, FailuresEndWithTheirStatus) {
     ASSERT_FALSE(device.empty());
     std::vector<std::string> extra = {"--yes"};
     extra.insert(extra.end(), c.tool.begin(), c.tool.end());
-    base::Process tool(ToolArgs(device, extra), kTyped);
+    testkit::InteractiveProcess tool(ToolArgs(device, extra), kTyped);
     EXPECT_EQ(tool.Wait(30s).exit_code, 1) << tool.out() << tool.err();
     const std::vector<std::string> errors = Lines(tool.err());
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0], c.last_line) << tool.err();
+    if (c.reason) {
+      ASSERT_GE(errors.size(), 2u) << tool.err();
+      EXPECT_EQ(errors[1], std::string("kld58-download: ") + c.reason);
+    }
     for (std::size_t i = 1; i < errors.size(); ++i)
       EXPECT_EQ(errors[i].rfind("kld58-download: ", 0), 0u) << errors[i];
     const std::vector<std::string> out = tool.out_lines();
@@ -296,9 +315,10 @@ TEST_F(DownloadToolTest, BadFilesSendNothing) {
   };
   const std::string good_record = "S10601001234565C\n";
   const std::string long_firmware = FormatSRecordFile(0x30000, Pattern(3000, 3), 32);
-  const std::string binary("\x7f"
-                           "ELF\x02\x01\x01\0\0\0",
-                           10);
+  const std::string binary(
+      "\x7f"
+      "ELF\x02\x01\x01\0\0\0",
+      10);
   const Case cases[] = {
       {"firmware checksum", "--firmware", long_firmware + "S10601001234565D\n",
        "Error in Application file.",
@@ -327,14 +347,15 @@ TEST_F(DownloadToolTest, BadFilesSendNothing) {
     const std::string device = StartSimulator({"--once"});
     ASSERT_FALSE(device.empty());
     const std::string bad = Write("bad.sre", c.text);
-    base::Process tool(ToolArgs(device, {"--yes", c.option, bad}), kTyped);
+    testkit::InteractiveProcess tool(ToolArgs(device, {"--yes", c.option, bad}), kTyped);
     EXPECT_EQ(tool.Wait(30s).exit_code, 1) << tool.err();
     // Not even the power prompt: the user is not asked to switch the drive
     // into its boot code for a download that cannot succeed.
     EXPECT_EQ(tool.out(), "");
-    EXPECT_EQ(tool.err(), std::string(c.status) + "\nkld58-download: " + bad + ":" + c.where + "\n");
+    EXPECT_EQ(tool.err(),
+              std::string(c.status) + "\nkld58-download: " + bad + ":" + c.where + "\n");
 
-    base::Process good(ToolArgs(device, {"--yes"}), kTyped);
+    testkit::InteractiveProcess good(ToolArgs(device, {"--yes"}), kTyped);
     EXPECT_EQ(good.Wait(60s).exit_code, 0) << good.err();
     EXPECT_EQ(good.out_lines(), kCompleteRun);
     EXPECT_EQ(simulator_->Wait(20s).exit_code, 0) << simulator_->err();
@@ -346,10 +367,11 @@ TEST_F(DownloadToolTest, BadFilesSendNothing) {
 TEST_F(DownloadToolTest, LongestRecordsReachTheDrive) {
   const std::string device = StartSimulator({"--once"});
   ASSERT_FALSE(device.empty());
-  const std::string loader = Write("long_loader.sre", FormatSRecordFile(0x1000, Pattern(600, 2), 252));
+  const std::string loader =
+      Write("long_loader.sre", FormatSRecordFile(0x1000, Pattern(600, 2), 252));
   const std::string firmware =
       Write("long_firmware.sre", FormatSRecordFile(0x30000, Pattern(3000, 3), 251));
-  base::Process tool(ToolArgs(device, {"--yes", "--loader", loader, "--firmware", firmware}),
+  testkit::InteractiveProcess tool(ToolArgs(device, {"--yes", "--loader", loader, "--firmware", firmware}),
                         kTyped);
   EXPECT_EQ(tool.Wait(60s).exit_code, 0) << tool.err();
   EXPECT_EQ(tool.out_lines(), kCompleteRun);
@@ -358,14 +380,14 @@ TEST_F(DownloadToolTest, LongestRecordsReachTheDrive) {
 
 TEST_F(DownloadToolTest, NoStartLoaderAnswerGoesOnAfterTheCountdown) {
   const std::string device = StartSimulator({"--once", "--silent-in", "loader-start"});
-  base::Process tool(ToolArgs(device, {"--yes"}), kTyped);
+  testkit::InteractiveProcess tool(ToolArgs(device, {"--yes"}), kTyped);
   EXPECT_EQ(tool.Wait(30s).exit_code, 0) << tool.err();
   EXPECT_EQ(tool.out_lines(), kCompleteRun);
 }
 
 TEST_F(DownloadToolTest, CtrlCAbortsTheLinkFirst) {
   const std::string device = StartSimulator({"--silent-in", "erase"});
-  base::Process tool(ToolArgs(device, {"--yes"}), kTyped);
+  testkit::InteractiveProcess tool(ToolArgs(device, {"--yes"}), kTyped);
   ASSERT_TRUE(tool.WaitForLine("Erasing FLASH...", 20s)) << tool.out() << tool.err();
   tool.Interrupt();
   EXPECT_EQ(tool.Wait(10s).exit_code, 130);
@@ -374,13 +396,13 @@ TEST_F(DownloadToolTest, CtrlCAbortsTheLinkFirst) {
   // The port was closed: a new download can start on it at once.
   simulator_.reset();
   const std::string again = StartSimulator({"--once"});
-  base::Process next(ToolArgs(again, {"--yes"}), kTyped);
+  testkit::InteractiveProcess next(ToolArgs(again, {"--yes"}), kTyped);
   EXPECT_EQ(next.Wait(60s).exit_code, 0) << next.err();
 }
 
 TEST_F(DownloadToolTest, CtrlCAtThePromptEndsWithoutSending) {
   const std::string device = StartSimulator({});
-  base::Process tool(ToolArgs(device), kTyped);
+  testkit::InteractiveProcess tool(ToolArgs(device), kTyped);
   ASSERT_TRUE(tool.WaitForLine(kCompleteRun[0], 10s));
   tool.Interrupt();
   EXPECT_EQ(tool.Wait(10s).exit_code, 130);
@@ -390,9 +412,9 @@ TEST_F(DownloadToolTest, CtrlCAtThePromptEndsWithoutSending) {
 TEST_F(DownloadToolTest, PortErrors) {
   const std::string device = StartSimulator({});
   // The first tool holds the port while its power prompt is open.
-  base::Process holder(ToolArgs(device), kTyped);
+  testkit::InteractiveProcess holder(ToolArgs(device), kTyped);
   ASSERT_TRUE(holder.WaitForLine(kCompleteRun[0], 10s));
-  base::Process busy(ToolArgs(device, {"--yes"}), kTyped);
+  testkit::InteractiveProcess busy(ToolArgs(device, {"--yes"}), kTyped);
   EXPECT_EQ(busy.Wait(10s).exit_code, 1);
   // The failure and its reason together, on one stream.
   EXPECT_EQ(busy.out(), "");
@@ -401,7 +423,7 @@ TEST_F(DownloadToolTest, PortErrors) {
   holder.CloseInput();
   EXPECT_EQ(holder.Wait(10s).exit_code, 1);
 
-  base::Process missing(ToolArgs("/dev/kld58-no-such-port", {"--yes"}), kTyped);
+  testkit::InteractiveProcess missing(ToolArgs("/dev/kld58-no-such-port", {"--yes"}), kTyped);
   EXPECT_EQ(missing.Wait(10s).exit_code, 1);
   EXPECT_EQ(missing.out(), "");
   EXPECT_EQ(missing.err(),
@@ -413,11 +435,11 @@ TEST_F(DownloadToolTest, NewDownloadRightAfterAFailureOnTheSameDrive) {
   // Without --once the simulator takes the closed port as a power cycle.
   const std::string device = StartSimulator({});
   const std::string bad = Write("bad.sre", "S1060100123456FF\n");
-  base::Process failing(ToolArgs(device, {"--yes", "--firmware", bad}), kTyped);
+  testkit::InteractiveProcess failing(ToolArgs(device, {"--yes", "--firmware", bad}), kTyped);
   EXPECT_EQ(failing.Wait(30s).exit_code, 1);
   EXPECT_EQ(Lines(failing.err()).front(), "Error in Application file.");
   EXPECT_NE(failing.err().find("bad.sre:1:"), std::string::npos) << failing.err();
-  base::Process next(ToolArgs(device, {"--yes"}), kTyped);
+  testkit::InteractiveProcess next(ToolArgs(device, {"--yes"}), kTyped);
   EXPECT_EQ(next.Wait(60s).exit_code, 0) << next.err();
   EXPECT_EQ(next.out_lines(), kCompleteRun);
 }
@@ -425,7 +447,7 @@ TEST_F(DownloadToolTest, NewDownloadRightAfterAFailureOnTheSameDrive) {
 TEST_F(DownloadToolTest, SampleRecordPacketsOnTheWire) {
   const std::string sample = Write("sample.sre", "S10601001234565C\n");
   const std::string device = StartSimulator({"--once"});
-  base::Process tool(
+  testkit::InteractiveProcess tool(
       ToolArgs(device, {"--yes", "--trace", "--loader", sample, "--firmware", sample}), kTyped);
   EXPECT_EQ(tool.Wait(30s).exit_code, 0) << tool.err();
   const std::string trace = tool.err();
@@ -462,7 +484,7 @@ TEST_F(DownloadToolTest, UsageAndFileErrorsExitWithTwo) {
        "Error opening KLD58 Firmware file\nkld58-download: no file name given\n"},
   };
   for (const auto& c : cases) {
-    base::Process tool(c.args, kTyped);
+    testkit::InteractiveProcess tool(c.args, kTyped);
     EXPECT_EQ(tool.Wait(10s).exit_code, 2) << tool.err();
     EXPECT_EQ(tool.out(), "");
     EXPECT_EQ(tool.err(), c.err);
@@ -477,9 +499,11 @@ TEST(ConsoleProgramsTest, HelpOnStandardOutput) {
     const char* option;
     std::vector<std::string> says;
   } cases[] = {
-      {kTool, "--help", {"Usage: kld58-download [OPTIONS]", "--port DEVICE", "default 9600",
-                         "512 KiB of firmware in 32-byte records take 11:23 (minutes:seconds) on the line at 9600",
-                         "Exit codes: 0 all done"}},
+      {kTool,
+       "--help",
+       {"Usage: kld58-download [OPTIONS]", "--port DEVICE", "default 9600",
+        "512 KiB of firmware in 32-byte records take 11:23 (minutes:seconds) on the line at 9600",
+        "Exit codes: 0 all done"}},
       {kTool, "-h", {"Usage: kld58-download [OPTIONS]"}},
       {kSimulator, "--help", {"Usage: kld58-sim [OPTIONS]", "--silent-in STATE", "Exit codes"}},
       {kSimulator, "-h", {"Usage: kld58-sim [OPTIONS]"}},
@@ -489,7 +513,8 @@ TEST(ConsoleProgramsTest, HelpOnStandardOutput) {
     const base::ProcessResult result = base::RunProcess({c.program, c.option});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err, "");
-    for (const std::string& text : c.says) EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    for (const std::string& text : c.says)
+      EXPECT_NE(result.out.find(text), std::string::npos) << text;
     EXPECT_EQ(result.out.find(fs::path(c.program).parent_path().string()), std::string::npos);
   }
   const base::ProcessResult wrong = base::RunProcess({kSimulator, "--bogus"});

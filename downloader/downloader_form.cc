@@ -81,9 +81,9 @@ bool DownloaderForm::Read(const DownloaderFields& fields, DownloaderSettings* se
   }
   const int adapter = ExactItem(adapter_items(), fields.adapter);
   if (adapter < 0) {
-    *refusal = {base::MessageIcon::kWarning, kCaption,
-                "Adapter \"" + fields.adapter + "\" is not one of " + ItemList(adapter_items()) +
-                    "."};
+    *refusal = {
+        base::MessageIcon::kWarning, kCaption,
+        "Adapter \"" + fields.adapter + "\" is not one of " + ItemList(adapter_items()) + "."};
     return false;
   }
   settings->port = Trim(fields.port);
@@ -103,9 +103,9 @@ base::Message DownloaderForm::SetupFailure(const SetupResult& setup) {
   return {base::MessageIcon::kError, setup.caption, setup.headline, setup.Message()};
 }
 
-base::Message DownloaderForm::StartRefused(int error) {
+base::Message DownloaderForm::StartRefused(const std::error_code& error) {
   return {base::MessageIcon::kError, "Serial Port Error",
-          "Error " + std::to_string(error) + " sending data to KLD58"};
+          "Error " + std::to_string(error.value()) + " sending data to KLD58"};
 }
 
 // Captioned like every other box of the dialog, so the user sees one name.
@@ -134,19 +134,27 @@ void DownloaderForm::Synchronizing() {
   view_.close_enabled = false;
 }
 
+void DownloaderForm::NewAttempt() {
+  const std::string stand_by = DownloaderView().status;
+  if (view_.status != stand_by) SetStatus(stand_by);
+  phase_.clear();
+  view_.status_detail.clear();
+  view_.progress = 0;
+}
+
 void DownloaderForm::Started() { view_.button = kAbort; }
 
 // What to show below a failure's status: the link's detail, or for a time-out
 // the phase the drive did not answer in, which the status alone does not say.
-std::string DownloaderForm::FailureReason(int code, const std::string& detail) const {
-  if (!detail.empty() || code != StatusTimeout || phase_.empty()) return detail;
+std::string DownloaderForm::FailureReason(StatusCode code, const std::string& detail) const {
+  if (!detail.empty() || code != kStatusTimeout || phase_.empty()) return detail;
   return "The drive did not answer in time during \"" + phase_ + "\".";
 }
 
-bool DownloaderForm::Status(int code, const std::string& detail) {
-  if (code == StatusDone) download_done_ = true;
-  if (code == StatusErase) download_done_ = false;
-  if (code == StatusResync) view_.progress = 0;
+bool DownloaderForm::Status(StatusCode code, const std::string& detail) {
+  if (code == kStatusDone) download_done_ = true;
+  if (code == kStatusErase) download_done_ = false;
+  if (code == kStatusResync) view_.progress = 0;
   const char* text = StatusText(code);
   if (text) SetStatus(text);
   if (!EndsDownload(code)) {
@@ -156,7 +164,7 @@ bool DownloaderForm::Status(int code, const std::string& detail) {
   }
   // The bar tells how far a download got while it runs; at its end it shows
   // done or, after a failure, that nothing is under way any more.
-  view_.progress = code == StatusDone ? 100 : 0;
+  view_.progress = code == kStatusDone ? 100 : 0;
   view_.status_detail = FailureReason(code, detail);
   phase_.clear();
   view_.button = kDoDownload;
@@ -172,9 +180,9 @@ void DownloaderForm::FirmwareBytes(int count) {
   SetStatus(text);
 }
 
-void ProgressFilter::OnStatus(int code) {
-  if (code == StatusBoot || code == StatusResync || code == StatusLoader ||
-      code == StatusApplication)
+void ProgressFilter::OnStatus(StatusCode code) {
+  if (code == kStatusBoot || code == kStatusResync || code == kStatusLoader ||
+      code == kStatusApplication)
     last_percent_ = -1;
 }
 

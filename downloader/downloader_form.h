@@ -6,12 +6,13 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "base/prompts.h"
 #include "downloader/baud_rates.h"
 #include "downloader/download_session.h"
 #include "downloader/downloader_settings.h"
-#include "base/prompts.h"
 
 namespace kld58 {
 
@@ -71,7 +72,7 @@ class DownloaderForm {
   // Questions and messages.
   static base::Message PowerOnQuestion();
   static base::Message SetupFailure(const SetupResult& setup);
-  static base::Message StartRefused(int error);
+  static base::Message StartRefused(const std::error_code& error);
   // The reminder to show when the dialog closes; only after a download that
   // ended with "All done".
   bool NeedsCloseReminder() const { return download_done_; }
@@ -80,10 +81,14 @@ class DownloaderForm {
 
   // A download as it goes, and what the dialog shows of it.
   const DownloaderView& view() const { return view_; }
+  // The user asked for a download: what an earlier one left on the status
+  // line, below it and on the bar goes, so that a refusal that follows is
+  // not read beside an old "All done" and a full bar.
+  void NewAttempt();
   void Synchronizing();  // the user confirmed the power question
   void Started();        // the link's first write went out
   // A status report; true when it ends the download.
-  bool Status(int code, const std::string& detail);
+  bool Status(StatusCode code, const std::string& detail);
   void Progress(int percent);
   void FirmwareBytes(int count);
 
@@ -92,7 +97,7 @@ class DownloaderForm {
 
  private:
   void SetStatus(const std::string& text);
-  std::string FailureReason(int code, const std::string& detail) const;
+  std::string FailureReason(StatusCode code, const std::string& detail) const;
 
   std::vector<std::string> port_items_;
   DownloaderView view_;
@@ -105,7 +110,7 @@ class DownloaderForm {
 // hear that; a new phase starts the bar afresh.
 class ProgressFilter {
  public:
-  void OnStatus(int code);
+  void OnStatus(StatusCode code);
   // True when `percent` differs from the last one passed in this phase.
   bool Passes(int percent);
 

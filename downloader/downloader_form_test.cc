@@ -89,7 +89,7 @@ TEST(DownloaderFormTest, ReadsListItemsAndRefusesOtherTexts) {
 
 // One report as the link gives it.
 struct Report {
-  enum Kind { kStatus, kProgress, kBytes, kStarted, kSynchronizing } kind;
+  enum Kind { kStatus, kProgress, kBytes, kStarted, kSynchronizing, kNewAttempt } kind;
   int value = 0;
   const char* detail = "";
 };
@@ -97,7 +97,7 @@ struct Report {
 void Apply(DownloaderForm& form, const Report& report) {
   switch (report.kind) {
     case Report::kStatus:
-      form.Status(report.value, report.detail);
+      form.Status(static_cast<StatusCode>(report.value), report.detail);
       break;
     case Report::kProgress:
       form.Progress(report.value);
@@ -110,6 +110,9 @@ void Apply(DownloaderForm& form, const Report& report) {
       break;
     case Report::kSynchronizing:
       form.Synchronizing();
+      break;
+    case Report::kNewAttempt:
+      form.NewAttempt();
       break;
   }
 }
@@ -129,17 +132,17 @@ TEST(DownloaderFormTest, ViewFollowsTheReports) {
        {"Synchronizing with the drive...", 1, "", 0, "Do Download", false},
        false},
       {"started",
-       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusBoot}, {R::kProgress, 40}},
+       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, kStatusBoot}, {R::kProgress, 40}},
        {"Sending Boot file...", 2, "", 40, "Abort", false},
        false},
       {"resync starts the bar afresh",
-       {{R::kSynchronizing}, {R::kStarted}, {R::kProgress, 100}, {R::kStatus, StatusResync}},
+       {{R::kSynchronizing}, {R::kStarted}, {R::kProgress, 100}, {R::kStatus, kStatusResync}},
        {"Syncronizing again...", 2, "", 0, "Abort", false},
        false},
       {"firmware bytes",
        {{R::kSynchronizing},
         {R::kStarted},
-        {R::kStatus, StatusApplication},
+        {R::kStatus, kStatusApplication},
         {R::kBytes, 32},
         {R::kBytes, 32}},
        {"Sending Firmware file - 32 bytes", 4, "", 0, "Abort", false},
@@ -148,54 +151,79 @@ TEST(DownloaderFormTest, ViewFollowsTheReports) {
       {"all done",
        {{R::kSynchronizing},
         {R::kStarted},
-        {R::kStatus, StatusCheck},
+        {R::kStatus, kStatusCheck},
         {R::kProgress, 97},
-        {R::kStatus, StatusDone}},
+        {R::kStatus, kStatusDone}},
        {"All done", 3, "", 100, "Do Download", true},
        true},
       {"erase clears done",
-       {{R::kStatus, StatusDone}, {R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusErase}},
+       {{R::kStatus, kStatusDone}, {R::kSynchronizing}, {R::kStarted}, {R::kStatus, kStatusErase}},
        {"Erasing FLASH...", 3, "", 0, "Abort", false},
        false},
       // A failure empties the bar and says why in the window.
       {"failure after erase keeps its detail",
-       {{R::kStatus, StatusDone},
+       {{R::kStatus, kStatusDone},
         {R::kSynchronizing},
         {R::kStarted},
-        {R::kStatus, StatusErase},
-        {R::kStatus, StatusApplication},
+        {R::kStatus, kStatusErase},
+        {R::kStatus, kStatusApplication},
         {R::kProgress, 40},
-        {R::kStatus, StatusApplicationFileError, "bad.sre:1: checksum"}},
+        {R::kStatus, kStatusApplicationFileError, "bad.sre:1: checksum"}},
        {"Error in Application file.", 5, "bad.sre:1: checksum", 0, "Do Download", true},
        false},
       {"line failure",
-       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusLoader}, {R::kProgress, 50},
-        {R::kStatus, StatusSerialError, "line hung up"}},
+       {{R::kSynchronizing},
+        {R::kStarted},
+        {R::kStatus, kStatusLoader},
+        {R::kProgress, 50},
+        {R::kStatus, kStatusSerialError, "line hung up"}},
        {"Serial line error", 3, "line hung up", 0, "Do Download", true},
        false},
       {"time-out names the phase the drive did not answer in",
-       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusErase}, {R::kStatus, StatusTimeout}},
+       {{R::kSynchronizing},
+        {R::kStarted},
+        {R::kStatus, kStatusErase},
+        {R::kStatus, kStatusTimeout}},
        {"Timeout error.", 3, "The drive did not answer in time during \"Erasing FLASH...\".", 0,
         "Do Download", true},
        false},
       {"time-out before the first answer",
-       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusTimeout}},
+       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, kStatusTimeout}},
        {"Timeout error.", 2,
         "The drive did not answer in time during \"Synchronizing with the drive...\".", 0,
         "Do Download", true},
        false},
       {"the next start clears the detail",
-       {{R::kSynchronizing}, {R::kStatus, StatusSerialError, "no reply"}, {R::kSynchronizing}},
+       {{R::kSynchronizing}, {R::kStatus, kStatusSerialError, "no reply"}, {R::kSynchronizing}},
        {"Synchronizing with the drive...", 3, "", 0, "Do Download", false},
        false},
       {"unknown codes keep the text; a negative one still ends",
-       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, StatusLoader}, {R::kStatus, 1},
+       {{R::kSynchronizing},
+        {R::kStarted},
+        {R::kStatus, kStatusLoader},
+        {R::kStatus, 1},
         {R::kStatus, -4}},
        {"Sending Loader file...", 2, "", 0, "Do Download", true},
        false},
       {"aborted",
-       {{R::kSynchronizing}, {R::kStarted}, {R::kProgress, 30}, {R::kStatus, StatusAborted}},
+       {{R::kSynchronizing}, {R::kStarted}, {R::kProgress, 30}, {R::kStatus, kStatusAborted}},
        {"Aborted by user", 2, "", 0, "Do Download", true},
+       false},
+      // A new attempt that is refused before it starts (a bad file) must not
+      // be read beside what the last download left.
+      {"a new attempt clears \"All done\" and the full bar; the reminder stays",
+       {{R::kSynchronizing}, {R::kStarted}, {R::kStatus, kStatusDone}, {R::kNewAttempt}},
+       {"StandBy", 3, "", 0, "Do Download", true},
+       true},
+      {"a new attempt clears a failure and its reason",
+       {{R::kSynchronizing},
+        {R::kStatus, kStatusClearFailed, "the drive answered"},
+        {R::kNewAttempt}},
+       {"StandBy", 3, "", 0, "Do Download", true},
+       false},
+      {"a first attempt changes nothing",
+       {{R::kNewAttempt}},
+       {"StandBy", 0, "", 0, "Do Download", true},
        false},
   };
   for (const auto& c : cases) {
@@ -209,10 +237,12 @@ TEST(DownloaderFormTest, ViewFollowsTheReports) {
 
 TEST(DownloaderFormTest, StatusSaysWhetherTheDownloadEnded) {
   DownloaderForm form({});
-  for (int code : std::initializer_list<int>{StatusBoot, StatusResync, StatusErase, StatusCheck, 1})
-    EXPECT_FALSE(form.Status(code, "")) << code;
-  for (int code : std::initializer_list<int>{StatusSerialError, StatusDone, StatusAborted, -4})
-    EXPECT_TRUE(form.Status(code, "")) << code;
+  // 1 and -4 are codes without a text.
+  for (int code :
+       std::initializer_list<int>{kStatusBoot, kStatusResync, kStatusErase, kStatusCheck, 1})
+    EXPECT_FALSE(form.Status(static_cast<StatusCode>(code), "")) << code;
+  for (int code : std::initializer_list<int>{kStatusSerialError, kStatusDone, kStatusAborted, -4})
+    EXPECT_TRUE(form.Status(static_cast<StatusCode>(code), "")) << code;
 }
 
 TEST(DownloaderFormTest, QuestionsAndMessages) {
@@ -227,8 +257,8 @@ TEST(DownloaderFormTest, QuestionsAndMessages) {
       // One caption for every box of the dialog.
       {DownloaderForm::CloseReminder(), base::MessageIcon::kInformation, "KLD58 Downloader",
        "Power OFF the drive, Open S0 jumper on R-KLD58 board, then power ON the drive"},
-      {DownloaderForm::StartRefused(5), base::MessageIcon::kError, "Serial Port Error",
-       "Error 5 sending data to KLD58"},
+      {DownloaderForm::StartRefused(std::error_code(5, std::system_category())),
+       base::MessageIcon::kError, "Serial Port Error", "Error 5 sending data to KLD58"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.message.icon, c.icon) << c.text;
@@ -236,7 +266,7 @@ TEST(DownloaderFormTest, QuestionsAndMessages) {
     EXPECT_EQ(c.message.text, c.text);
   }
   SetupResult setup;
-  setup.status = SetupResult::Status::FileError;
+  setup.status = SetupResult::Status::kFileError;
   setup.caption = "File Error";
   setup.headline = "Error opening boot file";
   setup.Fail({"boot.sre"}, "No such file or directory");
@@ -271,16 +301,16 @@ TEST(ProgressFilterTest, PassesChangesAndEachNewPhasesFirstPercentage) {
     int percent;
     bool passes;
   } steps[] = {
-      {-1000, 0, true},          {-1000, 0, false},
-      {-1000, 1, true},          {-1000, 1, false},
-      {StatusBoot, 1, true},     {-1000, 100, true},
-      {StatusCheck, 100, false}, {StatusResync, 100, true},
-      {StatusLoader, 100, true}, {StatusApplication, 100, true},
-      {StatusErase, 100, false},
+      {-1000, 0, true},           {-1000, 0, false},
+      {-1000, 1, true},           {-1000, 1, false},
+      {kStatusBoot, 1, true},     {-1000, 100, true},
+      {kStatusCheck, 100, false}, {kStatusResync, 100, true},
+      {kStatusLoader, 100, true}, {kStatusApplication, 100, true},
+      {kStatusErase, 100, false},
   };
   int i = 0;
   for (const auto& s : steps) {
-    if (s.status != -1000) filter.OnStatus(s.status);
+    if (s.status != -1000) filter.OnStatus(static_cast<StatusCode>(s.status));
     EXPECT_EQ(filter.Passes(s.percent), s.passes) << "step " << i;
     ++i;
   }

@@ -96,23 +96,32 @@ std::string LaunchHelp(const std::string& program) {
   const DownloaderSettings defaults;
   std::string rates;
   for (const std::string& rate : BaudTexts()) rates += (rates.empty() ? "" : ", ") + rate;
-  return "Usage: " + program + " [ZTEx=... COM:n] [BR=rate] [ADP=n]\n"
+  return "Usage: " + program +
+         " [ZTEx=... COM:n] [BR=rate] [ADP=n]\n"
          "\n"
          "Opens the dialog that downloads a boot image, a loader and a firmware file\n"
          "(Motorola S-records) into the flash of a KLD58 drive over a serial line.\n"
-         "Without keys the dialog starts from its defaults: port " + defaults.port + " (" +
-         DevicePathForPortName(defaults.port) + "),\n" + BaudTexts()[defaults.baud_index] +
-         " baud, adapter " + AdapterTexts()[defaults.adapter_index] + ", boot file " +
-         defaults.boot_file + " and loader file " + defaults.loader_file + "\n"
-         "in the current folder.\n" + FirmwareTimeExample(BaudRateForIndex(defaults.baud_index)) +
+         "Without keys the dialog starts from its defaults: port " +
+         defaults.port + " (" + DevicePathForPortName(defaults.port) + "),\n" +
+         BaudTexts()[defaults.baud_index] + " baud, adapter " +
+         AdapterTexts()[defaults.adapter_index] + ", boot file " + defaults.boot_file +
+         " and loader file " + defaults.loader_file +
+         "\n"
+         "in the current folder.\n" +
+         FirmwareTimeExample(BaudRateForIndex(defaults.baud_index)) +
          ".\n"
          "\n"
          "Keys a launching tool may put anywhere on the command line:\n"
-         "  ZTEx=     with COM:n after it: port COMn (" + DevicePathForPortName("COM1") +
+         "  ZTEx=     with COM:n after it: port COMn (" +
+         DevicePathForPortName("COM1") +
          " for COM1), and the boot\n"
          "            and loader files are looked for in the program's folder\n"
-         "  BR=rate   baud rate: " + rates + "\n"
-         "  ADP=n     adapter: 0 " + AdapterTexts()[0] + ", 1 " + AdapterTexts()[1] + "\n"
+         "  BR=rate   baud rate: " +
+         rates +
+         "\n"
+         "  ADP=n     adapter: 0 " +
+         AdapterTexts()[0] + ", 1 " + AdapterTexts()[1] +
+         "\n"
          "\n"
          "  -h, --help  show this help and exit\n"
          "\n"

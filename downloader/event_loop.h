@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 #include <span>
+#include <system_error>
 
 namespace kld58 {
 
@@ -49,12 +50,14 @@ struct Watch {
   bool ready() const { return readable || writable || hung_up; }
 };
 
-enum class WaitResult { Ready, TimedOut, Interrupted, Failed };
+enum class WaitResult { kReady, kTimedOut, kInterrupted, kFailed };
 
 // Waits until one of `watches` (at most eight) is ready or `deadline` has passed (without
-// one, for as long as it takes). Failed leaves errno set; Interrupted means a
-// signal cut the wait short and the caller waits again.
-WaitResult WaitForEvents(std::span<Watch> watches, std::optional<EventClock::time_point> deadline);
+// one, for as long as it takes). Failed sets `failure` (when given) to the
+// system's reason; Interrupted means a signal cut the wait short and the
+// caller waits again.
+WaitResult WaitForEvents(std::span<Watch> watches, std::optional<EventClock::time_point> deadline,
+                         std::error_code* failure = nullptr);
 
 // Lets this thread's waits end within a few microseconds of their deadline.
 // The download's pauses are 2 ms and the simulator times answers in tenths

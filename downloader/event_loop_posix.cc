@@ -32,12 +32,14 @@ bool WakeUp::Consume() {
   return ::read(handle_, &count, sizeof count) == sizeof count && count > 0;
 }
 
-WaitResult WaitForEvents(std::span<Watch> watches, std::optional<EventClock::time_point> deadline) {
+WaitResult WaitForEvents(std::span<Watch> watches, std::optional<EventClock::time_point> deadline,
+                         std::error_code* failure) {
+  const auto failed = [failure](int error) {
+    if (failure) *failure = std::error_code(error, std::system_category());
+    return WaitResult::kFailed;
+  };
   constexpr std::size_t kMaxWatches = 8;  // a fixed array: no allocation per wait
-  if (watches.size() > kMaxWatches) {
-    errno = EINVAL;
-    return WaitResult::Failed;
-  }
+  if (watches.size() > kMaxWatches) return failed(EINVAL);
   pollfd fds[kMaxWatches] = {};
   for (std::size_t i = 0; i < watches.size(); ++i) {
     Watch& watch = watches[i];
@@ -53,13 +55,13 @@ WaitResult WaitForEvents(std::span<Watch> watches, std::optional<EventClock::tim
     timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
   }
   const int ready = ::ppoll(fds, watches.size(), deadline ? &timeout : nullptr, nullptr);
-  if (ready < 0) return errno == EINTR ? WaitResult::Interrupted : WaitResult::Failed;
+  if (ready < 0) return errno == EINTR ? WaitResult::kInterrupted : failed(errno);
   for (std::size_t i = 0; i < watches.size(); ++i) {
     watches[i].readable = (fds[i].revents & POLLIN) != 0;
     watches[i].writable = (fds[i].revents & POLLOUT) != 0;
     watches[i].hung_up = (fds[i].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
   }
-  return ready == 0 ? WaitResult::TimedOut : WaitResult::Ready;
+  return ready == 0 ? WaitResult::kTimedOut : WaitResult::kReady;
 }
 
 void UseFineTimerSlack() { ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); }

@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "downloader/drive_line.h"
 #include "downloader/serial_port.h"
+#include "downloader/sim/drive_line.h"
 
 namespace kld58 {
 namespace {
@@ -20,7 +20,7 @@ TEST(EventLoopTest, DeadlinesAndWakeUps) {
   Watch watches[2] = {{wake.handle(), true}, {kNoHandle, true}};
 
   const auto start = EventClock::now();
-  EXPECT_EQ(WaitForEvents(watches, start + 20ms), WaitResult::TimedOut);
+  EXPECT_EQ(WaitForEvents(watches, start + 20ms), WaitResult::kTimedOut);
   EXPECT_GE(EventClock::now() - start, 20ms);
   EXPECT_FALSE(watches[0].ready());
   EXPECT_FALSE(wake.Consume());
@@ -30,7 +30,7 @@ TEST(EventLoopTest, DeadlinesAndWakeUps) {
     wake.Signal();
     wake.Signal();  // merges with the first
   });
-  EXPECT_EQ(WaitForEvents(watches, std::nullopt), WaitResult::Ready);
+  EXPECT_EQ(WaitForEvents(watches, std::nullopt), WaitResult::kReady);
   signaller.join();
   EXPECT_TRUE(watches[0].readable);
   EXPECT_FALSE(watches[1].ready()) << "an unwatched entry reports nothing";
@@ -38,23 +38,23 @@ TEST(EventLoopTest, DeadlinesAndWakeUps) {
   EXPECT_FALSE(wake.Consume());
 
   // A deadline already past returns at once.
-  EXPECT_EQ(WaitForEvents(watches, start), WaitResult::TimedOut);
+  EXPECT_EQ(WaitForEvents(watches, start), WaitResult::kTimedOut);
 }
 
 TEST(EventLoopTest, HangUpOfTheFarEndIsReported) {
   DriveLine line;
-  std::string error;
-  ASSERT_TRUE(line.OpenPseudoTerminal(0, false, &error)) << error;
+  const base::Result opened = line.OpenPseudoTerminal(0, false);
+  ASSERT_TRUE(opened.ok) << opened.Message();
   SerialPort port;
   ASSERT_TRUE(port.Open(line.path(), 0).ok);
-  Watch watches[1] = {{port.fd(), true, true}};
-  EXPECT_EQ(WaitForEvents(watches, EventClock::now() + 1s), WaitResult::Ready);
+  Watch watches[1] = {port.WatchFor(true)};
+  EXPECT_EQ(WaitForEvents(watches, EventClock::now() + 1s), WaitResult::kReady);
   EXPECT_TRUE(watches[0].writable);
   EXPECT_FALSE(watches[0].hung_up);
 
   line.HangUp();
   watches[0].write = false;
-  EXPECT_EQ(WaitForEvents(watches, EventClock::now() + 1s), WaitResult::Ready);
+  EXPECT_EQ(WaitForEvents(watches, EventClock::now() + 1s), WaitResult::kReady);
   EXPECT_TRUE(watches[0].hung_up);
 }
 

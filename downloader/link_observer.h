@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <system_error>
+
+#include "downloader/status.h"
 
 namespace kld58 {
 
@@ -12,15 +15,18 @@ class LinkObserver {
   virtual ~LinkObserver() = default;
   // `detail` says where and why for file and line errors
   // ("firmware.sre:7: checksum mismatch", "line hung up"); empty otherwise.
-  virtual void OnStatus(int code, const std::string& detail) = 0;
+  virtual void OnStatus(StatusCode code, const std::string& detail) = 0;
+  // The drive has `seconds` to answer from now: the protocol set its
+  // countdown (when armed, and before a phase with a time of its own).
+  virtual void OnCountdown(int seconds) {}
   virtual void OnProgress(int percent) = 0;
   virtual void OnFirmwareBytes(int count) = 0;
   // The synchronisation byte was taken by the port: the download runs and
   // can be aborted.
   virtual void OnStarted() {}
-  // The port refused the synchronisation byte (`error` is errno); a
-  // "Serial line error" status follows and ends the download.
-  virtual void OnStartRefused(int error) {}
+  // The port refused the synchronisation byte (`error` is the system's
+  // reason); a "Serial line error" status follows and ends the download.
+  virtual void OnStartRefused(const std::error_code& error) {}
   // Every chunk written (`sent`) or read, for tracing. Called on the worker
   // thread; must not block.
   virtual void OnWire(bool sent, const std::uint8_t* bytes, std::size_t size) {}

@@ -15,7 +15,7 @@ constexpr double kSecondsBeforeRate = 1.0;
 
 }  // namespace
 
-void ProgressLine::Begin(double now) { StartWaiting(kSynchronizingText, kArmedCountdown, now); }
+void ProgressLine::Begin(double now) { StartWaiting(kSynchronizingText, countdown_, now); }
 
 void ProgressLine::StartSending(const char* text, std::uint64_t total, double now) {
   phase_ = {text, true, total, 0, now, 0};
@@ -27,20 +27,19 @@ void ProgressLine::StartWaiting(const char* text, int answer_within, double now)
 
 std::string ProgressLine::Figures(std::uint64_t sent) const {
   const int percent =
-      phase_.total == 0
-          ? 100
-          : static_cast<int>(std::min<std::uint64_t>(100, sent * 100 / phase_.total));
+      phase_.total == 0 ? 100
+                        : static_cast<int>(std::min<std::uint64_t>(100, sent * 100 / phase_.total));
   return "  " + std::to_string(sent) + "/" + std::to_string(phase_.total) + " bytes  " +
          std::to_string(percent) + " %";
 }
 
-std::string ProgressLine::OnStatus(int code, double now) {
+std::string ProgressLine::OnStatus(StatusCode code, double now) {
   const char* text = StatusText(code);
   if (text == nullptr && !EndsDownload(code)) return "";
   std::string ended;
   if (!phase_.text.empty()) {
     const double took = now - phase_.start;
-    const bool went_on = !EndsDownload(code) || code == StatusDone;
+    const bool went_on = !EndsDownload(code) || code == kStatusDone;
     ended = phase_.text;
     if (phase_.sends) {
       // The protocol moves on only after the phase's last record went out.
@@ -53,29 +52,17 @@ std::string ProgressLine::OnStatus(int code, double now) {
   }
   if (EndsDownload(code)) return ended;
   switch (code) {
-    case StatusBoot:
+    case kStatusBoot:
       StartSending(text, sizes_.boot, now);
       break;
-    case StatusLoader:
+    case kStatusLoader:
       StartSending(text, sizes_.loader, now);
       break;
-    case StatusApplication:
+    case kStatusApplication:
       StartSending(text, sizes_.application, now);
       break;
-    case StatusStartLoader:
-      StartWaiting(text, kStartLoaderCountdown, now);
-      break;
-    case StatusClearOffsets:
-      StartWaiting(text, kClearOffsetsCountdown, now);
-      break;
-    case StatusErase:
-      StartWaiting(text, kEraseCountdown, now);
-      break;
-    case StatusCheck:
-      StartWaiting(text, kApplicationCountdown, now);
-      break;
-    default:  // the answer to the end of the boot image
-      StartWaiting(text, kArmedCountdown, now);
+    default:  // a phase that waits for the drive's answer
+      StartWaiting(text, countdown_, now);
       break;
   }
   return ended;

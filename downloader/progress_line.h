@@ -12,13 +12,19 @@
 #include <string>
 
 #include "downloader/protocol.h"
+#include "downloader/status.h"
 
 namespace kld58 {
 
 class ProgressLine {
  public:
-  explicit ProgressLine(const TransferSizes& sizes) : sizes_(sizes) {}
+  explicit ProgressLine(const TransferSizes& sizes = {}) : sizes_(sizes) {}
 
+  void SetSizes(const TransferSizes& sizes) { sizes_ = sizes; }
+  // The protocol set the drive's countdown to `seconds` (arming, or a phase
+  // with a time of its own): the next phase that waits for the drive counts
+  // it down.
+  void OnCountdown(int seconds) { countdown_ = seconds; }
   // The user confirmed the power prompt: the wait for the drive's first
   // answer begins.
   void Begin(double now);
@@ -26,7 +32,7 @@ class ProgressLine {
   // when no phase ran): a sending phase that ended by going on shows its
   // total at 100 %; one cut short by a failure shows how far it got. A new
   // phase begins unless `code` ends the download.
-  std::string OnStatus(int code, double now);
+  std::string OnStatus(StatusCode code, double now);
   // `count` more bytes went out on the line.
   void OnSent(std::uint64_t count) { phase_.sent += count; }
   // The line to show now; "" when no phase runs.
@@ -34,10 +40,10 @@ class ProgressLine {
 
  private:
   struct Phase {
-    std::string text;          // the status text; empty when none runs
-    bool sends = false;        // sends a file, else waits for the drive
-    std::uint64_t total = 0;   // bytes a sending phase sends
-    int answer_within = 0;     // seconds the drive has to answer a wait
+    std::string text;         // the status text; empty when none runs
+    bool sends = false;       // sends a file, else waits for the drive
+    std::uint64_t total = 0;  // bytes a sending phase sends
+    int answer_within = 0;    // seconds the drive has to answer a wait
     double start = 0;
     std::uint64_t sent = 0;
   };
@@ -47,6 +53,7 @@ class ProgressLine {
   std::string Figures(std::uint64_t sent) const;
 
   TransferSizes sizes_;
+  int countdown_ = 0;  // seconds, as the protocol last set them
   Phase phase_;
 };
 

@@ -4,6 +4,7 @@
 #include "downloader/protocol.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <optional>
 
@@ -27,16 +28,16 @@ struct StateNameEntry {
 };
 
 constexpr StateNameEntry kStateNames[] = {
-    {ProtocolState::Idle, "idle"},
-    {ProtocolState::Sync, "sync"},
-    {ProtocolState::BootData, "boot-data"},
-    {ProtocolState::BootEnd, "boot-end"},
-    {ProtocolState::LoaderRecord, "loader-record"},
-    {ProtocolState::LoaderStart, "loader-start"},
-    {ProtocolState::ClearOffsets, "clear-offsets"},
-    {ProtocolState::Erase, "erase"},
-    {ProtocolState::ApplicationRecord, "application-record"},
-    {ProtocolState::Verify, "verify"},
+    {ProtocolState::kIdle, "idle"},
+    {ProtocolState::kSync, "sync"},
+    {ProtocolState::kBootData, "boot-data"},
+    {ProtocolState::kBootEnd, "boot-end"},
+    {ProtocolState::kLoaderRecord, "loader-record"},
+    {ProtocolState::kLoaderStart, "loader-start"},
+    {ProtocolState::kClearOffsets, "clear-offsets"},
+    {ProtocolState::kErase, "erase"},
+    {ProtocolState::kApplicationRecord, "application-record"},
+    {ProtocolState::kVerify, "verify"},
 };
 
 Action Make(Action::Kind kind, int value = 0) {
@@ -47,31 +48,44 @@ Action Make(Action::Kind kind, int value = 0) {
 }
 
 Action Report(ReportKind report, int value) {
-  Action action = Make(Action::Kind::Report, value);
+  Action action = Make(Action::Kind::kReport, value);
   action.report = report;
   return action;
 }
 
-// The firmware file ended without a data record: reporting "All done" then
-// would leave the drive empty unnoticed.
-std::string NoDataRecords(const SRecordReader& reader) {
-  return reader.error_prefix() + "no data records";
+// Why a download failed on the drive's answer, for the line below the status:
+// the status alone ("Failed clearing FLASH offsets.") does not say what the
+// drive did.
+std::string WrongAnswer(std::uint8_t answer, std::uint8_t expected, ProtocolState state) {
+  const auto byte = [](std::uint8_t value) {
+    char text[16];
+    if (value >= 0x20 && value < 0x7F)
+      std::snprintf(text, sizeof text, "0x%02X ('%c')", value, value);
+    else
+      std::snprintf(text, sizeof text, "0x%02X", value);
+    return std::string(text);
+  };
+  return "the drive answered " + byte(answer) + " in " + StateName(state) + " where " +
+         byte(expected) + " was expected";
 }
 
-// Reads every record of `reader`; false with `error` set on a malformed one.
-// `records` counts the data records read, `packet_bytes` the bytes of their
-// packets.
-bool ReadThrough(SRecordReader& reader, std::string* error, int* records,
-                 std::uint64_t* packet_bytes) {
+// The firmware file ended without a data record: reporting "All done" then
+// would leave the drive empty unnoticed.
+base::Result NoDataRecords(const SRecordReader& reader) {
+  base::Result result;
+  result.Fail(reader.place(), "no data records");
+  return result;
+}
+
+// Reads every record of `reader`, failing on a malformed one. `records`
+// counts the data records read, `packet_bytes` the bytes of their packets.
+base::Result ReadThrough(SRecordReader& reader, int* records, std::uint64_t* packet_bytes) {
   *records = 0;
   *packet_bytes = 0;
   for (;;) {
     const int count = reader.ReadRecord();
-    if (count == 0) return true;
-    if (count < 0) {
-      *error = reader.error();
-      return false;
-    }
+    if (count == 0) return reader.problem();
+    if (count < 0) return reader.problem();
     ++*records;
     *packet_bytes += static_cast<std::uint64_t>(count) + kPacketOverhead;
   }
@@ -92,7 +106,7 @@ const char* StateName(ProtocolState state) {
 
 bool StateFromName(const std::string& name, ProtocolState* state) {
   for (const auto& entry : kStateNames) {
-    if (entry.state != ProtocolState::Idle && name == entry.name) {
+    if (entry.state != ProtocolState::kIdle && name == entry.name) {
       *state = entry.state;
       return true;
     }
@@ -104,10 +118,11 @@ struct DownloadProtocol::Session {
   DownloadFiles files;
   int adapter_index = 0;
   bool armed = false;
-  ProtocolState state = ProtocolState::Idle;
+  ProtocolState state = ProtocolState::kIdle;
   bool awaiting_reply = false;
   std::deque<std::uint8_t> received;
-  std::string file_error;
+  base::Result file_problem{true, {}, {}};
+  std::string wrong_answer;  // why the drive's last answer failed the download
 
   BootImage boot_image = {};
   std::size_t boot_bytes_sent = 0;
@@ -124,27 +139,27 @@ struct DownloadProtocol::Session {
 
   // --- actions ---------------------------------------------------------
   void Send(std::vector<std::uint8_t> bytes) {
-    Action action = Make(Action::Kind::Send);
+    Action action = Make(Action::Kind::kSend);
     action.bytes = std::move(bytes);
     out.push_back(std::move(action));
   }
-  void Status(int code) { out.push_back(Report(ReportKind::Status, code)); }
-  void Progress(int percent) { out.push_back(Report(ReportKind::Progress, percent)); }
+  void Status(StatusCode code) { out.push_back(Report(ReportKind::kStatus, code)); }
+  void Progress(int percent) { out.push_back(Report(ReportKind::kProgress, percent)); }
   void Purge() {
     received.clear();
-    out.push_back(Make(Action::Kind::Purge));
+    out.push_back(Make(Action::Kind::kPurge));
   }
-  void Reload(int seconds) { out.push_back(Make(Action::Kind::SetReload, seconds)); }
-  void Pause(int ms) { out.push_back(Make(Action::Kind::Wait, ms)); }
+  void Reload(int seconds) { out.push_back(Make(Action::Kind::kSetReload, seconds)); }
+  void Pause(int ms) { out.push_back(Make(Action::Kind::kWait, ms)); }
 
   // --- the table ---------------------------------------------------------
   // Runs `event` through the transitions, and the events the steps return
   // after it, until a step returns none or an event has no row.
   void Handle(Event event) {
     while (const Transition* row = transitions::Find(state, event, timed())) {
-      if (row->restart_countdown) out.push_back(Make(Action::Kind::RestartCountdown));
-      if (row->pause == transitions::Pause::TimedRecord) Pause(kTimedRecordPauseMs);
-      if (row->pause == transitions::Pause::Adapter1Reply && adapter_index == 1)
+      if (row->restart_countdown) out.push_back(Make(Action::Kind::kRestartCountdown));
+      if (row->pause == transitions::Pause::kTimedRecord) Pause(kTimedRecordPauseMs);
+      if (row->pause == transitions::Pause::kAdapter1Reply && adapter_index == 1)
         Pause(kTimedReplyPauseMs);
       state = row->to;
       const std::optional<Event> next = Run(*row);
@@ -155,87 +170,89 @@ struct DownloadProtocol::Session {
 
   std::optional<Event> Run(const Transition& row) {
     switch (row.step) {
-      case Step::Nothing:
+      case Step::kNothing:
         return std::nullopt;
-      case Step::SendSync:
+      case Step::kSendSync:
         Purge();
         Send({kSyncByte});
         return std::nullopt;
-      case Step::Await:
+      case Step::kAwait:
         AwaitReply();
         return std::nullopt;
-      case Step::CheckAnswer:
-        return answer == ExpectedAnswer() ? Event::Right : Event::Wrong;
-      case Step::OpenBoot:
+      case Step::kCheckAnswer:
+        if (answer == ExpectedAnswer()) return Event::kRight;
+        wrong_answer = WrongAnswer(answer, ExpectedAnswer(), state);
+        return Event::kWrong;
+      case Step::kOpenBoot:
         return OpenBoot();
-      case Step::NextBootByte:
-        return boot_bytes_sent < boot_image.size() ? Event::More : Event::End;
-      case Step::SendBootByte:
+      case Step::kNextBootByte:
+        return boot_bytes_sent < boot_image.size() ? Event::kMore : Event::kEnd;
+      case Step::kSendBootByte:
         Send({boot_image[boot_bytes_sent]});
         ++boot_bytes_sent;
         Progress(Percent(boot_bytes_sent, boot_image.size()));
         return std::nullopt;
-      case Step::SendBootEnd:
-        Status(StatusResync);
+      case Step::kSendBootEnd:
+        Status(kStatusResync);
         Purge();
         Send({kBootEndByte});
         return std::nullopt;
-      case Step::OpenLoader:
-        Status(StatusLoader);
+      case Step::kOpenLoader:
+        Status(kStatusLoader);
         loader.emplace(files.loader);
         Purge();
-        return Event::Ready;
-      case Step::ReadLoaderRecord:
-        return ReadRecord(*loader, Event::End);
-      case Step::SendLoaderRecord:
+        return Event::kReady;
+      case Step::kReadLoaderRecord:
+        return ReadRecord(*loader, Event::kEnd);
+      case Step::kSendLoaderRecord:
         Progress(Percent(loader->consumed_count(), files.loader.size_on_disk));
         Send(BuildRecordPacket(kLoaderOpcode, loader->address(), loader->data(), record_size));
         return std::nullopt;
-      case Step::SendStartLoader:
-        Status(StatusStartLoader);
+      case Step::kSendStartLoader:
         Reload(kStartLoaderCountdown);
+        Status(kStatusStartLoader);
         Send({kStartLoaderByte});
         return std::nullopt;
-      case Step::CancelAnswer:
+      case Step::kCancelAnswer:
         if (awaiting_reply) {
           awaiting_reply = false;
-          out.push_back(Make(Action::Kind::CancelReply));
+          out.push_back(Make(Action::Kind::kCancelReply));
         }
-        return Event::Ready;
-      case Step::SendClearOffsets:
-        Status(StatusClearOffsets);
+        return Event::kReady;
+      case Step::kSendClearOffsets:
         Reload(kClearOffsetsCountdown);
+        Status(kStatusClearOffsets);
         Purge();
         Send({kClearOffsetsByte});
         return std::nullopt;
-      case Step::SendErase:
-        Status(StatusErase);
+      case Step::kSendErase:
         Reload(kEraseCountdown);
+        Status(kStatusErase);
         Send({kEraseByte});
         return std::nullopt;
-      case Step::OpenFirmware:
-        Status(StatusApplication);
+      case Step::kOpenFirmware:
         Reload(kApplicationCountdown);
+        Status(kStatusApplication);
         firmware.emplace(files.firmware);
         firmware_total = 0;
         flash_check = kFlashCheckSeed;
         Purge();
-        return Event::Ready;
-      case Step::ReadFirmwareRecord:
+        return Event::kReady;
+      case Step::kReadFirmwareRecord:
         return ReadFirmwareRecord();
-      case Step::SendFirmwareRecord:
+      case Step::kSendFirmwareRecord:
         firmware_total += record_size;
-        out.push_back(Report(ReportKind::FirmwareBytes, static_cast<int>(firmware_total)));
+        out.push_back(Report(ReportKind::kFirmwareBytes, static_cast<int>(firmware_total)));
         Progress(Percent(firmware->consumed_count(), files.firmware.size_on_disk));
         for (std::size_t i = 0; i < record_size; ++i) flash_check ^= firmware->data()[i];
         Send(BuildRecordPacket(kApplicationOpcode, firmware->address(), firmware->data(),
                                record_size));
         return std::nullopt;
-      case Step::SendVerify:
-        Status(StatusCheck);
+      case Step::kSendVerify:
+        Status(kStatusCheck);
         Send({kVerifyByte, flash_check});
         return std::nullopt;
-      case Step::Finish:
+      case Step::kFinish:
         Finish(row.status);
         return std::nullopt;
     }
@@ -243,7 +260,7 @@ struct DownloadProtocol::Session {
   }
 
   // --- steps -------------------------------------------------------------
-  void Finish(int code) {
+  void Finish(StatusCode code) {
     Status(code);
     armed = false;
     awaiting_reply = false;
@@ -256,30 +273,30 @@ struct DownloadProtocol::Session {
   void AwaitReply() {
     awaiting_reply = true;
     if (received.empty())
-      out.push_back(Make(Action::Kind::RequestReply));
+      out.push_back(Make(Action::Kind::kRequestReply));
     else
       TakeReplies();  // the answer is already here: act on it at once
   }
 
   void TakeReplies() {
-    while (awaiting_reply && !received.empty() && state != ProtocolState::Idle) {
+    while (awaiting_reply && !received.empty() && state != ProtocolState::kIdle) {
       answer = received.front();
       received.pop_front();
       awaiting_reply = false;
-      Handle(Event::Answer);
+      Handle(Event::kAnswer);
     }
   }
 
   // The answer the drive gives in the current state when all is well.
   std::uint8_t ExpectedAnswer() const {
     switch (state) {
-      case ProtocolState::Sync:
+      case ProtocolState::kSync:
         return kSyncAnswer;
-      case ProtocolState::BootEnd:
+      case ProtocolState::kBootEnd:
         return kBootEndAnswer;
-      case ProtocolState::ClearOffsets:
+      case ProtocolState::kClearOffsets:
         return kClearOffsetsByte;
-      case ProtocolState::Erase:
+      case ProtocolState::kErase:
         return kEraseByte;
       default:
         return flash_check;
@@ -287,16 +304,15 @@ struct DownloadProtocol::Session {
   }
 
   Event OpenBoot() {
-    Status(StatusBoot);
+    Status(kStatusBoot);
     Purge();
     SRecordReader reader(files.boot);
-    std::string error;
-    if (!LoadBootImage(reader, &boot_image, &error)) {
-      file_error = error;
-      return Event::Broken;
+    if (base::Result loaded = LoadBootImage(reader, &boot_image); !loaded.ok) {
+      file_problem = std::move(loaded);
+      return Event::kBroken;
     }
     boot_bytes_sent = 0;
-    return Event::Ready;
+    return Event::kReady;
   }
 
   // Reads the next data record into `record_size`; `at_end` is the event for
@@ -304,50 +320,44 @@ struct DownloadProtocol::Session {
   Event ReadRecord(SRecordReader& reader, Event at_end) {
     const int count = reader.ReadRecord();
     if (count < 0) {
-      file_error = reader.error();
-      return Event::Broken;
+      file_problem = reader.problem();
+      return Event::kBroken;
     }
     record_size = static_cast<std::size_t>(count);
-    return count > 0 ? Event::More : at_end;
+    return count > 0 ? Event::kMore : at_end;
   }
 
   Event ReadFirmwareRecord() {
     // CheckDownloadFiles refuses such a file before anything is sent; this
     // stays for a protocol armed with files nobody checked.
-    const Event event = ReadRecord(*firmware, firmware_total == 0 ? Event::Empty : Event::End);
-    if (event == Event::Empty) file_error = NoDataRecords(*firmware);
+    const Event event = ReadRecord(*firmware, firmware_total == 0 ? Event::kEmpty : Event::kEnd);
+    if (event == Event::kEmpty) file_problem = NoDataRecords(*firmware);
     return event;
   }
 };
 
-bool CheckDownloadFiles(const DownloadFiles& files, FileProblem* problem,
-                        TransferSizes* sizes) {
-  std::string error;
+FileCheck CheckDownloadFiles(const DownloadFiles& files) {
+  FileCheck check;
+  const auto failed = [&check](StatusCode status, base::Result problem) {
+    static_cast<base::Result&>(check) = std::move(problem);
+    check.status = status;
+    return check;
+  };
   SRecordReader boot(files.boot);
   BootImage image;
-  if (!LoadBootImage(boot, &image, &error)) {
-    *problem = {StatusBootFileError, error};
-    return false;
-  }
-  TransferSizes counted;
-  counted.boot = kBootImageSize;  // one byte per write, whatever the file holds
+  if (base::Result loaded = LoadBootImage(boot, &image); !loaded.ok)
+    return failed(kStatusBootFileError, std::move(loaded));
+  check.sizes.boot = kBootImageSize;  // one byte per write, whatever the file holds
   int records = 0;
   SRecordReader loader(files.loader);
-  if (!ReadThrough(loader, &error, &records, &counted.loader)) {
-    *problem = {StatusLoaderFileError, error};
-    return false;
-  }
+  if (base::Result read = ReadThrough(loader, &records, &check.sizes.loader); !read.ok)
+    return failed(kStatusLoaderFileError, std::move(read));
   SRecordReader firmware(files.firmware);
-  if (!ReadThrough(firmware, &error, &records, &counted.application)) {
-    *problem = {StatusApplicationFileError, error};
-    return false;
-  }
-  if (records == 0) {
-    *problem = {StatusApplicationFileError, NoDataRecords(firmware)};
-    return false;
-  }
-  if (sizes) *sizes = counted;
-  return true;
+  if (base::Result read = ReadThrough(firmware, &records, &check.sizes.application); !read.ok)
+    return failed(kStatusApplicationFileError, std::move(read));
+  if (records == 0) return failed(kStatusApplicationFileError, NoDataRecords(firmware));
+  check.ok = true;
+  return check;
 }
 
 DownloadProtocol::DownloadProtocol() : session_(std::make_unique<Session>()) {}
@@ -366,25 +376,25 @@ Actions DownloadProtocol::StartSync() {
   Session& s = *session_;
   s.out.clear();
   if (!s.armed) return {};
-  s.Handle(Event::Start);
+  s.Handle(Event::kStart);
   return std::move(s.out);
 }
 
-Actions DownloadProtocol::OnWriteCompleted() { return Handle(Event::Written); }
+Actions DownloadProtocol::OnWriteCompleted() { return Handle(Event::kWritten); }
 
 Actions DownloadProtocol::OnBytesReceived(const std::uint8_t* data, std::size_t size) {
   Session& s = *session_;
   s.out.clear();
-  if (s.state == ProtocolState::Idle) return {};
+  if (s.state == ProtocolState::kIdle) return {};
   for (std::size_t i = 0; i < size && s.received.size() < kReceiveQueueSize; ++i)
     s.received.push_back(data[i]);
   s.TakeReplies();
   return std::move(s.out);
 }
 
-Actions DownloadProtocol::OnCountdownExpired() { return Handle(Event::Expired); }
-Actions DownloadProtocol::OnAbort() { return Handle(Event::Abort); }
-Actions DownloadProtocol::OnLinkError() { return Handle(Event::LinkError); }
+Actions DownloadProtocol::OnCountdownExpired() { return Handle(Event::kExpired); }
+Actions DownloadProtocol::OnAbort() { return Handle(Event::kAbort); }
+Actions DownloadProtocol::OnLinkError() { return Handle(Event::kLinkError); }
 
 Actions DownloadProtocol::Handle(transitions::Event event) {
   Session& s = *session_;
@@ -396,7 +406,8 @@ Actions DownloadProtocol::Handle(transitions::Event event) {
 ProtocolState DownloadProtocol::state() const { return session_->state; }
 bool DownloadProtocol::armed() const { return session_->armed; }
 bool DownloadProtocol::awaiting_reply() const { return session_->awaiting_reply; }
-const std::string& DownloadProtocol::file_error() const { return session_->file_error; }
+const base::Result& DownloadProtocol::file_problem() const { return session_->file_problem; }
+const std::string& DownloadProtocol::wrong_answer() const { return session_->wrong_answer; }
 std::uint8_t DownloadProtocol::flash_check() const { return session_->flash_check; }
 
 }  // namespace kld58

@@ -25,6 +25,9 @@
 //   Purge             discard the port's receive queue (the protocol has
 //                     already dropped the bytes it was keeping).
 //   SetReload         reload value and countdown both become `value` seconds.
+//                     A step that starts a phase with a countdown of its own
+//                     sets it before reporting the phase's status, so that a
+//                     display knows the phase's time when it shows its name.
 //   RestartCountdown  countdown becomes the reload value (progress was made).
 //   Wait              pause `value` milliseconds before the next action.
 //   Report            tell the user: kind Status (`value` is a StatusCode),
@@ -43,6 +46,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "downloader/download_file.h"
 #include "downloader/status.h"
 #include "downloader/wire.h"
@@ -54,16 +58,16 @@ enum class Event;
 }
 
 enum class ProtocolState : int {
-  Idle = 0,
-  Sync = 1,
-  BootData = 2,
-  BootEnd = 3,
-  LoaderRecord = 4,
-  LoaderStart = 5,
-  ClearOffsets = 6,
-  Erase = 7,
-  ApplicationRecord = 8,
-  Verify = 9,
+  kIdle = 0,
+  kSync = 1,
+  kBootData = 2,
+  kBootEnd = 3,
+  kLoaderRecord = 4,
+  kLoaderStart = 5,
+  kClearOffsets = 6,
+  kErase = 7,
+  kApplicationRecord = 8,
+  kVerify = 9,
 };
 
 // "sync", "boot-data", "boot-end", "loader-record", "loader-start",
@@ -73,27 +77,32 @@ const char* StateName(ProtocolState state);
 // when there is none.
 bool StateFromName(const std::string& name, ProtocolState* state);
 
-enum class ReportKind : int { Status = 0, Progress = 1, FirmwareBytes = 2 };
+enum class ReportKind : int { kStatus = 0, kProgress = 1, kFirmwareBytes = 2 };
 
 struct Action {
   enum class Kind {
-    Send,
-    RequestReply,
-    CancelReply,
-    Purge,
-    SetReload,
-    RestartCountdown,
-    Wait,
-    Report,
+    kSend,
+    kRequestReply,
+    kCancelReply,
+    kPurge,
+    kSetReload,
+    kRestartCountdown,
+    kWait,
+    kReport,
   };
-  Kind kind = Kind::Report;
-  std::vector<std::uint8_t> bytes;         // Send
-  int value = 0;                           // SetReload: s; Wait: ms; Report: code, percent or count
-  ReportKind report = ReportKind::Status;  // Report
+  Kind kind = Kind::kReport;
+  std::vector<std::uint8_t> bytes;  // Send
+  int value = 0;                    // SetReload: s; Wait: ms; Report: code, percent or count
+  ReportKind report = ReportKind::kStatus;  // Report
 
   bool operator==(const Action&) const = default;
 };
 using Actions = std::vector<Action>;
+
+// The code a status report carries.
+inline StatusCode ReportedStatus(const Action& report) {
+  return static_cast<StatusCode>(report.value);
+}
 
 // The three files of one download. The loader and firmware sizes on disk
 // give the progress percentages.
@@ -101,15 +110,6 @@ struct DownloadFiles {
   DownloadFile boot;
   DownloadFile loader;
   DownloadFile firmware;
-};
-
-// A file of a download that would end it with a file error: the status it
-// would end with (StatusBootFileError, StatusLoaderFileError or
-// StatusApplicationFileError) and where and why ("loader.sre:3: checksum
-// mismatch").
-struct FileProblem {
-  int status = 0;
-  std::string where;
 };
 
 // Bytes each sending phase puts on the line, record framing included: what a
@@ -121,14 +121,21 @@ struct TransferSizes {
   bool operator==(const TransferSizes&) const = default;
 };
 
+// The outcome of checking the files of a download: ok with the sizes each
+// phase sends, or where and why the first bad file (in the order boot,
+// loader, firmware) is bad ("loader.sre:3: checksum mismatch") and the
+// status the download would have ended with (kStatusBootFileError,
+// kStatusLoaderFileError or kStatusApplicationFileError).
+struct FileCheck : base::Result {
+  StatusCode status = kStatusBootFileError;
+  TransferSizes sizes;
+};
+
 // Reads all three files through exactly as the download will, so that a bad
 // one is refused before the first byte goes to the port: found mid-transfer
 // it would leave the drive with its flash erased and no firmware. A firmware
-// file without a data record is bad too. False with `problem` filled for the
-// first bad file, in the order boot, loader, firmware; true with `sizes`
-// (when given) filled.
-bool CheckDownloadFiles(const DownloadFiles& files, FileProblem* problem,
-                        TransferSizes* sizes = nullptr);
+// file without a data record is bad too.
+FileCheck CheckDownloadFiles(const DownloadFiles& files);
 
 // Countdown lengths, in seconds, and the pauses of the timed pacing mode.
 inline constexpr int kArmedCountdown = 6;
@@ -169,8 +176,12 @@ class DownloadProtocol {
   // can use it instead of tracking RequestReply and CancelReply).
   bool awaiting_reply() const;
   // Where and why the last file error happened ("firmware.sre:7: checksum
-  // mismatch"); empty when none did.
-  const std::string& file_error() const;
+  // mismatch"); ok when none did.
+  const base::Result& file_problem() const;
+  // What the drive answered when a wrong answer ended the download ("the
+  // drive answered 0x00 in clear-offsets where 0x52 ('R') was expected");
+  // empty when none did.
+  const std::string& wrong_answer() const;
   // The XOR over the application bytes sent so far, seeded with 0xA5.
   std::uint8_t flash_check() const;
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "downloader/drive_model.h"
 #include "downloader/protocol.h"
+#include "downloader/sim/drive_model.h"
 
 namespace {
 
@@ -19,8 +19,9 @@ kld58::DownloadFiles Files() {
 int FinalStatuses(const kld58::Actions& actions) {
   int count = 0;
   for (const kld58::Action& action : actions)
-    if (action.kind == kld58::Action::Kind::Report && action.report == kld58::ReportKind::Status &&
-        kld58::EndsDownload(action.value))
+    if (action.kind == kld58::Action::Kind::kReport &&
+        action.report == kld58::ReportKind::kStatus &&
+        kld58::EndsDownload(kld58::ReportedStatus(action)))
       ++count;
   return count;
 }
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const int finals = FinalStatuses(actions);
     if (finals > 1) std::abort();
-    if (finals == 1 && (protocol.state() != kld58::ProtocolState::Idle || protocol.armed()))
+    if (finals == 1 && (protocol.state() != kld58::ProtocolState::kIdle || protocol.armed()))
       std::abort();
   }
   return 0;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "downloader/drive_model.h"
-#include "downloader/loopback_test_link.h"
 #include "downloader/protocol_transitions.h"
+#include "downloader/sim/drive_model.h"
+#include "downloader/sim/loopback_test_link.h"
+#include "downloader/sim/srecord_writer.h"
 #include "downloader/srecord_reader.h"
-#include "downloader/srecord_writer.h"
 
 namespace kld58 {
 namespace {
@@ -30,14 +30,14 @@ DownloadFiles SampleFiles() { return Files(BootText(), kSampleLine, kSampleLine)
 std::vector<Bytes> Sends(const Actions& actions) {
   std::vector<Bytes> sends;
   for (const Action& action : actions)
-    if (action.kind == Action::Kind::Send) sends.push_back(action.bytes);
+    if (action.kind == Action::Kind::kSend) sends.push_back(action.bytes);
   return sends;
 }
 
 std::vector<int> Statuses(const Actions& actions) {
   std::vector<int> statuses;
   for (const Action& action : actions)
-    if (action.kind == Action::Kind::Report && action.report == ReportKind::Status)
+    if (action.kind == Action::Kind::kReport && action.report == ReportKind::kStatus)
       statuses.push_back(action.value);
   return statuses;
 }
@@ -49,11 +49,11 @@ Action Act(Action::Kind kind, int value = 0) {
   return action;
 }
 Action SendOf(Bytes bytes) {
-  Action action = Act(Action::Kind::Send);
+  Action action = Act(Action::Kind::kSend);
   action.bytes = std::move(bytes);
   return action;
 }
-Action StatusOf(int code) { return Act(Action::Kind::Report, code); }
+Action StatusOf(int code) { return Act(Action::Kind::kReport, code); }
 
 // The sends of a whole download, boot image bytes folded into one entry.
 std::vector<Bytes> FoldBootBytes(const std::vector<Bytes>& writes) {
@@ -77,19 +77,22 @@ TEST(DownloadProtocolTest, SampleLineGoesOutAsTheDocumentedPackets) {
     LoopbackTestLink link(protocol, drive);
     const LoopbackRun run = link.Download(SampleFiles(), adapter);
 
-    EXPECT_EQ(run.final_status(), StatusDone);
+    EXPECT_EQ(run.final_status(), kStatusDone);
     Bytes boot(kBootImageSize, 0x00);
     boot[0] = 0xDE, boot[1] = 0xAD, boot[2] = 0xBE, boot[3] = 0xEF;
     const std::vector<Bytes> expected = {{0x00},      boot,  {0x00}, kSampleLoaderPacket,
                                          {0x10},      {'R'}, {'P'},  kSampleApplicationPacket,
                                          {0xD2, 0xD5}};
     EXPECT_EQ(FoldBootBytes(run.writes), expected);
-    EXPECT_EQ(run.statuses, (std::vector<int>{StatusBoot, StatusResync, StatusLoader,
-                                              StatusStartLoader, StatusClearOffsets, StatusErase,
-                                              StatusApplication, StatusCheck, StatusDone}));
+    EXPECT_EQ(run.statuses, (std::vector<int>{kStatusBoot, kStatusResync, kStatusLoader,
+                                              kStatusStartLoader, kStatusClearOffsets, kStatusErase,
+                                              kStatusApplication, kStatusCheck, kStatusDone}));
     EXPECT_EQ(run.firmware_bytes, std::vector<int>{3});
     EXPECT_EQ(run.reloads, (std::vector<int>{6, 2, 6, 50, 6}));
-    EXPECT_EQ(protocol.state(), ProtocolState::Idle);
+    // A phase's countdown is set before its status is reported, so that a
+    // display counting the drive's time down takes it from the status.
+    EXPECT_EQ(run.countdown_at_status, (std::vector<int>{6, 6, 6, 2, 6, 50, 6, 6, 6}));
+    EXPECT_EQ(protocol.state(), ProtocolState::kIdle);
     EXPECT_EQ(drive.error(), "");
     EXPECT_TRUE(drive.finished());
     EXPECT_EQ(drive.application_records(),
@@ -119,7 +122,7 @@ TEST(DownloadProtocolTest, PacingDiffersBetweenTheAdapters) {
     DriveModel drive;
     LoopbackTestLink link(protocol, drive);
     const LoopbackRun run = link.Download(Files(BootText(), loader, firmware), c.adapter);
-    EXPECT_EQ(run.final_status(), StatusDone);
+    EXPECT_EQ(run.final_status(), kStatusDone);
     EXPECT_EQ(run.waits_ms, c.waits);
     EXPECT_EQ(run.elapsed_ms >= 1000, c.start_loader_waits_for_countdown) << run.elapsed_ms;
   }
@@ -128,27 +131,27 @@ TEST(DownloadProtocolTest, PacingDiffersBetweenTheAdapters) {
 TEST(DownloadProtocolTest, StepsReturnTheirActionsInOrder) {
   DownloadProtocol protocol;
   EXPECT_EQ(protocol.StartSync(), Actions{});  // not armed
-  EXPECT_EQ(protocol.Arm(SampleFiles(), 0), Actions{Act(Action::Kind::SetReload, 6)});
-  EXPECT_EQ(protocol.state(), ProtocolState::Idle);
+  EXPECT_EQ(protocol.Arm(SampleFiles(), 0), Actions{Act(Action::Kind::kSetReload, 6)});
+  EXPECT_EQ(protocol.state(), ProtocolState::kIdle);
   EXPECT_EQ(protocol.OnCountdownExpired(), Actions{});  // the prompt is still open
-  EXPECT_EQ(protocol.StartSync(), (Actions{Act(Action::Kind::Purge), SendOf({0x00})}));
+  EXPECT_EQ(protocol.StartSync(), (Actions{Act(Action::Kind::kPurge), SendOf({0x00})}));
   EXPECT_EQ(protocol.OnWriteCompleted(),
-            (Actions{Act(Action::Kind::RestartCountdown), Act(Action::Kind::RequestReply)}));
+            (Actions{Act(Action::Kind::kRestartCountdown), Act(Action::Kind::kRequestReply)}));
   EXPECT_TRUE(protocol.awaiting_reply());
   const Bytes sync_answer = {0xC5};
   EXPECT_EQ(protocol.OnBytesReceived(sync_answer.data(), 1),
-            (Actions{Act(Action::Kind::RestartCountdown), StatusOf(StatusBoot),
-                     Act(Action::Kind::Purge), SendOf({0xDE}), [] {
-                       Action progress = Act(Action::Kind::Report, 0);
-                       progress.report = ReportKind::Progress;
+            (Actions{Act(Action::Kind::kRestartCountdown), StatusOf(kStatusBoot),
+                     Act(Action::Kind::kPurge), SendOf({0xDE}), [] {
+                       Action progress = Act(Action::Kind::kReport, 0);
+                       progress.report = ReportKind::kProgress;
                        return progress;
                      }()}));
-  EXPECT_EQ(protocol.state(), ProtocolState::BootData);
+  EXPECT_EQ(protocol.state(), ProtocolState::kBootData);
   for (std::size_t i = 1; i < kBootImageSize; ++i) protocol.OnWriteCompleted();
   EXPECT_EQ(protocol.OnWriteCompleted(),
-            (Actions{Act(Action::Kind::RestartCountdown), StatusOf(StatusResync),
-                     Act(Action::Kind::Purge), SendOf({0x00})}));
-  EXPECT_EQ(protocol.state(), ProtocolState::BootEnd);
+            (Actions{Act(Action::Kind::kRestartCountdown), StatusOf(kStatusResync),
+                     Act(Action::Kind::kPurge), SendOf({0x00})}));
+  EXPECT_EQ(protocol.state(), ProtocolState::kBootEnd);
 }
 
 // Answers are taken one per awaited reply, however the bytes arrive: all at
@@ -186,7 +189,7 @@ TEST(DownloadProtocolTest, AnswersAreTakenOnePerReplyHoweverTheyArrive) {
       kSampleLoaderPacket, kSampleLoaderPacket, kSampleLoaderPacket, {0x10}};
   EXPECT_EQ(sends_one, expected);
   EXPECT_EQ(sends_whole, expected);
-  EXPECT_EQ(whole.state(), ProtocolState::LoaderStart);
+  EXPECT_EQ(whole.state(), ProtocolState::kLoaderStart);
 
   // "R" with a byte trailing: the trailing byte is the next answer in the
   // queue, so the erase command's answer is wrong, as on a real port.
@@ -196,7 +199,7 @@ TEST(DownloadProtocolTest, AnswersAreTakenOnePerReplyHoweverTheyArrive) {
   whole.OnWriteCompleted();
   const Bytes clear_answer = {'R', 'X'};
   EXPECT_EQ(Sends(whole.OnBytesReceived(clear_answer.data(), 2)), std::vector<Bytes>{{'P'}});
-  EXPECT_EQ(Statuses(whole.OnWriteCompleted()), std::vector<int>{StatusEraseFailed});
+  EXPECT_EQ(Statuses(whole.OnWriteCompleted()), std::vector<int>{kStatusEraseFailed});
 
   // Bytes after the end change nothing.
   const Bytes late = {'P', 0x06};
@@ -219,115 +222,115 @@ TEST(DownloadProtocolTest, EveryFailureEndsWithItsStatus) {
     std::size_t writes;  // writes made before the end (0: not checked)
   };
   const std::vector<Case> cases = {
-      {"wrong sync answer", 0, SampleFiles(), {{K::WrongAnswer, S::Sync}}, StatusSerialError, 1},
+      {"wrong sync answer", 0, SampleFiles(), {{K::kWrongAnswer, S::kSync}}, kStatusSerialError, 1},
       {"wrong end-of-boot answer",
        0,
        SampleFiles(),
-       {{K::WrongAnswer, S::BootEnd}},
-       StatusSerialError,
+       {{K::kWrongAnswer, S::kBootEnd}},
+       kStatusSerialError,
        962},
-      {"no sync answer", 0, SampleFiles(), {{K::Silent, S::Sync}}, StatusTimeout, 1},
+      {"no sync answer", 0, SampleFiles(), {{K::kSilent, S::kSync}}, kStatusTimeout, 1},
       {"drive gone during the boot image",
        0,
        SampleFiles(),
-       {{K::DropLine, S::BootData, 0, 500}},
-       StatusSerialError,
+       {{K::kDropLine, S::kBootData, 0, 500}},
+       kStatusSerialError,
        0},
       {"malformed boot file",
        0,
        Files("S1\n", kSampleLine, kSampleLine),
        {},
-       StatusBootFileError,
+       kStatusBootFileError,
        1},
       {"boot record outside the window",
        0,
        Files(kSampleLine, kSampleLine, kSampleLine),
        {},
-       StatusBootFileError,
+       kStatusBootFileError,
        1},
       {"malformed loader file after a good record",
        0,
-       Files(BootText(), kSampleLine + "S5030001FB\n", kSampleLine),
+       Files(BootText(), kSampleLine + "S5030002FA\n", kSampleLine),
        {},
-       StatusLoaderFileError,
+       kStatusLoaderFileError,
        963},
       {"no loader record answer",
        0,
        SampleFiles(),
-       {{K::Silent, S::LoaderRecord}},
-       StatusTimeout,
+       {{K::kSilent, S::kLoaderRecord}},
+       kStatusTimeout,
        963},
       {"clear-offsets answer wrong",
        0,
        SampleFiles(),
-       {{K::WrongAnswer, S::ClearOffsets}},
-       StatusClearFailed,
+       {{K::kWrongAnswer, S::kClearOffsets}},
+       kStatusClearFailed,
        965},
       {"clear-offsets answer wrong, adapter 1",
        1,
        SampleFiles(),
-       {{K::WrongAnswer, S::ClearOffsets}},
-       StatusClearFailed,
+       {{K::kWrongAnswer, S::kClearOffsets}},
+       kStatusClearFailed,
        965},
       {"no clear-offsets answer, adapter 1",
        1,
        SampleFiles(),
-       {{K::Silent, S::ClearOffsets}},
-       StatusTimeout,
+       {{K::kSilent, S::kClearOffsets}},
+       kStatusTimeout,
        965},
       {"erase answer wrong",
        0,
        SampleFiles(),
-       {{K::WrongAnswer, S::Erase}},
-       StatusEraseFailed,
+       {{K::kWrongAnswer, S::kErase}},
+       kStatusEraseFailed,
        966},
       {"erase answer after 51 s",
        0,
        SampleFiles(),
-       {{K::LateAnswer, S::Erase, 51000}},
-       StatusTimeout,
+       {{K::kLateAnswer, S::kErase, 51000}},
+       kStatusTimeout,
        966},
       {"malformed firmware after a good record",
        0,
        Files(BootText(), kSampleLine, kSampleLine + "S10601001234565D\n"),
        {},
-       StatusApplicationFileError,
+       kStatusApplicationFileError,
        967},
       {"firmware without data",
        0,
        Files(BootText(), kSampleLine, "S9030000FC\n"),
        {},
-       StatusApplicationFileError,
+       kStatusApplicationFileError,
        966},
       {"empty firmware",
        1,
        Files(BootText(), kSampleLine, ""),
        {},
-       StatusApplicationFileError,
+       kStatusApplicationFileError,
        966},
       {"no application record answer",
        0,
        Files(BootText(), kSampleLine, two_records),
-       {{K::Silent, S::ApplicationRecord}},
-       StatusTimeout,
+       {{K::kSilent, S::kApplicationRecord}},
+       kStatusTimeout,
        967},
       {"drive gone during the application",
        1,
        Files(BootText(), kSampleLine, two_records),
-       {{K::DropLine, S::ApplicationRecord, 0, 2}},
-       StatusSerialError,
+       {{K::kDropLine, S::kApplicationRecord, 0, 2}},
+       kStatusSerialError,
        968},
       {"verify answer wrong",
        0,
        SampleFiles(),
-       {{K::WrongAnswer, S::Verify}},
-       StatusCheckFailed,
+       {{K::kWrongAnswer, S::kVerify}},
+       kStatusCheckFailed,
        968},
       {"verify answer late",
        1,
        SampleFiles(),
-       {{K::LateAnswer, S::Verify, 7000}},
-       StatusTimeout,
+       {{K::kLateAnswer, S::kVerify, 7000}},
+       kStatusTimeout,
        968},
   };
   for (const Case& c : cases) {
@@ -340,10 +343,11 @@ TEST(DownloadProtocolTest, EveryFailureEndsWithItsStatus) {
     if (c.writes) {
       EXPECT_EQ(run.writes.size(), c.writes);
     }
-    EXPECT_EQ(protocol.state(), ProtocolState::Idle);
+    EXPECT_EQ(protocol.state(), ProtocolState::kIdle);
     EXPECT_FALSE(protocol.armed());
     EXPECT_EQ(run.statuses.back(), c.expected);
-    EXPECT_EQ(std::count_if(run.statuses.begin(), run.statuses.end(), EndsDownload), 1);
+    const auto ends = [](int code) { return EndsDownload(static_cast<StatusCode>(code)); };
+    EXPECT_EQ(std::count_if(run.statuses.begin(), run.statuses.end(), ends), 1);
   }
 }
 
@@ -351,8 +355,8 @@ TEST(DownloadProtocolTest, FileErrorsSayWhere) {
   DownloadProtocol protocol;
   DriveModel drive;
   LoopbackTestLink link(protocol, drive);
-  link.Download(Files(BootText(), kSampleLine + "\nS5030001FB\n", kSampleLine), 0);
-  EXPECT_EQ(protocol.file_error(), "loader.sre:3: record kind S5 not accepted");
+  link.Download(Files(BootText(), kSampleLine + "\nS7030000FC\n", kSampleLine), 0);
+  EXPECT_EQ(protocol.file_problem().Message(), "loader.sre:3: record kind S7 not accepted");
 }
 
 TEST(DownloadProtocolTest, TimingRulesAtTheEdges) {
@@ -367,30 +371,30 @@ TEST(DownloadProtocolTest, TimingRulesAtTheEdges) {
   };
   const Case cases[] = {
       // 5 to 6 seconds after the synchronisation byte.
-      {"silent drive times out", 0, {{K::Silent, S::Sync}}, StatusTimeout, 5000, 6000},
+      {"silent drive times out", 0, {{K::kSilent, S::kSync}}, kStatusTimeout, 5000, 6000},
       {"timed mode reads no sync answer",
        1,
-       {{K::Silent, S::Sync}, {K::Silent, S::BootEnd}, {K::Silent, S::LoaderRecord}},
-       StatusDone,
+       {{K::kSilent, S::kSync}, {K::kSilent, S::kBootEnd}, {K::kSilent, S::kLoaderRecord}},
+       kStatusDone,
        1000,
        2100},
       {"start-loader byte unanswered: R after the 2 s countdown",
        0,
-       {{K::Silent, S::LoaderStart}},
-       StatusDone,
+       {{K::kSilent, S::kLoaderStart}},
+       kStatusDone,
        1000,
        2100},
       {"start-loader answer after the countdown is not taken for R",
        0,
-       {{K::LateAnswer, S::LoaderStart, 2500}},
-       StatusDone,
+       {{K::kLateAnswer, S::kLoaderStart, 2500}},
+       kStatusDone,
        1000,
        3000},
-      {"erase may take 45 s", 0, {{K::LateAnswer, S::Erase, 45000}}, StatusDone, 45000, 46000},
+      {"erase may take 45 s", 0, {{K::kLateAnswer, S::kErase, 45000}}, kStatusDone, 45000, 46000},
       {"answers within the countdown keep it going",
        0,
-       {{K::LateAnswer, S::ApplicationRecord, 4500}, {K::LateAnswer, S::LoaderRecord, 4500}},
-       StatusDone,
+       {{K::kLateAnswer, S::kApplicationRecord, 4500}, {K::kLateAnswer, S::kLoaderRecord, 4500}},
+       kStatusDone,
        4 * 4500,
        5 * 4500},
   };
@@ -411,13 +415,13 @@ TEST(DownloadProtocolTest, TimingRulesAtTheEdges) {
 TEST(DownloadProtocolTest, AbortAndRefusedWritesEndTheDownloadAndANewOneCanStart) {
   DownloadProtocol protocol;
   for (ProtocolState state :
-       {ProtocolState::Sync, ProtocolState::BootData, ProtocolState::LoaderStart,
-        ProtocolState::Erase, ProtocolState::Verify}) {
+       {ProtocolState::kSync, ProtocolState::kBootData, ProtocolState::kLoaderStart,
+        ProtocolState::kErase, ProtocolState::kVerify}) {
     SCOPED_TRACE(StateName(state));
     DriveModel drive;
     LoopbackTestLink link(protocol, drive);
     link.AbortIn(state);
-    EXPECT_EQ(link.Download(SampleFiles(), 0).final_status(), StatusAborted);
+    EXPECT_EQ(link.Download(SampleFiles(), 0).final_status(), kStatusAborted);
   }
   for (int nth : {1, 2, 962, 966}) {
     SCOPED_TRACE(nth);
@@ -425,12 +429,12 @@ TEST(DownloadProtocolTest, AbortAndRefusedWritesEndTheDownloadAndANewOneCanStart
     LoopbackTestLink link(protocol, drive);
     link.RefuseWritesFrom(nth);
     const LoopbackRun run = link.Download(SampleFiles(), 0);
-    EXPECT_EQ(run.final_status(), StatusSerialError);
+    EXPECT_EQ(run.final_status(), kStatusSerialError);
     EXPECT_EQ(run.writes.size(), static_cast<std::size_t>(nth));
   }
   DriveModel drive;
   LoopbackTestLink link(protocol, drive);
-  EXPECT_EQ(link.Download(SampleFiles(), 0).final_status(), StatusDone);
+  EXPECT_EQ(link.Download(SampleFiles(), 0).final_status(), kStatusDone);
 }
 
 TEST(DownloadProtocolTest, ProgressClimbsToTheEndOfEachFile) {
@@ -441,7 +445,7 @@ TEST(DownloadProtocolTest, ProgressClimbsToTheEndOfEachFile) {
   DriveModel drive;
   LoopbackTestLink link(protocol, drive);
   const LoopbackRun run = link.Download(Files(BootText(), kSampleLine, firmware), 0);
-  ASSERT_EQ(run.final_status(), StatusDone);
+  ASSERT_EQ(run.final_status(), kStatusDone);
   ASSERT_EQ(run.firmware_bytes.size(), 100u);
   EXPECT_EQ(run.firmware_bytes.front(), 32);
   EXPECT_EQ(run.firmware_bytes.back(), 3200);
@@ -461,7 +465,7 @@ TEST(DownloadProtocolTest, ProgressClimbsToTheEndOfEachFile) {
 TEST(DownloadProtocolTest, StateNamesRoundTrip) {
   for (int value = 1; value <= 9; ++value) {
     const auto state = static_cast<ProtocolState>(value);
-    ProtocolState parsed = ProtocolState::Idle;
+    ProtocolState parsed = ProtocolState::kIdle;
     EXPECT_TRUE(StateFromName(StateName(state), &parsed));
     EXPECT_EQ(parsed, state);
   }
@@ -481,20 +485,19 @@ namespace {
 TEST(DownloadProtocolTest, SampleFilesDownloadWhole) {
   const std::string folder = KLD58_EXAMPLES_DIR "/Firmware/";
   DownloadFiles files;
-  std::string error;
-  ASSERT_TRUE(LoadDownloadFile(folder + "Boots_ne.sre", &files.boot, &error)) << error;
-  ASSERT_TRUE(LoadDownloadFile(folder + "Apu_ne.sre", &files.loader, &error)) << error;
-  ASSERT_TRUE(LoadDownloadFile(folder + "Firmware_demo.sre", &files.firmware, &error)) << error;
+  ASSERT_EQ(LoadDownloadFile(folder + "Boots_ne.sre", &files.boot).Message(), "");
+  ASSERT_EQ(LoadDownloadFile(folder + "Apu_ne.sre", &files.loader).Message(), "");
+  ASSERT_EQ(LoadDownloadFile(folder + "Firmware_demo.sre", &files.firmware).Message(), "");
 
   SRecordReader boot_reader(files.boot);
   BootImage expected_boot;
-  ASSERT_TRUE(LoadBootImage(boot_reader, &expected_boot, &error)) << error;
+  ASSERT_EQ(LoadBootImage(boot_reader, &expected_boot).Message(), "");
   for (int adapter : {0, 1}) {
     SCOPED_TRACE(adapter);
     DownloadProtocol protocol;
     DriveModel drive(DriveOptions{{}, expected_boot});
     LoopbackTestLink link(protocol, drive);
-    EXPECT_EQ(link.Download(files, adapter).final_status(), StatusDone);
+    EXPECT_EQ(link.Download(files, adapter).final_status(), kStatusDone);
     EXPECT_EQ(drive.error(), "");
     EXPECT_EQ(drive.loader_records().size(), 10u);
     EXPECT_EQ(drive.application_records().size(), 64u);
@@ -508,11 +511,11 @@ TEST(DownloadProtocolTest, NoTransitionIsShadowed) {
   using transitions::kAnyActive;
   using transitions::Mode;
   for (const transitions::Transition& row : transitions::kTransitions) {
-    for (int s = 0; s <= static_cast<int>(ProtocolState::Verify); ++s) {
+    for (int s = 0; s <= static_cast<int>(ProtocolState::kVerify); ++s) {
       const auto state = static_cast<ProtocolState>(s);
-      if (row.from != state && (row.from != kAnyActive || state == ProtocolState::Idle)) continue;
+      if (row.from != state && (row.from != kAnyActive || state == ProtocolState::kIdle)) continue;
       for (const bool timed : {false, true}) {
-        if (row.mode != Mode::Any && (row.mode == Mode::Timed) != timed) continue;
+        if (row.mode != Mode::kAny && (row.mode == Mode::kTimed) != timed) continue;
         const transitions::Transition* found = transitions::Find(state, row.event, timed);
         ASSERT_NE(found, nullptr);
         EXPECT_TRUE(found == &row || (row.from == kAnyActive && found->from == state))

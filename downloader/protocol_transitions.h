@@ -42,47 +42,47 @@ namespace kld58::transitions {
 
 enum class Event {
   // from outside
-  Start,
-  Written,
-  Answer,
-  Expired,
-  Abort,
-  LinkError,
+  kStart,
+  kWritten,
+  kAnswer,
+  kExpired,
+  kAbort,
+  kLinkError,
   // from the steps
-  Right,
-  Wrong,
-  Ready,
-  More,
-  End,
-  Empty,
-  Broken,
+  kRight,
+  kWrong,
+  kReady,
+  kMore,
+  kEnd,
+  kEmpty,
+  kBroken,
 };
 
 enum class Step {
-  Nothing,
-  SendSync,            // purge, the synchronisation byte
-  Await,               // read the answer (at once when it is already here)
-  CheckAnswer,         // -> Right or Wrong
-  OpenBoot,            // StatusBoot, purge, load the boot image -> Ready or Broken
-  NextBootByte,        // -> More or End
-  SendBootByte,        // one byte of the boot image and its progress
-  SendBootEnd,         // StatusResync, purge, the end-of-boot byte
-  OpenLoader,          // StatusLoader, purge -> Ready
-  ReadLoaderRecord,    // -> More, End or Broken
-  SendLoaderRecord,    // progress and the record's packet
-  SendStartLoader,     // StatusStartLoader, countdown 2 s, the start-loader byte
-  CancelAnswer,        // the awaited answer is no longer wanted -> Ready
-  SendClearOffsets,    // StatusClearOffsets, countdown 6 s, purge, "R"
-  SendErase,           // StatusErase, countdown 50 s, "P"
-  OpenFirmware,        // StatusApplication, countdown 6 s, purge -> Ready
-  ReadFirmwareRecord,  // -> More, End, Empty or Broken
-  SendFirmwareRecord,  // byte count, progress and the record's packet
-  SendVerify,          // StatusCheck, the verify command with the flash check
-  Finish,              // report `status` and end the download
+  kNothing,
+  kSendSync,            // purge, the synchronisation byte
+  kAwait,               // read the answer (at once when it is already here)
+  kCheckAnswer,         // -> Right or Wrong
+  kOpenBoot,            // kStatusBoot, purge, load the boot image -> Ready or Broken
+  kNextBootByte,        // -> More or End
+  kSendBootByte,        // one byte of the boot image and its progress
+  kSendBootEnd,         // kStatusResync, purge, the end-of-boot byte
+  kOpenLoader,          // kStatusLoader, purge -> Ready
+  kReadLoaderRecord,    // -> More, End or Broken
+  kSendLoaderRecord,    // progress and the record's packet
+  kSendStartLoader,     // countdown 2 s, kStatusStartLoader, the start-loader byte
+  kCancelAnswer,        // the awaited answer is no longer wanted -> Ready
+  kSendClearOffsets,    // countdown 6 s, kStatusClearOffsets, purge, "R"
+  kSendErase,           // countdown 50 s, kStatusErase, "P"
+  kOpenFirmware,        // countdown 6 s, kStatusApplication, purge -> Ready
+  kReadFirmwareRecord,  // -> More, End, Empty or Broken
+  kSendFirmwareRecord,  // byte count, progress and the record's packet
+  kSendVerify,          // kStatusCheck, the verify command with the flash check
+  kFinish,              // report `status` and end the download
 };
 
-enum class Mode { Any, ReplyDriven, Timed };
-enum class Pause { None, TimedRecord, Adapter1Reply };
+enum class Mode { kAny, kReplyDriven, kTimed };
+enum class Pause { kNone, kTimedRecord, kAdapter1Reply };
 
 // Matches every state but Idle.
 inline constexpr ProtocolState kAnyActive = static_cast<ProtocolState>(-1);
@@ -94,7 +94,7 @@ struct Transition {
   bool restart_countdown;
   Pause pause;
   Step step;
-  int status;  // Finish: the status it reports
+  StatusCode status;  // Finish: the status it reports; {} elsewhere
   ProtocolState to;
 };
 
@@ -106,67 +106,67 @@ using T = Step;
 
 // clang-format off
 inline constexpr Transition kTransitions[] = {
-  // from                 event      mode            restart pause             step                   status                      to
-  {S::Idle,              E::Start,   M::Any,         false, P::None,          T::SendSync,           0,                          S::Sync},
+  // from                 event          mode             restart pause              step                    status                       to
+  {S::kIdle,              E::kStart,     M::kAny,         false,  P::kNone,          T::kSendSync,           {},                          S::kSync},
 
-  {S::Sync,              E::Written, M::ReplyDriven, true,  P::None,          T::Await,              0,                          S::Sync},
-  {S::Sync,              E::Written, M::Timed,       true,  P::None,          T::OpenBoot,           0,                          S::BootData},
-  {S::Sync,              E::Answer,  M::Any,         true,  P::None,          T::CheckAnswer,        0,                          S::Sync},
-  {S::Sync,              E::Right,   M::Any,         false, P::None,          T::OpenBoot,           0,                          S::BootData},
-  {S::Sync,              E::Wrong,   M::Any,         false, P::None,          T::Finish,             StatusSerialError,          S::Idle},
+  {S::kSync,              E::kWritten,   M::kReplyDriven, true,   P::kNone,          T::kAwait,              {},                          S::kSync},
+  {S::kSync,              E::kWritten,   M::kTimed,       true,   P::kNone,          T::kOpenBoot,           {},                          S::kBootData},
+  {S::kSync,              E::kAnswer,    M::kAny,         true,   P::kNone,          T::kCheckAnswer,        {},                          S::kSync},
+  {S::kSync,              E::kRight,     M::kAny,         false,  P::kNone,          T::kOpenBoot,           {},                          S::kBootData},
+  {S::kSync,              E::kWrong,     M::kAny,         false,  P::kNone,          T::kFinish,             kStatusSerialError,          S::kIdle},
 
-  {S::BootData,          E::Ready,   M::Any,         false, P::None,          T::NextBootByte,       0,                          S::BootData},
-  {S::BootData,          E::Broken,  M::Any,         false, P::None,          T::Finish,             StatusBootFileError,        S::Idle},
-  {S::BootData,          E::Written, M::Any,         true,  P::None,          T::NextBootByte,       0,                          S::BootData},
-  {S::BootData,          E::More,    M::Any,         false, P::None,          T::SendBootByte,       0,                          S::BootData},
-  {S::BootData,          E::End,     M::Any,         false, P::None,          T::SendBootEnd,        0,                          S::BootEnd},
+  {S::kBootData,          E::kReady,     M::kAny,         false,  P::kNone,          T::kNextBootByte,       {},                          S::kBootData},
+  {S::kBootData,          E::kBroken,    M::kAny,         false,  P::kNone,          T::kFinish,             kStatusBootFileError,        S::kIdle},
+  {S::kBootData,          E::kWritten,   M::kAny,         true,   P::kNone,          T::kNextBootByte,       {},                          S::kBootData},
+  {S::kBootData,          E::kMore,      M::kAny,         false,  P::kNone,          T::kSendBootByte,       {},                          S::kBootData},
+  {S::kBootData,          E::kEnd,       M::kAny,         false,  P::kNone,          T::kSendBootEnd,        {},                          S::kBootEnd},
 
-  {S::BootEnd,           E::Written, M::ReplyDriven, true,  P::None,          T::Await,              0,                          S::BootEnd},
-  {S::BootEnd,           E::Written, M::Timed,       true,  P::TimedRecord,   T::OpenLoader,         0,                          S::LoaderRecord},
-  {S::BootEnd,           E::Answer,  M::Any,         true,  P::None,          T::CheckAnswer,        0,                          S::BootEnd},
-  {S::BootEnd,           E::Right,   M::Any,         false, P::None,          T::OpenLoader,         0,                          S::LoaderRecord},
-  {S::BootEnd,           E::Wrong,   M::Any,         false, P::None,          T::Finish,             StatusSerialError,          S::Idle},
+  {S::kBootEnd,           E::kWritten,   M::kReplyDriven, true,   P::kNone,          T::kAwait,              {},                          S::kBootEnd},
+  {S::kBootEnd,           E::kWritten,   M::kTimed,       true,   P::kTimedRecord,   T::kOpenLoader,         {},                          S::kLoaderRecord},
+  {S::kBootEnd,           E::kAnswer,    M::kAny,         true,   P::kNone,          T::kCheckAnswer,        {},                          S::kBootEnd},
+  {S::kBootEnd,           E::kRight,     M::kAny,         false,  P::kNone,          T::kOpenLoader,         {},                          S::kLoaderRecord},
+  {S::kBootEnd,           E::kWrong,     M::kAny,         false,  P::kNone,          T::kFinish,             kStatusSerialError,          S::kIdle},
 
-  {S::LoaderRecord,      E::Ready,   M::Any,         false, P::None,          T::ReadLoaderRecord,   0,                          S::LoaderRecord},
-  {S::LoaderRecord,      E::Written, M::ReplyDriven, true,  P::None,          T::Await,              0,                          S::LoaderRecord},
-  {S::LoaderRecord,      E::Written, M::Timed,       true,  P::TimedRecord,   T::ReadLoaderRecord,   0,                          S::LoaderRecord},
-  {S::LoaderRecord,      E::Answer,  M::Any,         true,  P::None,          T::ReadLoaderRecord,   0,                          S::LoaderRecord},
-  {S::LoaderRecord,      E::More,    M::Any,         false, P::None,          T::SendLoaderRecord,   0,                          S::LoaderRecord},
-  {S::LoaderRecord,      E::End,     M::Any,         false, P::None,          T::SendStartLoader,    0,                          S::LoaderStart},
-  {S::LoaderRecord,      E::Broken,  M::Any,         false, P::None,          T::Finish,             StatusLoaderFileError,      S::Idle},
+  {S::kLoaderRecord,      E::kReady,     M::kAny,         false,  P::kNone,          T::kReadLoaderRecord,   {},                          S::kLoaderRecord},
+  {S::kLoaderRecord,      E::kWritten,   M::kReplyDriven, true,   P::kNone,          T::kAwait,              {},                          S::kLoaderRecord},
+  {S::kLoaderRecord,      E::kWritten,   M::kTimed,       true,   P::kTimedRecord,   T::kReadLoaderRecord,   {},                          S::kLoaderRecord},
+  {S::kLoaderRecord,      E::kAnswer,    M::kAny,         true,   P::kNone,          T::kReadLoaderRecord,   {},                          S::kLoaderRecord},
+  {S::kLoaderRecord,      E::kMore,      M::kAny,         false,  P::kNone,          T::kSendLoaderRecord,   {},                          S::kLoaderRecord},
+  {S::kLoaderRecord,      E::kEnd,       M::kAny,         false,  P::kNone,          T::kSendStartLoader,    {},                          S::kLoaderStart},
+  {S::kLoaderRecord,      E::kBroken,    M::kAny,         false,  P::kNone,          T::kFinish,             kStatusLoaderFileError,      S::kIdle},
 
-  {S::LoaderStart,       E::Written, M::ReplyDriven, true,  P::None,          T::Await,              0,                          S::LoaderStart},
-  {S::LoaderStart,       E::Written, M::Timed,       true,  P::None,          T::Nothing,            0,                          S::LoaderStart},
-  {S::LoaderStart,       E::Answer,  M::Any,         true,  P::None,          T::SendClearOffsets,   0,                          S::ClearOffsets},
-  {S::LoaderStart,       E::Expired, M::Any,         false, P::None,          T::CancelAnswer,       0,                          S::LoaderStart},
-  {S::LoaderStart,       E::Ready,   M::Any,         false, P::None,          T::SendClearOffsets,   0,                          S::ClearOffsets},
+  {S::kLoaderStart,       E::kWritten,   M::kReplyDriven, true,   P::kNone,          T::kAwait,              {},                          S::kLoaderStart},
+  {S::kLoaderStart,       E::kWritten,   M::kTimed,       true,   P::kNone,          T::kNothing,            {},                          S::kLoaderStart},
+  {S::kLoaderStart,       E::kAnswer,    M::kAny,         true,   P::kNone,          T::kSendClearOffsets,   {},                          S::kClearOffsets},
+  {S::kLoaderStart,       E::kExpired,   M::kAny,         false,  P::kNone,          T::kCancelAnswer,       {},                          S::kLoaderStart},
+  {S::kLoaderStart,       E::kReady,     M::kAny,         false,  P::kNone,          T::kSendClearOffsets,   {},                          S::kClearOffsets},
 
-  {S::ClearOffsets,      E::Written, M::Any,         true,  P::None,          T::Await,              0,                          S::ClearOffsets},
-  {S::ClearOffsets,      E::Answer,  M::Any,         true,  P::Adapter1Reply, T::CheckAnswer,        0,                          S::ClearOffsets},
-  {S::ClearOffsets,      E::Right,   M::Any,         false, P::None,          T::SendErase,          0,                          S::Erase},
-  {S::ClearOffsets,      E::Wrong,   M::Any,         false, P::None,          T::Finish,             StatusClearFailed,          S::Idle},
+  {S::kClearOffsets,      E::kWritten,   M::kAny,         true,   P::kNone,          T::kAwait,              {},                          S::kClearOffsets},
+  {S::kClearOffsets,      E::kAnswer,    M::kAny,         true,   P::kAdapter1Reply, T::kCheckAnswer,        {},                          S::kClearOffsets},
+  {S::kClearOffsets,      E::kRight,     M::kAny,         false,  P::kNone,          T::kSendErase,          {},                          S::kErase},
+  {S::kClearOffsets,      E::kWrong,     M::kAny,         false,  P::kNone,          T::kFinish,             kStatusClearFailed,          S::kIdle},
 
-  {S::Erase,             E::Written, M::Any,         true,  P::None,          T::Await,              0,                          S::Erase},
-  {S::Erase,             E::Answer,  M::Any,         true,  P::Adapter1Reply, T::CheckAnswer,        0,                          S::Erase},
-  {S::Erase,             E::Right,   M::Any,         false, P::None,          T::OpenFirmware,       0,                          S::ApplicationRecord},
-  {S::Erase,             E::Wrong,   M::Any,         false, P::None,          T::Finish,             StatusEraseFailed,          S::Idle},
+  {S::kErase,             E::kWritten,   M::kAny,         true,   P::kNone,          T::kAwait,              {},                          S::kErase},
+  {S::kErase,             E::kAnswer,    M::kAny,         true,   P::kAdapter1Reply, T::kCheckAnswer,        {},                          S::kErase},
+  {S::kErase,             E::kRight,     M::kAny,         false,  P::kNone,          T::kOpenFirmware,       {},                          S::kApplicationRecord},
+  {S::kErase,             E::kWrong,     M::kAny,         false,  P::kNone,          T::kFinish,             kStatusEraseFailed,          S::kIdle},
 
-  {S::ApplicationRecord, E::Ready,   M::Any,         false, P::None,          T::ReadFirmwareRecord, 0,                          S::ApplicationRecord},
-  {S::ApplicationRecord, E::Written, M::Any,         true,  P::None,          T::Await,              0,                          S::ApplicationRecord},
-  {S::ApplicationRecord, E::Answer,  M::Any,         true,  P::Adapter1Reply, T::ReadFirmwareRecord, 0,                          S::ApplicationRecord},
-  {S::ApplicationRecord, E::More,    M::Any,         false, P::None,          T::SendFirmwareRecord, 0,                          S::ApplicationRecord},
-  {S::ApplicationRecord, E::End,     M::Any,         false, P::None,          T::SendVerify,         0,                          S::Verify},
-  {S::ApplicationRecord, E::Empty,   M::Any,         false, P::None,          T::Finish,             StatusApplicationFileError, S::Idle},
-  {S::ApplicationRecord, E::Broken,  M::Any,         false, P::None,          T::Finish,             StatusApplicationFileError, S::Idle},
+  {S::kApplicationRecord, E::kReady,     M::kAny,         false,  P::kNone,          T::kReadFirmwareRecord, {},                          S::kApplicationRecord},
+  {S::kApplicationRecord, E::kWritten,   M::kAny,         true,   P::kNone,          T::kAwait,              {},                          S::kApplicationRecord},
+  {S::kApplicationRecord, E::kAnswer,    M::kAny,         true,   P::kAdapter1Reply, T::kReadFirmwareRecord, {},                          S::kApplicationRecord},
+  {S::kApplicationRecord, E::kMore,      M::kAny,         false,  P::kNone,          T::kSendFirmwareRecord, {},                          S::kApplicationRecord},
+  {S::kApplicationRecord, E::kEnd,       M::kAny,         false,  P::kNone,          T::kSendVerify,         {},                          S::kVerify},
+  {S::kApplicationRecord, E::kEmpty,     M::kAny,         false,  P::kNone,          T::kFinish,             kStatusApplicationFileError, S::kIdle},
+  {S::kApplicationRecord, E::kBroken,    M::kAny,         false,  P::kNone,          T::kFinish,             kStatusApplicationFileError, S::kIdle},
 
-  {S::Verify,            E::Written, M::Any,         true,  P::None,          T::Await,              0,                          S::Verify},
-  {S::Verify,            E::Answer,  M::Any,         false, P::None,          T::CheckAnswer,        0,                          S::Verify},
-  {S::Verify,            E::Right,   M::Any,         false, P::None,          T::Finish,             StatusDone,                 S::Idle},
-  {S::Verify,            E::Wrong,   M::Any,         false, P::None,          T::Finish,             StatusCheckFailed,          S::Idle},
+  {S::kVerify,            E::kWritten,   M::kAny,         true,   P::kNone,          T::kAwait,              {},                          S::kVerify},
+  {S::kVerify,            E::kAnswer,    M::kAny,         false,  P::kNone,          T::kCheckAnswer,        {},                          S::kVerify},
+  {S::kVerify,            E::kRight,     M::kAny,         false,  P::kNone,          T::kFinish,             kStatusDone,                 S::kIdle},
+  {S::kVerify,            E::kWrong,     M::kAny,         false,  P::kNone,          T::kFinish,             kStatusCheckFailed,          S::kIdle},
 
-  {kAnyActive,           E::Expired,   M::Any,       false, P::None,          T::Finish,             StatusTimeout,              S::Idle},
-  {kAnyActive,           E::Abort,     M::Any,       false, P::None,          T::Finish,             StatusAborted,              S::Idle},
-  {kAnyActive,           E::LinkError, M::Any,       false, P::None,          T::Finish,             StatusSerialError,          S::Idle},
+  {kAnyActive,            E::kExpired,   M::kAny,         false,  P::kNone,          T::kFinish,             kStatusTimeout,              S::kIdle},
+  {kAnyActive,            E::kAbort,     M::kAny,         false,  P::kNone,          T::kFinish,             kStatusAborted,              S::kIdle},
+  {kAnyActive,            E::kLinkError, M::kAny,         false,  P::kNone,          T::kFinish,             kStatusSerialError,          S::kIdle},
 };
 // clang-format on
 
@@ -174,8 +174,8 @@ inline constexpr Transition kTransitions[] = {
 constexpr const Transition* Find(ProtocolState state, Event event, bool timed) {
   for (const Transition& row : kTransitions) {
     const bool state_matches =
-        row.from == state || (row.from == kAnyActive && state != ProtocolState::Idle);
-    const bool mode_matches = row.mode == Mode::Any || (row.mode == Mode::Timed) == timed;
+        row.from == state || (row.from == kAnyActive && state != ProtocolState::kIdle);
+    const bool mode_matches = row.mode == Mode::kAny || (row.mode == Mode::kTimed) == timed;
     if (state_matches && row.event == event && mode_matches) return &row;
   }
   return nullptr;

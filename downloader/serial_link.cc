@@ -1,7 +1,6 @@
 #include "downloader/serial_link.h"
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -17,8 +16,8 @@ namespace kld58 {
 namespace {
 
 struct Command {
-  enum class Kind { Arm, Start, Cancel, Quit };
-  Kind kind = Kind::Quit;
+  enum class Kind { kArm, kStart, kCancel, kQuit };
+  Kind kind = Kind::kQuit;
   SerialPort port;  // Arm: the worker takes the open port over
   DownloadFiles files;
   int adapter_index = 0;
@@ -46,20 +45,22 @@ class SerialLink::Worker {
     }
   }
 
-  bool Start(std::string* caption, std::string* message) {
-    if (!command_wake_.Open() || !abort_wake_.Open()) {
-      *caption = "Event create Error";
-      *message = "Error creating event";
-      return false;
-    }
+  WorkerResult Start() {
+    WorkerResult result;
+    const auto failed = [&result](const char* caption, const char* message) {
+      result.caption = caption;
+      result.Fail({}, message);
+      return result;
+    };
+    if (!command_wake_.Open() || !abort_wake_.Open())
+      return failed("Event create Error", "Error creating event");
     try {
       thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
-      *caption = "Thread create Error";
-      *message = "Error creating thread";
-      return false;
+      return failed("Thread create Error", "Error creating thread");
     }
-    return true;
+    result.ok = true;
+    return result;
   }
 
   bool finished() const { return finished_; }
@@ -94,10 +95,11 @@ void SerialLink::Worker::Run() {
   while (!quit_) {
     Watch watches[3] = {
         {command_wake_.handle(), true}, {abort_wake_.handle(), true}, executor.PortWatch()};
-    const WaitResult result = WaitForEvents(watches, executor.NextDeadline());
-    if (result == WaitResult::Interrupted) continue;
-    if (result == WaitResult::Failed) {
-      std::printf("Wait error (%d)\n", errno);
+    std::error_code failure;
+    const WaitResult result = WaitForEvents(watches, executor.NextDeadline(), &failure);
+    if (result == WaitResult::kInterrupted) continue;
+    if (result == WaitResult::kFailed) {
+      std::printf("Wait error (%d)\n", failure.value());
       std::fflush(stdout);
       executor.WaitFailed();
       break;
@@ -122,17 +124,17 @@ void SerialLink::Worker::HandleCommands() {
   }
   for (Command& command : commands) {
     switch (command.kind) {
-      case Command::Kind::Quit:
+      case Command::Kind::kQuit:
         quit_ = true;
         return;
-      case Command::Kind::Arm:
+      case Command::Kind::kArm:
         executor.Arm(std::move(command.port), std::move(command.files), command.adapter_index,
                      command.baud_rate);
         break;
-      case Command::Kind::Start:
+      case Command::Kind::kStart:
         executor.Start();
         break;
-      case Command::Kind::Cancel:
+      case Command::Kind::kCancel:
         executor.Cancel();
         break;
     }
@@ -143,20 +145,24 @@ SerialLink::SerialLink(LinkObserver& observer) : observer_(observer) {}
 
 SerialLink::~SerialLink() = default;
 
-bool SerialLink::StartWorker(std::string* caption, std::string* message) {
-  if (worker_ && !worker_->finished()) return true;
+WorkerResult SerialLink::StartWorker() {
+  if (worker_ && !worker_->finished()) {
+    WorkerResult running;
+    running.ok = true;
+    return running;
+  }
   worker_.reset();  // a worker that ended on a failed wait is replaced
   auto worker = std::make_unique<Worker>(observer_);
-  if (!worker->Start(caption, message)) return false;
-  worker_ = std::move(worker);
-  return true;
+  WorkerResult started = worker->Start();
+  if (started.ok) worker_ = std::move(worker);
+  return started;
 }
 
 void SerialLink::Arm(SerialPort&& port, DownloadFiles files, int adapter_index, int baud_rate) {
   if (!worker_) return;
   worker_->executor.active = true;
   Command command;
-  command.kind = Command::Kind::Arm;
+  command.kind = Command::Kind::kArm;
   command.files = std::move(files);
   command.adapter_index = adapter_index;
   command.baud_rate = baud_rate;
@@ -165,11 +171,11 @@ void SerialLink::Arm(SerialPort&& port, DownloadFiles files, int adapter_index, 
 }
 
 void SerialLink::Start() {
-  if (worker_) worker_->Post(MakeCommand(Command::Kind::Start));
+  if (worker_) worker_->Post(MakeCommand(Command::Kind::kStart));
 }
 
 void SerialLink::Cancel() {
-  if (worker_) worker_->Post(MakeCommand(Command::Kind::Cancel));
+  if (worker_) worker_->Post(MakeCommand(Command::Kind::kCancel));
 }
 
 void SerialLink::RequestAbort() {

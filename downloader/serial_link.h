@@ -16,11 +16,18 @@
 #include <memory>
 #include <string>
 
+#include "base/result.h"
 #include "downloader/link_observer.h"
 #include "downloader/protocol.h"
 #include "downloader/serial_port.h"
 
 namespace kld58 {
+
+// Outcome of SerialLink::StartWorker: on failure `what` is the text to show
+// and `caption` the message box's caption.
+struct WorkerResult : base::Result {
+  std::string caption;
+};
 
 class SerialLink {
  public:
@@ -30,10 +37,10 @@ class SerialLink {
   SerialLink(const SerialLink&) = delete;
   SerialLink& operator=(const SerialLink&) = delete;
 
-  // Creates the events and the worker thread, once; later calls return true
-  // at once. On failure fills `caption` and `message` ("Event create Error",
-  // "Error creating event") and may be tried again.
-  bool StartWorker(std::string* caption, std::string* message);
+  // Creates the events and the worker thread, once; later calls succeed at
+  // once. On failure says why with the message box's caption ("Event create
+  // Error", "Error creating event") and may be tried again.
+  WorkerResult StartWorker();
 
   // Hands an open port and the files to the worker and arms the protocol; the
   // countdown runs from here. `baud_rate` paces the check for bytes still on

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "downloader/download_session.h"
-#include "downloader/pty_drive.h"
-#include "downloader/srecord_writer.h"
+#include "downloader/sim/pty_drive.h"
+#include "downloader/sim/srecord_writer.h"
 
 namespace kld58 {
 namespace {
@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 // Keeps what the link reported and lets a test wait for the final status.
 class RecordingObserver : public LinkObserver {
  public:
-  void OnStatus(int code, const std::string& detail) override {
+  void OnStatus(StatusCode code, const std::string& detail) override {
     std::lock_guard lock(mutex_);
     statuses.push_back(code);
     if (EndsDownload(code)) {
@@ -34,7 +34,7 @@ class RecordingObserver : public LinkObserver {
   void OnProgress(int percent) override { last_percent = percent; }
   void OnFirmwareBytes(int count) override { firmware_bytes = count; }
   void OnStarted() override { started = true; }
-  void OnStartRefused(int error) override { refused_error = error; }
+  void OnStartRefused(const std::error_code& error) override { refused_error = error.value(); }
 
   // Waits for the status that ends the download; 0 when none came in time.
   int WaitForEnd(std::chrono::seconds limit = 20s) {
@@ -84,8 +84,7 @@ class SerialLinkTest : public ::testing::Test {
  protected:
   // Opens the drive's line and arms the link; false when that failed.
   bool Arm(PtyDrive& drive, int adapter_index, DownloadFiles files = SmallFiles()) {
-    std::string caption, message;
-    if (!link.StartWorker(&caption, &message)) return false;
+    if (!link.StartWorker().ok) return false;
     SerialPort port;
     if (!port.Open(drive.device(), 4).ok) return false;
     link.Arm(std::move(port), std::move(files), adapter_index, 115200);
@@ -103,11 +102,11 @@ TEST_F(SerialLinkTest, CompleteDownloadInBothPacingModes) {
     PtyDrive drive;
     ASSERT_TRUE(Arm(drive, adapter));
     link.Start();
-    EXPECT_EQ(observer.WaitForEnd(), StatusDone);
+    EXPECT_EQ(observer.WaitForEnd(), kStatusDone);
     EXPECT_FALSE(link.active());
-    const std::vector<int> expected = {StatusBoot,        StatusResync,       StatusLoader,
-                                       StatusStartLoader, StatusClearOffsets, StatusErase,
-                                       StatusApplication, StatusCheck,        StatusDone};
+    const std::vector<int> expected = {kStatusBoot,        kStatusResync,       kStatusLoader,
+                                       kStatusStartLoader, kStatusClearOffsets, kStatusErase,
+                                       kStatusApplication, kStatusCheck,        kStatusDone};
     EXPECT_EQ(observer.statuses, expected);
     EXPECT_TRUE(observer.started);
     EXPECT_EQ(observer.firmware_bytes, 2000);
@@ -119,13 +118,13 @@ TEST_F(SerialLinkTest, CompleteDownloadInBothPacingModes) {
 
 TEST_F(SerialLinkTest, AbortEndsTheDownloadAndFreesThePort) {
   DriveOptions options;
-  options.faults.push_back({DriveFault::Kind::Silent, ProtocolState::Erase});
+  options.faults.push_back({DriveFault::Kind::kSilent, ProtocolState::kErase});
   PtyDrive drive(options);
   ASSERT_TRUE(Arm(drive, 0));
   link.Start();
   for (int i = 0; i < 2000 && observer.count() < 6; ++i) std::this_thread::sleep_for(10ms);
   link.RequestAbort();
-  EXPECT_EQ(observer.WaitForEnd(), StatusAborted);
+  EXPECT_EQ(observer.WaitForEnd(), kStatusAborted);
   EXPECT_FALSE(link.active());
   SerialPort again;
   EXPECT_TRUE(again.Open(drive.device(), 0).ok) << "the port must be closed after the abort";
@@ -135,17 +134,17 @@ TEST_F(SerialLinkTest, AbortBeforeStartNeedsNoDrive) {
   PtyDrive drive;
   ASSERT_TRUE(Arm(drive, 0));
   link.RequestAbort();
-  EXPECT_EQ(observer.WaitForEnd(), StatusAborted);
-  EXPECT_EQ(observer.statuses, std::vector<int>{StatusAborted});
+  EXPECT_EQ(observer.WaitForEnd(), kStatusAborted);
+  EXPECT_EQ(observer.statuses, std::vector<int>{kStatusAborted});
 }
 
 TEST_F(SerialLinkTest, VanishedDriveGivesSerialErrorAndANewDownloadCanFollow) {
   DriveOptions options;
-  options.faults.push_back({DriveFault::Kind::DropLine, ProtocolState::ApplicationRecord, 0, 5});
+  options.faults.push_back({DriveFault::Kind::kDropLine, ProtocolState::kApplicationRecord, 0, 5});
   PtyDrive vanishing(options);
   ASSERT_TRUE(Arm(vanishing, 0));
   link.Start();
-  EXPECT_EQ(observer.WaitForEnd(), StatusSerialError);
+  EXPECT_EQ(observer.WaitForEnd(), kStatusSerialError);
   EXPECT_EQ(observer.final_detail, "line hung up");
   EXPECT_FALSE(link.active());
 
@@ -153,7 +152,7 @@ TEST_F(SerialLinkTest, VanishedDriveGivesSerialErrorAndANewDownloadCanFollow) {
   PtyDrive healthy;
   ASSERT_TRUE(Arm(healthy, 0));
   link.Start();
-  EXPECT_EQ(observer.WaitForEnd(), StatusDone);
+  EXPECT_EQ(observer.WaitForEnd(), kStatusDone);
 }
 
 TEST_F(SerialLinkTest, LineGoneBeforeStartIsARefusedStart) {
@@ -162,7 +161,7 @@ TEST_F(SerialLinkTest, LineGoneBeforeStartIsARefusedStart) {
   drive.reset();  // the far end closes while the power prompt is open
   std::this_thread::sleep_for(50ms);
   link.Start();
-  EXPECT_EQ(observer.WaitForEnd(), StatusSerialError);
+  EXPECT_EQ(observer.WaitForEnd(), kStatusSerialError);
   EXPECT_FALSE(observer.started);
   EXPECT_EQ(observer.refused_error, EIO);
 }
@@ -173,7 +172,7 @@ TEST_F(SerialLinkTest, FileErrorReportsWhereItIs) {
   files.firmware = DownloadFileFromText("fw.sre", "S1060100123456FF\n");
   ASSERT_TRUE(Arm(drive, 0, std::move(files)));
   link.Start();
-  EXPECT_EQ(observer.WaitForEnd(), StatusApplicationFileError);
+  EXPECT_EQ(observer.WaitForEnd(), kStatusApplicationFileError);
   EXPECT_NE(observer.final_detail.find("fw.sre:1:"), std::string::npos) << observer.final_detail;
 }
 
@@ -217,15 +216,16 @@ TEST(DownloadSessionTest, BadFileFailsSetupBeforeAnythingIsSent) {
     RecordingObserver observer;
     DownloadSession session(observer);
     const SetupResult setup = session.Prepare(settings);
-    EXPECT_EQ(setup.status, SetupResult::Status::BadFile);
+    EXPECT_EQ(setup.status, SetupResult::Status::kBadFile);
     EXPECT_EQ(setup.caption, "File Error");
     EXPECT_EQ(setup.headline, c.message);
     // The boot file fails on where its first record lies, the others on the
     // checksum of the second.
     EXPECT_EQ(setup.Message(), c.file == &DownloaderSettings::boot_file
-                                ? bad + ":1: record of 3 bytes at 0x100 is outside the boot area "
-                                        "0xFA40-0xFDFE"
-                                : bad + ":2: checksum mismatch");
+                                   ? bad +
+                                         ":1: record of 3 bytes at 0x100 is outside the boot area "
+                                         "0xFA40-0xFDFE"
+                                   : bad + ":2: checksum mismatch");
     EXPECT_FALSE(session.active());
     // The port is free: opening it is not refused as busy.
     SerialPort port;

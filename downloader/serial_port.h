@@ -1,15 +1,18 @@
 // A serial port opened for the download: exclusive, raw 8N1 at one of the five
-// rates the drive's boot code understands, non-blocking so that one worker
-// thread can wait on it with poll() beside its other events.
+// rates the drive's boot code understands, never blocking, so that one worker
+// thread waits on it beside its other events (event_loop.h). How the system
+// reads, writes and waits stays in serial_port_posix.cc; errors come back as
+// the system's error code with its text.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 #include "base/result.h"
-
 #include "downloader/baud_rates.h"
+#include "downloader/event_loop.h"
 
 namespace kld58 {
 
@@ -21,6 +24,13 @@ std::string DevicePathForPortName(const std::string& port_name);
 // ("Error opening serial line", ...) and Message() says which device and why.
 struct PortResult : base::Result {
   std::string headline;
+};
+
+// What a read or a write moved: `count` bytes, or `error` when the port
+// failed (the other end went away, the device was removed).
+struct PortTransfer {
+  std::size_t count = 0;
+  std::error_code error;
 };
 
 class SerialPort {
@@ -38,19 +48,21 @@ class SerialPort {
   // that says it is busy. On failure nothing stays open.
   PortResult Open(const std::string& port_name, int baud_index);
 
-  bool is_open() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
+  bool is_open() const { return handle_ != kNoHandle; }
+
+  // What a wait watches so that it ends when bytes came or the line failed
+  // and, with `write`, when the driver takes more bytes. Not watched when the
+  // port is closed.
+  Watch WatchFor(bool write) const;
 
   // Discards bytes received but not read yet.
   void PurgeInput();
 
-  // Writes as much as the driver takes now. Returns the count written (0 when
-  // the driver is full) or -1 with errno set on a failure.
-  long WriteSome(const std::uint8_t* data, std::size_t size);
+  // Writes as much as the driver takes now (a count of 0 when it is full).
+  PortTransfer WriteSome(const std::uint8_t* data, std::size_t size);
 
-  // Reads what is there, up to `size` bytes. Returns the count (0 when
-  // nothing is there) or -1 with errno set (EIO when the other end went away).
-  long ReadSome(std::uint8_t* data, std::size_t size);
+  // Reads what is there, up to `size` bytes (a count of 0 when nothing is).
+  PortTransfer ReadSome(std::uint8_t* data, std::size_t size);
 
   // Bytes the driver still holds for sending (0 when it cannot tell).
   int PendingOutput() const;
@@ -60,7 +72,7 @@ class SerialPort {
   void Close();
 
  private:
-  int fd_ = -1;
+  NativeHandle handle_ = kNoHandle;
 };
 
 }  // namespace kld58

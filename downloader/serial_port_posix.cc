@@ -55,12 +55,12 @@ std::string DevicePathForPortName(const std::string& port_name) {
 
 SerialPort::~SerialPort() { Close(); }
 
-SerialPort::SerialPort(SerialPort&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+SerialPort::SerialPort(SerialPort&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
 
 SerialPort& SerialPort::operator=(SerialPort&& other) noexcept {
   if (this != &other) {
     Close();
-    fd_ = std::exchange(other.fd_, -1);
+    handle_ = std::exchange(other.handle_, -1);
   }
   return *this;
 }
@@ -122,48 +122,61 @@ PortResult SerialPort::Open(const std::string& port_name, int baud_index) {
     return Failure("Error setting serial port timeouts conf", path, error);
   }
   ::ioctl(fd, TIOCEXCL);  // best effort: root may still open the line
-  fd_ = fd;
+  handle_ = fd;
   PortResult opened;
   opened.ok = true;
   return opened;
 }
 
 void SerialPort::PurgeInput() {
-  if (fd_ >= 0) ::tcflush(fd_, TCIFLUSH);
+  if (handle_ >= 0) ::tcflush(handle_, TCIFLUSH);
 }
 
-long SerialPort::WriteSome(const std::uint8_t* data, std::size_t size) {
-  ssize_t written = ::write(fd_, data, size);
-  if (written < 0) {
-    if (errno == EAGAIN || errno == EINTR) return 0;
-    return -1;
-  }
-  return static_cast<long>(written);
+namespace {
+
+// A transfer of `done` bytes as a system call returned it: EAGAIN and EINTR
+// only mean that nothing moved this time.
+PortTransfer TransferOf(ssize_t done) {
+  PortTransfer transfer;
+  if (done >= 0)
+    transfer.count = static_cast<std::size_t>(done);
+  else if (errno != EAGAIN && errno != EINTR)
+    transfer.error = std::error_code(errno, std::system_category());
+  return transfer;
 }
 
-long SerialPort::ReadSome(std::uint8_t* data, std::size_t size) {
+}  // namespace
+
+Watch SerialPort::WatchFor(bool write) const {
+  Watch watch;
+  watch.handle = handle_;
+  watch.read = true;
+  watch.write = write;
+  return watch;
+}
+
+PortTransfer SerialPort::WriteSome(const std::uint8_t* data, std::size_t size) {
+  return TransferOf(::write(handle_, data, size));
+}
+
+PortTransfer SerialPort::ReadSome(std::uint8_t* data, std::size_t size) {
   // With VMIN 0 a tty read gives 0 when nothing is there; a hung-up line is
   // seen by poll() as POLLHUP or by read() as EIO.
-  ssize_t got = ::read(fd_, data, size);
-  if (got < 0) {
-    if (errno == EAGAIN || errno == EINTR) return 0;
-    return -1;
-  }
-  return static_cast<long>(got);
+  return TransferOf(::read(handle_, data, size));
 }
 
 int SerialPort::PendingOutput() const {
   int pending = 0;
-  if (fd_ < 0 || ::ioctl(fd_, TIOCOUTQ, &pending) != 0 || pending < 0) return 0;
+  if (handle_ < 0 || ::ioctl(handle_, TIOCOUTQ, &pending) != 0 || pending < 0) return 0;
   return pending;
 }
 
 void SerialPort::Close() {
-  if (fd_ < 0) return;
-  ::tcflush(fd_, TCIOFLUSH);
-  ::ioctl(fd_, TIOCNXCL);
-  ::close(fd_);  // also drops the lock
-  fd_ = -1;
+  if (handle_ < 0) return;
+  ::tcflush(handle_, TCIOFLUSH);
+  ::ioctl(handle_, TIOCNXCL);
+  ::close(handle_);  // also drops the lock
+  handle_ = -1;
 }
 
 }  // namespace kld58

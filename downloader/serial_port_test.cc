@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "downloader/pty_drive.h"
+#include "downloader/sim/pty_drive.h"
 #include "testing/scratch_dir.h"
 
 namespace kld58 {

@@ -21,12 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reader.consumed_count() <= previous) std::abort();  // every call makes progress
     previous = reader.consumed_count();
   }
-  if (count < 0 && reader.error().empty()) std::abort();
+  if (count < 0 && reader.problem().ok) std::abort();
 
   kld58::SRecordReader boot_reader(file);
   kld58::BootImage image;
-  std::string error;
-  if (kld58::LoadBootImage(boot_reader, &image, &error) && image[kld58::kBootImageSize - 1] != 0)
+  if (kld58::LoadBootImage(boot_reader, &image).ok && image[kld58::kBootImageSize - 1] != 0)
     std::abort();
   return 0;
 }

@@ -3,8 +3,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "base/result.h"
-
 namespace kld58 {
 
 namespace {
@@ -17,23 +15,34 @@ int HexValue(char c) {
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-// Address bytes of a data record kind; 0 for the kinds without data that are
-// checked and skipped; -1 for kinds this file may not hold (S5 counts and S7
-// terminations included: the loaders never accepted them).
-int AddressBytesOfKind(char kind) {
+// What a record kind is to this reader, and the bytes of its address field.
+struct RecordKind {
+  enum Role { kData, kSkipped, kCount, kRefused } role;
+  int address_bytes;
+};
+
+// S1 to S3 carry data; S0, S8 and S9 are checked and skipped; S5 and S6 count
+// the data records before them (in 16 and 24 bits), as srec_cat writes by
+// default; every other kind is refused (S7 terminations included: the
+// loaders never accepted them).
+RecordKind KindOf(char kind) {
   switch (kind) {
     case '1':
-      return 2;
+      return {RecordKind::kData, 2};
     case '2':
-      return 3;
+      return {RecordKind::kData, 3};
     case '3':
-      return 4;
+      return {RecordKind::kData, 4};
+    case '5':
+      return {RecordKind::kCount, 2};
+    case '6':
+      return {RecordKind::kCount, 3};
     case '0':
     case '8':
     case '9':
-      return 0;
+      return {RecordKind::kSkipped, 0};
     default:
-      return -1;
+      return {RecordKind::kRefused, 0};
   }
 }
 
@@ -51,17 +60,33 @@ std::string Printable(char c) {
 
 SRecordReader::SRecordReader(const DownloadFile& file) : text_(file.text), name_(file.name) {}
 
-std::string SRecordReader::error_prefix() const {
-  return name_ + ":" + std::to_string(line_number_) + ": ";
-}
+base::Where SRecordReader::place() const { return {name_, line_number_}; }
 
 int SRecordReader::Fail(const std::string& what, int column) {
-  error_ = base::FormatProblem({name_, static_cast<int>(line_number_), column}, what);
+  problem_.Fail({name_, line_number_, column}, what);
   return -1;
 }
 
+int SRecordReader::CheckCountRecord(char kind, int count, const std::uint8_t* bytes) {
+  const std::string name = std::string("S") + kind;
+  const int count_bytes = kind == '5' ? 2 : 3;
+  if (count != count_bytes + 1)
+    return Fail(name + " count record of " + std::to_string(count) + " bytes, not " +
+                std::to_string(count_bytes + 1));
+  if (count_record_line_ != 0)
+    return Fail("a second count record; the first is on line " +
+                std::to_string(count_record_line_));
+  std::uint32_t counted = 0;
+  for (int i = 0; i < count_bytes; ++i) counted = (counted << 8) | bytes[1 + i];
+  if (counted != data_records_)
+    return Fail(name + " count record says " + std::to_string(counted) + " data records, " +
+                std::to_string(data_records_) + " came before it");
+  count_record_line_ = line_number_;
+  return 0;
+}
+
 int SRecordReader::ReadRecord() {
-  if (!error_.empty()) return -1;
+  if (!problem_.ok) return -1;
   address_ = 0;
   for (;;) {
     const std::size_t end = text_.find('\n', position_);
@@ -92,8 +117,10 @@ int SRecordReader::ReadRecord() {
 
     if (Upper(line[0]) != 'S')
       return Fail("expected 'S' at the start of a record, got " + Printable(line[0]));
-    const int address_bytes = AddressBytesOfKind(line[1]);
-    if (address_bytes < 0) return Fail("record kind S" + std::string(1, line[1]) + " not accepted");
+    const RecordKind kind = KindOf(line[1]);
+    if (kind.role == RecordKind::kRefused)
+      return Fail("record kind S" + std::string(1, line[1]) + " not accepted");
+    const int address_bytes = kind.address_bytes;
 
     // Every complete pair after "Sn" is a byte: count, address, data and the
     // checksum, which makes their sum 0xFF.
@@ -122,13 +149,23 @@ int SRecordReader::ReadRecord() {
       return Fail("count " + std::to_string(count) + " does not match the line's length (" +
                   std::to_string(length / 2 - 2) + ")");
 
-    if (address_bytes == 0) {
+    if (kind.role == RecordKind::kSkipped) {
+      if (at_end) return 0;
+      continue;
+    }
+    if (kind.role == RecordKind::kCount) {
+      if (const int failed = CheckCountRecord(line[1], count, bytes); failed < 0) return failed;
       if (at_end) return 0;
       continue;
     }
     const int data_count = count - address_bytes - 1;
     if (data_count < 0)
       return Fail("count " + std::to_string(count) + " leaves no room for the address");
+    // A count vouches only for the records before it.
+    if (count_record_line_ != 0)
+      return Fail("data record after the count record of line " +
+                  std::to_string(count_record_line_));
+    ++data_records_;
     for (int i = 0; i < address_bytes; ++i) address_ = (address_ << 8) | bytes[1 + i];
     // A record without data bytes carries nothing to program: skip it rather
     // than end the data there, which would silently drop every later record.

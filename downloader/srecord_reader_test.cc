@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "downloader/srecord_writer.h"
+#include "base/process_runner.h"
+#include "downloader/sim/srecord_writer.h"
 #include "downloader/wire.h"
+#include "testing/programs.h"
 #include "testing/scratch_dir.h"
 
 namespace kld58 {
@@ -28,7 +30,7 @@ std::vector<Record> ReadAll(const std::string& text, int* result, std::string* e
   while ((count = reader.ReadRecord()) > 0)
     records.push_back({reader.address(), {reader.data(), reader.data() + count}});
   *result = count;
-  if (error) *error = reader.error();
+  if (error) *error = reader.problem().Message();
   return records;
 }
 
@@ -93,11 +95,11 @@ TEST(SRecordReaderTest, AcceptsEveryLengthTheCountAllows) {
     std::size_t line_length;
   };
   const Case cases[] = {
-      {'1', 0x1000, 36, 82},         // just past the old 80-character limit
-      {'1', 0x1000, 252, 514},       // count 0xFF
-      {'2', 0x123456, 251, 514},     // count 0xFF
-      {'3', 0x89ABCDEF, 250, 514},   // count 0xFF
-      {'2', 0x123456, 250, 512},     // count 0xFE
+      {'1', 0x1000, 36, 82},        // just past the old 80-character limit
+      {'1', 0x1000, 252, 514},      // count 0xFF
+      {'2', 0x123456, 251, 514},    // count 0xFF
+      {'3', 0x89ABCDEF, 250, 514},  // count 0xFF
+      {'2', 0x123456, 250, 512},    // count 0xFE
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("S") + c.kind + " with " + std::to_string(c.data_count) + " bytes");
@@ -130,7 +132,6 @@ TEST(SRecordReaderTest, MalformedLinesFailWithWhereAndWhat) {
                    "ELF\x02\x01\x01\0\0\0",
                    10),
        "f.sre:1: expected 'S' at the start of a record, got 0x7F"},
-      {"S5 count record", "S5030001FB\n", "f.sre:1: record kind S5 not accepted"},
       {"S7 termination", "S70500000000FA\n", "f.sre:1: record kind S7 not accepted"},
       {"S4", "S4030000FC\n", "f.sre:1: record kind S4 not accepted"},
       {"unknown kind", "SX030000FC\n", "f.sre:1: record kind SX not accepted"},
@@ -153,8 +154,7 @@ TEST(SRecordReaderTest, MalformedLinesFailWithWhereAndWhat) {
       {"a NUL after the checksum", s1 + std::string(1, '\0') + "\n",
        "f.sre:1:17: 0x00 after the checksum"},
       {"not hex", "S10601001G34565C\n", "f.sre:1:10: 'G' is not a hexadecimal digit"},
-      {"blank inside", "S106010012 4565C\n",
-       "f.sre:1:11: ' ' is not a hexadecimal digit"},
+      {"blank inside", "S106010012 4565C\n", "f.sre:1:11: ' ' is not a hexadecimal digit"},
       {"checksum", "S10601001234565D\n", "f.sre:1: checksum mismatch"},
       {"S0 checksum", "S00600004844521C\n", "f.sre:1: checksum mismatch"},
       {"count longer than line", "S10701001234565B\n",
@@ -195,6 +195,72 @@ TEST(SRecordReaderTest, CountsEachLineWithItsLineFeed) {
   EXPECT_EQ(reader.consumed_count(), 17u + 1u + 17u + 11u);
 }
 
+// srec_cat writes an S5 (or, past 65,535 records, an S6) count of the data
+// records by default. It vouches for the records before it: one whose count
+// is not theirs, a second one, or data after it is refused at its line.
+TEST(SRecordReaderTest, CountRecordsMustCountTheDataRecordsBeforeThem) {
+  const std::string s1 = "S10601001234565C";
+  const std::string empty_s1 = "S1030100FB";  // no data bytes, still a data record
+  const auto count = [](char kind, std::uint32_t n) { return FormatSRecord(kind, n, {}); };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t records;  // data records read before the end or the error
+    std::string error;    // empty: the file reads to its end
+  };
+  const std::vector<Case> cases = {
+      {"S5 after two records", s1 + "\n" + s1 + "\n" + count('5', 2) + "\n", 2, ""},
+      {"S6 counts in 24 bits", s1 + "\n" + count('6', 1) + "\nS9030000FC\n", 1, ""},
+      {"a record without data counts", empty_s1 + "\n" + s1 + "\n" + count('5', 2) + "\n", 1, ""},
+      {"a count of nothing in a file of nothing", count('5', 0) + "\n", 0, ""},
+      {"S5 that counts one too many", s1 + "\n" + count('5', 2) + "\n", 1,
+       "f.sre:2: S5 count record says 2 data records, 1 came before it"},
+      {"S6 that counts one too few", s1 + "\n" + s1 + "\n" + count('6', 1) + "\n", 2,
+       "f.sre:3: S6 count record says 1 data records, 2 came before it"},
+      {"count record before the data", count('5', 0) + "\n" + s1 + "\n", 0,
+       "f.sre:2: data record after the count record of line 1"},
+      {"more than one count record", s1 + "\n" + count('5', 1) + "\n" + count('5', 1) + "\n", 1,
+       "f.sre:3: a second count record; the first is on line 2"},
+      {"an S5 with a 24-bit count", s1 + "\n" + count('6', 1).replace(1, 1, "5") + "\n", 1,
+       "f.sre:2: S5 count record of 4 bytes, not 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int result = 0;
+    std::string error;
+    const std::vector<Record> records = ReadAll(c.text, &result, &error);
+    EXPECT_EQ(records.size(), c.records);
+    EXPECT_EQ(result, c.error.empty() ? 0 : -1);
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+// A file as srec_cat writes it from a binary, its count record included,
+// reads back to the same bytes.
+TEST(SRecordReaderTest, ReadsWhatSrecCatWrites) {
+  testkit::ScratchDir dir;
+  std::vector<std::uint8_t> data(3000);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  const std::string binary = dir.Write("firmware.bin", std::string(data.begin(), data.end()));
+  const std::string sre = (dir / "firmware.sre").string();
+  const base::ProcessResult made = testkit::RunProgram(
+      {"/usr/bin/srec_cat", binary, "-binary", "-offset", "0x20000", "-o", sre});
+  ASSERT_TRUE(made.started) << "srec_cat cannot run (scripts/setup.sh installs it): " << made.error;
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+  DownloadFile file;
+  ASSERT_EQ(LoadDownloadFile(sre, &file).Message(), "");
+  ASSERT_NE(file.text.find("\nS5"), std::string::npos) << "srec_cat wrote no count record";
+  int result = -1;
+  std::string error;
+  std::vector<std::uint8_t> back;
+  for (const Record& record : ReadAll(file.text, &result, &error)) {
+    EXPECT_EQ(record.address, 0x20000 + back.size());
+    back.insert(back.end(), record.data.begin(), record.data.end());
+  }
+  EXPECT_EQ(result, 0) << error;
+  EXPECT_EQ(back, data);
+}
+
 TEST(BootImageTest, RecordsMustStayInsideTheBootArea) {
   std::vector<std::uint8_t> bytes(16, 0x5A);
   struct Case {
@@ -218,8 +284,8 @@ TEST(BootImageTest, RecordsMustStayInsideTheBootArea) {
     SRecordReader reader(file);
     BootImage image;
     image.fill(0xEE);
-    std::string error;
-    EXPECT_EQ(LoadBootImage(reader, &image, &error), c.ok) << error;
+    const base::Result loaded = LoadBootImage(reader, &image);
+    EXPECT_EQ(loaded.ok, c.ok) << loaded.Message();
     if (c.ok) {
       const std::size_t offset = c.address - kBootImageStart;
       EXPECT_EQ(image[offset], 0x5A);
@@ -231,17 +297,22 @@ TEST(BootImageTest, RecordsMustStayInsideTheBootArea) {
 }
 
 TEST(BootImageTest, ErrorsSayWhere) {
-  std::string error;
   BootImage image;
   const DownloadFile outside = DownloadFileFromText("boot.sre", "S10601001234565C\n");
   SRecordReader outside_reader(outside);
-  EXPECT_FALSE(LoadBootImage(outside_reader, &image, &error));
-  EXPECT_EQ(error, "boot.sre:1: record of 3 bytes at 0x100 is outside the boot area 0xFA40-0xFDFE");
+  const base::Result outside_result = LoadBootImage(outside_reader, &image);
+  EXPECT_FALSE(outside_result.ok);
+  EXPECT_EQ(outside_result.where.line, 1);
+  EXPECT_EQ(outside_result.Message(),
+            "boot.sre:1: record of 3 bytes at 0x100 is outside the boot area 0xFA40-0xFDFE");
 
   const DownloadFile malformed = DownloadFileFromText("boot.sre", "\nS1\n");
   SRecordReader malformed_reader(malformed);
-  EXPECT_FALSE(LoadBootImage(malformed_reader, &image, &error));
-  EXPECT_EQ(error, "boot.sre:2: record too short");
+  const base::Result malformed_result = LoadBootImage(malformed_reader, &image);
+  EXPECT_FALSE(malformed_result.ok);
+  EXPECT_EQ(malformed_result.where.file, "boot.sre");
+  EXPECT_EQ(malformed_result.where.line, 2);
+  EXPECT_EQ(malformed_result.Message(), "boot.sre:2: record too short");
 }
 
 TEST(BootImageTest, FileWithoutDataGivesZeros) {
@@ -249,8 +320,7 @@ TEST(BootImageTest, FileWithoutDataGivesZeros) {
   SRecordReader reader(file);
   BootImage image;
   image.fill(0xEE);
-  std::string error;
-  ASSERT_TRUE(LoadBootImage(reader, &image, &error));
+  ASSERT_TRUE(LoadBootImage(reader, &image).ok);
   EXPECT_EQ(std::count(image.begin(), image.end(), 0), static_cast<long>(kBootImageSize));
 }
 
@@ -280,8 +350,8 @@ class DownloadFileTest : public ::testing::Test {
 TEST_F(DownloadFileTest, ReadsLikeATextModeOpen) {
   const std::string path = Write("a.sre", "S10601001234565C\r\n\r\nS9030000FC\r\rX");
   DownloadFile file;
-  std::string error;
-  ASSERT_TRUE(LoadDownloadFile(path, &file, &error)) << error;
+  const base::Result loaded = LoadDownloadFile(path, &file);
+  ASSERT_TRUE(loaded.ok) << loaded.Message();
   EXPECT_EQ(file.text, "S10601001234565C\n\nS9030000FC\r\rX");
   EXPECT_EQ(file.size_on_disk, 33u);
   EXPECT_EQ(file.name, path);
@@ -289,14 +359,14 @@ TEST_F(DownloadFileTest, ReadsLikeATextModeOpen) {
 
 TEST_F(DownloadFileTest, MissingFileFolderOrDeviceFailsAndLeavesTheFileAlone) {
   DownloadFile file = DownloadFileFromText("kept", "S9030000FC\n");
-  std::string error;
   const std::string missing = (dir_ / "missing.sre").string();
-  EXPECT_FALSE(LoadDownloadFile(missing, &file, &error));
-  EXPECT_EQ(error, missing + ": No such file or directory");
-  EXPECT_FALSE(LoadDownloadFile(dir_.path().string(), &file, &error));
-  EXPECT_EQ(error, dir_.path().string() + ": is a directory");
-  EXPECT_FALSE(LoadDownloadFile("/dev/zero", &file, &error));
-  EXPECT_EQ(error, "/dev/zero: not a regular file");
+  const base::Result no_file = LoadDownloadFile(missing, &file);
+  EXPECT_FALSE(no_file.ok);
+  EXPECT_EQ(no_file.where.file, missing);
+  EXPECT_EQ(no_file.Message(), missing + ": No such file or directory");
+  EXPECT_EQ(LoadDownloadFile(dir_.path().string(), &file).Message(),
+            dir_.path().string() + ": is a directory");
+  EXPECT_EQ(LoadDownloadFile("/dev/zero", &file).Message(), "/dev/zero: not a regular file");
   EXPECT_EQ(file.name, "kept");
 }
 

@@ -2,43 +2,43 @@
 
 namespace kld58 {
 
-const char* StatusText(int code) {
+const char* StatusText(StatusCode code) {
   switch (code) {
-    case StatusBoot:
+    case kStatusBoot:
       return "Sending Boot file...";
-    case StatusResync:
+    case kStatusResync:
       return "Syncronizing again...";
-    case StatusLoader:
+    case kStatusLoader:
       return "Sending Loader file...";
-    case StatusStartLoader:
+    case kStatusStartLoader:
       return "Starting Loader...";
-    case StatusClearOffsets:
+    case kStatusClearOffsets:
       return "Clearing FLASH offsets...";
-    case StatusErase:
+    case kStatusErase:
       return "Erasing FLASH...";
-    case StatusApplication:
+    case kStatusApplication:
       return "Sending Application file...";
-    case StatusCheck:
+    case kStatusCheck:
       return "Checking FLASH...";
-    case StatusSerialError:
+    case kStatusSerialError:
       return "Serial line error";
-    case StatusBootFileError:
+    case kStatusBootFileError:
       return "Error reading boot file";
-    case StatusLoaderFileError:
+    case kStatusLoaderFileError:
       return "Error in Loader file.";
-    case StatusClearFailed:
+    case kStatusClearFailed:
       return "Failed clearing FLASH offsets.";
-    case StatusEraseFailed:
+    case kStatusEraseFailed:
       return "Failed erasing FLASH.";
-    case StatusApplicationFileError:
+    case kStatusApplicationFileError:
       return "Error in Application file.";
-    case StatusTimeout:
+    case kStatusTimeout:
       return "Timeout error.";
-    case StatusDone:
+    case kStatusDone:
       return "All done";
-    case StatusCheckFailed:
+    case kStatusCheckFailed:
       return "Failed checking FLASH";
-    case StatusAborted:
+    case kStatusAborted:
       return "Aborted by user";
     default:
       return nullptr;

@@ -7,32 +7,32 @@ namespace kld58 {
 // Codes reported while a download runs. Codes below zero end the download
 // (the link is closed at once); 1, -4 and -5 are not used.
 enum StatusCode : int {
-  StatusBoot = 0,
-  StatusResync = 2,
-  StatusLoader = 3,
-  StatusStartLoader = 4,
-  StatusClearOffsets = 5,
-  StatusErase = 6,
-  StatusApplication = 7,
-  StatusCheck = 8,
-  StatusSerialError = -1,
-  StatusBootFileError = -2,
-  StatusLoaderFileError = -3,
-  StatusClearFailed = -6,
-  StatusEraseFailed = -7,
-  StatusApplicationFileError = -8,
-  StatusTimeout = -9,
-  StatusDone = -10,
-  StatusCheckFailed = -11,
-  StatusAborted = -100,
+  kStatusBoot = 0,
+  kStatusResync = 2,
+  kStatusLoader = 3,
+  kStatusStartLoader = 4,
+  kStatusClearOffsets = 5,
+  kStatusErase = 6,
+  kStatusApplication = 7,
+  kStatusCheck = 8,
+  kStatusSerialError = -1,
+  kStatusBootFileError = -2,
+  kStatusLoaderFileError = -3,
+  kStatusClearFailed = -6,
+  kStatusEraseFailed = -7,
+  kStatusApplicationFileError = -8,
+  kStatusTimeout = -9,
+  kStatusDone = -10,
+  kStatusCheckFailed = -11,
+  kStatusAborted = -100,
 };
 
 // The status line text for `code`, or nullptr for a code that has none (the
 // status line then keeps its text; a negative code still ends the download).
-const char* StatusText(int code);
+const char* StatusText(StatusCode code);
 
 // True for every code that ends a download, "All done" included.
-inline bool EndsDownload(int code) { return code < 0; }
+inline bool EndsDownload(StatusCode code) { return code < 0; }
 
 // Text shown when the user confirms the power prompt, before the first report.
 inline constexpr char kSynchronizingText[] = "Synchronizing with the drive...";

@@ -29,8 +29,8 @@ TEST(TransferTimeTest, Durations) {
   const struct {
     double seconds;
     const char* text;
-  } cases[] = {{0, "0:00"},       {-3, "0:00"},      {0.4, "0:00"},      {59.6, "1:00"},
-               {682.67, "11:23"}, {3599, "59:59"},   {3600, "1:00:00"},  {36061, "10:01:01"}};
+  } cases[] = {{0, "0:00"},       {-3, "0:00"},    {0.4, "0:00"},     {59.6, "1:00"},
+               {682.67, "11:23"}, {3599, "59:59"}, {3600, "1:00:00"}, {36061, "10:01:01"}};
   for (const auto& c : cases) EXPECT_EQ(FormatDuration(c.seconds), c.text) << c.seconds;
 }
 

@@ -28,15 +28,16 @@ std::vector<std::uint8_t> BuildRecordPacket(std::uint8_t opcode, std::uint32_t a
   return packet;
 }
 
-bool LoadBootImage(SRecordReader& reader, BootImage* image, std::string* error) {
+base::Result LoadBootImage(SRecordReader& reader, BootImage* image) {
   image->fill(0x00);
+  base::Result result;
   for (;;) {
     const int count = reader.ReadRecord();
-    if (count == 0) return true;
-    if (count < 0) {
-      *error = reader.error();
-      return false;
+    if (count == 0) {
+      result.ok = true;
+      return result;
     }
+    if (count < 0) return reader.problem();
     // 64 bits: a 32-bit S3 address plus the count must not wrap.
     const std::uint64_t start = reader.address();
     const std::uint64_t end = start + static_cast<std::uint64_t>(count);
@@ -45,8 +46,8 @@ bool LoadBootImage(SRecordReader& reader, BootImage* image, std::string* error) 
       std::snprintf(where, sizeof where,
                     "record of %d bytes at 0x%llX is outside the boot area 0xFA40-0xFDFE", count,
                     static_cast<unsigned long long>(start));
-      *error = reader.error_prefix() + where;
-      return false;
+      result.Fail(reader.place(), where);
+      return result;
     }
     std::copy(reader.data(), reader.data() + count, image->begin() + (start - kBootImageStart));
   }

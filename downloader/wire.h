@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+
 namespace kld58 {
 
 inline constexpr std::uint8_t kSyncByte = 0x00;
@@ -43,9 +45,8 @@ class SRecordReader;
 
 // Fills `image` from the boot file: zeros, then every data record copied at
 // address - 0xFA40. A record must start at 0xFA40 or above and end below
-// 0xFDFF (address + n < 0xFE00), so the image's last byte stays 0x00. On a
-// malformed file or a record outside the window returns false and sets
-// `error` to where and what.
-bool LoadBootImage(SRecordReader& reader, BootImage* image, std::string* error);
+// 0xFDFF (address + n < 0xFE00), so the image's last byte stays 0x00. A
+// malformed file or a record outside the window fails at its line.
+base::Result LoadBootImage(SRecordReader& reader, BootImage* image);
 
 }  // namespace kld58

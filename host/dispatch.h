@@ -18,28 +18,28 @@ namespace automation {
 using DispId = std::int32_t;
 inline constexpr DispId kUnknownDispId = -1;
 
-enum class CallKind { Method, PropertyGet, PropertyPut };
+enum class CallKind { kMethod, kPropertyGet, kPropertyPut };
 
 enum class CallStatus {
-  Ok,
-  UnknownName,       // no member of that name
-  UnknownId,         // no member with that dispid
-  WrongKind,         // e.g. a put on a read-only property
-  BadArgumentCount,  // too few or too many arguments
-  TypeMismatch,      // an argument has a type the member does not take
-  NotAvailable,      // the member exists but this build does not provide it
-  Failed,            // the member raised an error
+  kOk,
+  kUnknownName,       // no member of that name
+  kUnknownId,         // no member with that dispid
+  kWrongKind,         // e.g. a put on a read-only property
+  kBadArgumentCount,  // too few or too many arguments
+  kTypeMismatch,      // an argument has a type the member does not take
+  kNotAvailable,      // the member exists but this build does not provide it
+  kFailed,            // the member raised an error
 };
 
 // Outcome of one call: a status, the result value when it succeeded and a
 // description that names the member when it did not.
 struct CallResult {
-  CallStatus status = CallStatus::Ok;
+  CallStatus status = CallStatus::kOk;
   Variant value;
   std::string description;
 
-  explicit operator bool() const { return status == CallStatus::Ok; }
-  static CallResult Success(Variant value = {}) { return {CallStatus::Ok, std::move(value), {}}; }
+  explicit operator bool() const { return status == CallStatus::kOk; }
+  static CallResult Success(Variant value = {}) { return {CallStatus::kOk, std::move(value), {}}; }
   static CallResult Error(CallStatus status, std::string description) {
     return {status, {}, std::move(description)};
   }
@@ -68,8 +68,5 @@ class DT_API Dispatch {
 
 // `text` in single quotes, for messages that name a member: 'Load'.
 std::string Quote(std::string_view text);
-
-// True when `a` and `b` are equal apart from the case of ASCII letters.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace automation

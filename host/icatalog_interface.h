@@ -59,8 +59,8 @@ inline constexpr std::int32_t kTranslateBufferSize = 500 * 4 + 1;
 // What the last Load did, for C++ hosts and tools (not part of the dispatch
 // interface).
 struct LoadReport {
-  enum class Outcome { NotLoaded, Built, Reloaded, Failed };
-  Outcome outcome = Outcome::NotLoaded;
+  enum class Outcome { kNotLoaded, kBuilt, kReloaded, kFailed };
+  Outcome outcome = Outcome::kNotLoaded;
   int categories = 0;
   int devices = 0;
   int versions = 0;

@@ -22,7 +22,7 @@ struct Address {
   friend bool operator==(const Address&, const Address&) = default;
 };
 
-enum class VariantType { Empty, Bool, Int32, Address, String, Dispatch, Node, NodeList };
+enum class VariantType { kEmpty, kBool, kInt32, kAddress, kString, kDispatch, kNode, kNodeList };
 
 // Name of a type for messages ("string", "int32", ...).
 std::string_view TypeName(VariantType type);
@@ -40,7 +40,7 @@ class Variant {
   Variant(NodeList value);     // a null list gives an empty variant
 
   VariantType type() const { return static_cast<VariantType>(value_.index()); }
-  bool IsEmpty() const { return type() == VariantType::Empty; }
+  bool IsEmpty() const { return type() == VariantType::kEmpty; }
 
   // The held value, or null when the variant holds another type.
   template <class T>

@@ -74,8 +74,8 @@ TEST_F(NodeAddrIntfTest, CancelledDialogGivesNoAddress) {
 TEST_F(NodeAddrIntfTest, InitGivesOneAndArgumentsAreChecked) {
   automation::CallResult init = object_.Call("Init", {automation::Variant()});
   EXPECT_EQ(init.value, automation::Variant(std::int32_t{1}));
-  EXPECT_EQ(object_.Call("NodeAddr_pwx").status, automation::CallStatus::BadArgumentCount);
-  EXPECT_EQ(object_.Call("NodeAddr_pwx", {"5"}).status, automation::CallStatus::TypeMismatch);
+  EXPECT_EQ(object_.Call("NodeAddr_pwx").status, automation::CallStatus::kBadArgumentCount);
+  EXPECT_EQ(object_.Call("NodeAddr_pwx", {"5"}).status, automation::CallStatus::kTypeMismatch);
   EXPECT_TRUE(shown_.empty());
 }
 

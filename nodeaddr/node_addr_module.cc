@@ -3,11 +3,12 @@
 // dialogs on the adapters the system has.
 #include "nodeaddr/node_addr_module.h"
 
+#include "base/ignore_case.h"
 #include "nodeaddr/node_addr_intf.h"
 #include "nodeaddr/ui/show_dialog.h"
 
 automation::Dispatch* DtCreateAutomationObject(const char* prog_id) {
-  if (!prog_id || !automation::EqualsIgnoringCase(prog_id, nodeaddr::kNodeAddrProgId)) {
+  if (!prog_id || !base::EqualsIgnoreCase(prog_id, nodeaddr::kNodeAddrProgId)) {
     return nullptr;
   }
   try {

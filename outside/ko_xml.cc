@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/atomic_file.h"
+#include "base/ignore_case.h"
 #include "base/read_file.h"
 #include "base/result.h"
 #include "base/xml_attribute.h"
@@ -57,17 +58,6 @@ bool ParseDeclaration(std::string_view text,
     out->emplace_back(std::move(name), std::string(text.substr(value_start, i - value_start)));
     ++i;
   }
-}
-
-bool IsUtf8Name(std::string_view encoding) {
-  if (encoding.size() != 5) return false;
-  const char* utf8 = "utf-8";
-  for (size_t i = 0; i < 5; ++i) {
-    char c = encoding[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != utf8[i]) return false;
-  }
-  return true;
 }
 
 // Hands what pugixml writes to a sink: a string, or a file being written.
@@ -292,7 +282,7 @@ CKoXml::CKoXml(std::string_view declaration) {
   // The file is always written as UTF-8; the declaration must not claim
   // otherwise.
   for (auto& [name, value] : m_declaration) {
-    if (name == "encoding" && !IsUtf8Name(value)) value = "UTF-8";
+    if (name == "encoding" && !base::EqualsIgnoreCase(value, "UTF-8")) value = "UTF-8";
   }
 }
 
@@ -303,10 +293,9 @@ KoXmlRetc CKoXml::Fail(KoXmlRetc code, std::string message) {
 
 KoXmlRetc CKoXml::Load(const std::filesystem::path& file) {
   if (!m_bReady) return kKoXmlNotReady;
-  std::string bytes;
-  std::string error;
-  if (!base::ReadWholeFile(file.string(), &bytes, &error)) return Fail(kKoXmlNotLoaded, error);
-  return LoadString(bytes, file.string());
+  const base::FileContent content = base::ReadWholeFile(file.string());
+  if (!content) return Fail(kKoXmlNotLoaded, content.Message());
+  return LoadString(content.bytes, file.string());
 }
 
 KoXmlRetc CKoXml::LoadString(std::string_view xml, std::string_view source) {
@@ -321,8 +310,8 @@ KoXmlRetc CKoXml::LoadString(std::string_view xml, std::string_view source) {
       xml.data(), xml.size(), pugi::parse_default | pugi::parse_comments | pugi::parse_pi,
       pugi::encoding_utf8);
   if (!result) {
-    return Fail(kKoXmlNotLoaded,
-                base::FormatProblem(base::PlaceOf(where, xml, result.offset), result.description()));
+    return Fail(kKoXmlNotLoaded, base::FormatProblem(base::PlaceOf(where, xml, result.offset),
+                                                     result.description()));
   }
   // pugixml accepts several top-level elements; a document has exactly one.
   pugi::xml_node first = parsed.document_element();
@@ -330,7 +319,7 @@ KoXmlRetc CKoXml::LoadString(std::string_view xml, std::string_view source) {
     if (IsElement(other)) {
       return Fail(kKoXmlNotLoaded,
                   base::FormatProblem(base::PlaceOf(where, xml, other.offset_debug() - 1),
-                                "second document element " + Quoted(other.name())));
+                                      "second document element " + Quoted(other.name())));
     }
   }
   m_doc = std::move(parsed);
@@ -392,13 +381,13 @@ KoXmlRetc CKoXml::StreamChildren(StreamedChildren children) {
 
 KoXmlRetc CKoXml::Store(const std::filesystem::path& file) {
   if (!m_bReady) return kKoXmlNotReady;
-  std::string error;
   // Straight into the file: a large template is not held twice in memory.
   bool made = true;
-  if (!base::WriteFileAtomically(
-          file, [this, &made](const base::FilePieceSink& sink) { return made = Write(sink); }, &error)) {
-    if (!made) error = file.string() + ": not written: out of memory";
-    return Fail(kKoXmlNotWritable, error);
+  const base::Result stored = base::WriteFileAtomically(
+      file, [this, &made](const base::FilePieceSink& sink) { return made = Write(sink); });
+  if (!stored) {
+    return Fail(kKoXmlNotWritable,
+                made ? stored.Message() : file.string() + ": not written: out of memory");
   }
   m_strLastError.clear();
   return kKoXmlOk;

@@ -15,7 +15,6 @@ using testkit::Names;
 using testkit::ReadFile;
 using testkit::RunInChild;
 using testkit::ScratchDir;
-using testkit::WriteFile;
 
 namespace {
 
@@ -237,12 +236,12 @@ TEST(CKoXml, DeepDocumentsStayManageable) {
 
 TEST(CKoXml, LoadErrorsSayWhatAndWhere) {
   ScratchDir dir;
-  WriteFile(dir / "text.xml", "hello");
-  WriteFile(dir / "empty.xml", "");
-  WriteFile(dir / "comment.xml", "<!-- only -->\n");
-  WriteFile(dir / "mismatch.xml", "<a>\n  <b>\n</a>\n");
-  WriteFile(dir / "two.xml", "<a/>\n<b/>\n");
-  WriteFile(dir / "cut.xml", "<a><b x=\"1");
+  dir.Write("text.xml", "hello");
+  dir.Write("empty.xml", "");
+  dir.Write("comment.xml", "<!-- only -->\n");
+  dir.Write("mismatch.xml", "<a>\n  <b>\n</a>\n");
+  dir.Write("two.xml", "<a/>\n<b/>\n");
+  dir.Write("cut.xml", "<a><b x=\"1");
   fs::create_directory(dir / "folder.xml");
   mkfifo((dir / "pipe.xml").c_str(), 0644);
   const std::pair<const char*, std::string> cases[] = {
@@ -494,7 +493,7 @@ TEST_F(Loaded, AppendNodeIntoItsOwnSubtreeCopiesTheOldSubtree) {
 TEST(CKoXml, StoreFailuresKeepTheOldFile) {
   ScratchDir dir;
   fs::create_directory(dir / "ro");
-  WriteFile(dir / "ro" / "old.ztt", "previous");
+  dir.Write("ro/old.ztt", "previous");
   chmod((dir / "ro" / "old.ztt").c_str(), 0666);
   chmod((dir / "ro").c_str(), 0555);
   const std::pair<const char*, const char*> cases[] = {
@@ -575,7 +574,7 @@ TEST(CKoXml, StreamedChildrenAreStoredAsIfBuilt) {
 
 TEST(CKoXml, StreamedChildThatCannotBeBuiltKeepsTheOldFile) {
   ScratchDir dir;
-  WriteFile(dir / "a.ztt", "previous");
+  dir.Write("a.ztt", "previous");
   CKoXml doc(kWritten);
   CKoXmlNode root;
   ASSERT_EQ(doc.CreateNode("t", &root, true), kKoXmlOk);
@@ -628,7 +627,7 @@ TEST(CKoXml, StreamedChildrenBelongToTheirDocument) {
 
 TEST(CKoXml, StoreReplacesAnExistingFile) {
   ScratchDir dir;
-  WriteFile(dir / "a.orx", "previous content");
+  dir.Write("a.orx", "previous content");
   CKoXml doc(kWritten);
   ASSERT_EQ(doc.CreateNode("configuration", nullptr, true), kKoXmlOk);
   ASSERT_EQ(doc.Store(dir / "a.orx"), kKoXmlOk);

@@ -2,8 +2,9 @@
 
 namespace outside {
 
-bool SplitRecordLine(std::string_view line, std::string_view separators,
-                     std::vector<std::string>* fields, std::string* reason, int* column) {
+base::Result SplitRecordLine(std::string_view line, std::string_view separators,
+                             std::vector<std::string>* fields) {
+  base::Result result;
   const bool quoting = separators.find('"') != std::string_view::npos;
   auto is_separator = [&](char c) { return separators.find(c) != std::string_view::npos; };
   auto is_blank = [&](char c) { return c != '"' && is_separator(c); };
@@ -11,7 +12,10 @@ bool SplitRecordLine(std::string_view line, std::string_view separators,
   size_t i = 0;
   while (true) {
     while (i < line.size() && is_blank(line[i])) ++i;
-    if (i == line.size()) return true;
+    if (i == line.size()) {
+      result.ok = true;
+      return result;
+    }
     std::string field;
     if (quoting && line[i] == '"') {
       size_t start = i++;
@@ -29,9 +33,9 @@ bool SplitRecordLine(std::string_view line, std::string_view separators,
         }
       }
       if (!closed) {
-        if (reason) *reason = "unterminated quoted field";
-        if (column) *column = static_cast<int>(start) + 1;
-        return false;
+        result.Fail({.file = {}, .line = 0, .column = static_cast<int>(start) + 1},
+                    "unterminated quoted field");
+        return result;
       }
     } else {
       size_t start = i;

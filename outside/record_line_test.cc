@@ -22,26 +22,23 @@ TEST(RecordLineTest, SplitsFields) {
       {"", {}},
   };
   Fields fields;
-  std::string reason;
   for (const Case& c : cases) {
-    ASSERT_TRUE(SplitRecordLine(c.line, "\t \"", &fields, &reason)) << c.line;
+    ASSERT_TRUE(SplitRecordLine(c.line, "\t \"", &fields)) << c.line;
     EXPECT_EQ(fields, c.fields) << c.line;
   }
 }
 
 TEST(RecordLineTest, UnclosedQuote) {
   Fields fields;
-  std::string reason;
-  int column = 0;
-  EXPECT_FALSE(SplitRecordLine("1 \"a \"\"", "\t \"", &fields, &reason, &column));
-  EXPECT_EQ(reason, "unterminated quoted field");
-  EXPECT_EQ(column, 3);
+  const base::Result split = SplitRecordLine("1 \"a \"\"", "\t \"", &fields);
+  EXPECT_FALSE(split);
+  EXPECT_EQ(split.what, "unterminated quoted field");
+  EXPECT_EQ(split.where.column, 3);
 }
 
 TEST(RecordLineTest, WithoutQuoteInTheSeparatorsQuotesAreText) {
   Fields fields;
-  std::string reason;
-  ASSERT_TRUE(SplitRecordLine("\"a b\"", " ", &fields, &reason));
+  ASSERT_TRUE(SplitRecordLine("\"a b\"", " ", &fields));
   EXPECT_EQ(fields, (Fields{"\"a", "b\""}));
 }
 

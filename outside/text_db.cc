@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "base/read_file.h"
-#include "outside/record_line.h"
 #include "base/result.h"
+#include "outside/record_line.h"
 
 namespace outside {
 
@@ -29,24 +29,47 @@ std::string_view TrimBlanks(std::string_view s) {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
+// As much of a file as tells text from binary data at once.
+constexpr std::size_t kTextCheckBytes = 4096;
+
+// Fails at the first NUL byte of `bytes`: no text file holds one.
+base::Result CheckNoNul(const std::string& file, std::string_view bytes) {
+  base::Result result;
+  result.ok = true;
+  const size_t nul = bytes.find('\0');
+  if (nul != std::string_view::npos) {
+    const int line = 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + nul, '\n'));
+    result.Fail({file, line}, "NUL byte, not a text file");
+  }
+  return result;
+}
+
 }  // namespace
 
+base::FileContent CTextDb::ReadText(const std::string& file) {
+  base::FileContent start = base::ReadFileStart(file, kTextCheckBytes);
+  if (!start) return start;
+  if (const base::Result text = CheckNoNul(file, start.bytes); !text) {
+    start.bytes.clear();
+    static_cast<base::Result&>(start) = text;
+    return start;
+  }
+  return base::ReadWholeFile(file, kMaxTextDbFileBytes);
+}
+
 int CTextDb::CheckVer(const std::string& file, std::string* reason) {
-  std::string bytes, why;
-  if (!base::ReadWholeFile(file, &bytes, &why)) {
-    if (reason) *reason = why;
+  const base::FileContent content = ReadText(file);
+  if (!content) {
+    if (reason) *reason = content.Message();
     return -1;
   }
-  return CheckText(file, bytes, reason);
+  return CheckText(file, content.bytes, reason);
 }
 
 int CTextDb::CheckText(const std::string& file, std::string_view bytes, std::string* reason) {
-  size_t nul = bytes.find('\0');
-  if (nul == std::string_view::npos) return 0;
-  if (reason) {
-    const int line = 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + nul, '\n'));
-    *reason = base::FormatProblem({file, line}, "NUL byte, not a text file");
-  }
+  const base::Result text = CheckNoNul(file, bytes);
+  if (text) return 0;
+  if (reason) *reason = text.Message();
   return -1;
 }
 
@@ -65,14 +88,14 @@ void CTextDb::ReserveRecords(const std::unordered_map<CRecDefIntf*, int>& counts
 }
 
 int CTextDb::Load(const std::string& file) {
-  std::string bytes, why;
-  if (!base::ReadWholeFile(file, &bytes, &why)) {
+  const base::FileContent content = ReadText(file);
+  if (!content) {
     Init();
     m_strFileName = file;
-    m_strLastError = why;
+    m_strLastError = content.Message();
     return 0;
   }
-  return LoadText(file, bytes);
+  return LoadText(file, content.bytes);
 }
 
 int CTextDb::LoadText(const std::string& file, std::string_view text) {
@@ -164,9 +187,8 @@ int CTextDb::LoadText(const std::string& file, std::string_view text) {
       continue;
     }
     const std::string& name = current->Keyword();
-    int column = 0;
-    if (!SplitRecordLine(line.body, m_strSeparators, &fields, &why, &column)) {
-      return fail(line.number, name + ": " + why, line.indent + column);
+    if (const base::Result split = SplitRecordLine(line.body, m_strSeparators, &fields); !split) {
+      return fail(line.number, name + ": " + split.what, line.indent + split.where.column);
     }
     int count = static_cast<int>(fields.size());
     if (count > current->NumFields()) {

@@ -7,9 +7,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/read_file.h"
 #include "outside/rec_def_intf.h"
 
 namespace outside {
+
+// The largest text database file read: many times the largest parameter file
+// of a real drive, small enough that the bytes and the records built from
+// them fit in the memory of an ordinary machine.
+inline constexpr std::uintmax_t kMaxTextDbFileBytes = 256u << 20;  // 256 MiB
 
 class CTextDb {
  public:
@@ -24,6 +30,10 @@ class CTextDb {
   // The same check on bytes already read from `file` (named in `reason`).
   static int CheckText(const std::string& file, std::string_view bytes,
                        std::string* reason = nullptr);
+  // Reads a text database file whole after two cheap checks: a file larger
+  // than kMaxTextDbFileBytes, or one whose first bytes hold a NUL (no text),
+  // is refused before it is read, so a large binary file costs no time.
+  static base::FileContent ReadText(const std::string& file);
 
   // Calls Init(), then reads `file`: for each record line of a registered
   // section Clean(), SetField() per field and AddRec(). Non-zero on success,

@@ -41,9 +41,9 @@ std::string FieldText(const ParDatabase& db, const char (&field)[N]) {
 // touching an existing file: the user's previous configuration must survive
 // a run that fails later on.
 bool OutputWritable(const std::string& output, std::ostream& out) {
-  std::string error;
-  if (CanWriteFile(output, &error)) return true;
-  ReportOutputNotWritable(out, error);
+  const base::Result writable = CanWriteFile(output);
+  if (writable) return true;
+  ReportOutputNotWritable(out, writable.Message());
   return false;
 }
 

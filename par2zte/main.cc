@@ -4,9 +4,11 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include "base/console_prompts.h"
 #include "base/prompts.h"
+#include "base/result.h"
 #include "base/tools_root.h"
 #include "par2zte/prompt_choice.h"
 #include "par2zte/run_par2zte.h"
@@ -51,6 +53,9 @@ int main(int argc, char** argv) {
                                          base::ToolsRoot(), std::cout, *prompts);
     std::cout.flush();
     return code;
+  } catch (const std::bad_alloc&) {
+    std::cout << "Fatal Error: " << base::kOutOfMemory << std::endl;
+    return 3;
   } catch (const std::exception& e) {
     std::cout << "Fatal Error: " << e.what() << std::endl;
     return 3;

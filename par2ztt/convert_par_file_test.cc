@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "devicecatalog/preprocessor.h"
+#include "outside/text_db.h"
 #include "par2ztt/arguments.h"
 #include "testing/files.h"
 #include "testing/run_in_child.h"
@@ -74,6 +75,9 @@ class ConvertParFileTest : public ::testing::Test {
 TEST_F(ConvertParFileTest, CommandLineErrors) {
   dir.Write("in/upper.PAR", kPar);
   dir.Write("in/broken.par", "[VER]\nDEMO 4\n[NOPE]\n");
+  // Text where the first bytes are checked, past the size bound in all (sparse).
+  const std::uintmax_t huge = outside::kMaxTextDbFileBytes + 1;
+  fs::resize_file(dir.Write("in/huge.par", kPar + std::string(8192, '\n')), huge);
   struct Case {
     std::vector<std::string> args;
     int exit_code;
@@ -90,6 +94,10 @@ TEST_F(ConvertParFileTest, CommandLineErrors) {
       {{Out("/in/broken.par"), Out("/out")},
        2,
        "Open error 1\n\npar2ztt: " + Out("/in/broken.par") + ":2: VER: 2 fields, at least 3\n"},
+      {{Out("/in/huge.par"), Out("/out")},
+       2,
+       "Open error 1\n\npar2ztt: " + Out("/in/huge.par") + ": too large: " + std::to_string(huge) +
+           " bytes, at most 268435456\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), c.exit_code);

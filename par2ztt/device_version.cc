@@ -20,17 +20,19 @@ bool IsIdentifierChar(char c) {
 
 }  // namespace
 
-bool DescribeVersion(const ParDatabase& db, const std::string& par_file, DeviceVersion* out,
-                     std::string* error) {
+DescribedVersion DescribeVersion(const ParDatabase& db, const std::string& par_file) {
+  DescribedVersion described;
+  DeviceVersion* out = &described.version;
+  described.ok = true;
   if (db.m_bVersionText) {
     out->name = db.ToUtf8(Trim(db.m_strVersionText));
     out->text = out->name;
-    return true;
+    return described;
   }
   const DBVER* version = db.GetVersion();
   if (!version) {
-    *error = par_file + ": " + db.VersionProblem();
-    return false;
+    described.Fail({par_file}, db.VersionProblem());
+    return described;
   }
   if (db.m_bVersionNumeric) {
     // A VERN record keeps its 32-bit id in the bytes of the name.
@@ -41,7 +43,7 @@ bool DescribeVersion(const ParDatabase& db, const std::string& par_file, DeviceV
     out->name = Utf8Field(db, version->name);
   }
   out->text = FormatInt(version->vers1) + "." + FormatInt(version->vers2);
-  return true;
+  return described;
 }
 
 std::string MakeIdentifier(std::string_view text) {

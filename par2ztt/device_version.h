@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "pardb/par_database.h"
 
 namespace par2ztt {
@@ -18,11 +19,14 @@ struct DeviceVersion {
   std::string text;
 };
 
+struct DescribedVersion : base::Result {
+  DeviceVersion version;
+};
+
 // The version of a post-processed file. A VERSION record wins over VER and
-// VERN, as it does when par2zte looks a template up. False, with `error`
-// naming the file, when the file has none of them.
-bool DescribeVersion(const pardb::ParDatabase& db, const std::string& par_file, DeviceVersion* out,
-                     std::string* error);
+// VERN, as it does when par2zte looks a template up. Fails at the file when it
+// has none of them.
+DescribedVersion DescribeVersion(const pardb::ParDatabase& db, const std::string& par_file);
 
 // Keeps A-Z, a-z, 0-9, "-", "." and "_" and drops every other byte. A run of
 // "-" is kept as one, because the identifier also goes into an XML comment,

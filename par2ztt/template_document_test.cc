@@ -121,9 +121,9 @@ std::string BuildFrom(const ScratchDir& dir, const std::string& par_text,
                       const std::string& base_name = "drive") {
   auto db = LoadPar(dir, par_text);
   if (!db) return "";
-  DeviceVersion version;
-  std::string error;
-  EXPECT_TRUE(DescribeVersion(*db, "drive.par", &version, &error)) << error;
+  const DescribedVersion described = DescribeVersion(*db, "drive.par");
+  EXPECT_TRUE(described) << described.Message();
+  const DeviceVersion& version = described.version;
   CKoXml doc("version='1.0' encoding='UTF-8'");
   EXPECT_EQ(BuildTemplateDocument(*db, base_name, version, &doc), 0);
   return doc.ToString();
@@ -152,9 +152,9 @@ TEST(BuildTemplateDocument, AuxiliaryParametersFollowTheFilesParameters) {
   auto db =
       LoadPar(dir, "[VER]\nA 1 0\n[PAR]\n1 0 P1 2 0 2 1 0 \"\" \"\"\n2 0 P2 2 0 2 1 0 \"\" \"\"\n");
   ASSERT_TRUE(db);
-  DeviceVersion version;
-  std::string error;
-  ASSERT_TRUE(DescribeVersion(*db, "drive.par", &version, &error)) << error;
+  const DescribedVersion described = DescribeVersion(*db, "drive.par");
+  ASSERT_TRUE(described) << described.Message();
+  const DeviceVersion& version = described.version;
   CKoXml doc("version='1.0' encoding='UTF-8'");
   ASSERT_EQ(BuildTemplateDocument(*db, "drive", version, &doc), 0);
   CKoXml aux;
@@ -339,9 +339,9 @@ TEST(DescribeVersion, VersionNameAndTextPerRecordKind) {
     ScratchDir dir;
     auto db = LoadPar(dir, c.records);
     ASSERT_TRUE(db) << c.records;
-    DeviceVersion version;
-    std::string error;
-    ASSERT_TRUE(DescribeVersion(*db, "x.par", &version, &error)) << c.records;
+    const DescribedVersion described = DescribeVersion(*db, "x.par");
+    ASSERT_TRUE(described) << c.records;
+    const DeviceVersion& version = described.version;
     EXPECT_EQ(version.name, c.name);
     EXPECT_EQ(version.text, c.text);
     EXPECT_EQ(DeviceId("My - Drive", version), c.device_id);
@@ -360,10 +360,9 @@ TEST(DescribeVersion, FileWithoutUsableVersionIsRefused) {
     ScratchDir dir;
     auto db = LoadPar(dir, records);
     ASSERT_TRUE(db) << records;
-    DeviceVersion version;
-    std::string error;
-    EXPECT_FALSE(DescribeVersion(*db, "x.par", &version, &error)) << records;
-    EXPECT_EQ(error, message);
+    const DescribedVersion described = DescribeVersion(*db, "x.par");
+    EXPECT_FALSE(described) << records;
+    EXPECT_EQ(described.Message(), message);
   }
 }
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/tools_root.h"
 #include "outside/ko_xml.h"
 #include "outside/path.h"
-#include "base/tools_root.h"
 #include "par2ztt/arguments.h"
 #include "par2ztt/conversion_config.h"
 #include "par2ztt/destination.h"
@@ -66,12 +66,12 @@ void DeleteCache(const std::string& catalog_dir, std::ostream& out) {
 
 int WriteTemplate(const ParDatabase& db, const TemplateJob& job, std::ostream& out) {
   const std::string base_name = ParBaseName(job.par_file);
-  DeviceVersion version;
-  std::string error;
-  if (!DescribeVersion(db, job.par_file, &version, &error)) {
-    out << kMessagePrefix << error << "\n";
+  const DescribedVersion described = DescribeVersion(db, job.par_file);
+  if (!described) {
+    out << kMessagePrefix << described.Message() << "\n";
     return -2;
   }
+  const DeviceVersion& version = described.version;
   CKoXml doc("version='1.0' encoding='UTF-8'");
   if (const int built = BuildTemplateDocument(db, base_name, version, &doc); built != 0) {
     return built;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <new>
 
 #include "base/encoding.h"
 #include "base/read_file.h"
@@ -10,7 +11,6 @@
 #include "pardb/tree_index.h"
 
 using outside::CTextDb;
-using base::ReadWholeFile;
 
 namespace pardb {
 
@@ -65,8 +65,12 @@ int ParDatabase::Load(const std::string& file) {
   m_strLastError.clear();
 
   // One reading serves the check and both layouts.
-  std::string bytes;
-  if (!ReadWholeFile(file, &bytes, &m_strLastError)) return 1;
+  const base::FileContent content = CTextDb::ReadText(file);
+  if (!content) {
+    m_strLastError = content.Message();
+    return 1;
+  }
+  const std::string& bytes = content.bytes;
   int check = CTextDb::CheckText(file, bytes, &m_strLastError);
   if (check == -1) return 1;
   m_nFormatCode = check;
@@ -74,10 +78,14 @@ int ParDatabase::Load(const std::string& file) {
 
   // The older layout is tried first: a current-layout file fails against it
   // as soon as it uses a section or field the older one lacks.
+  // Running out of memory is no fault of the file (and the other layout
+  // would need as much): it goes to the program, which says so and ends.
   auto old = std::make_unique<CParTextDbOld>();
   bool old_fits = false;
   try {
     old_fits = old->LoadText(file, bytes) != 0;
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception&) {
     old_fits = false;
   }
@@ -92,6 +100,8 @@ int ParDatabase::Load(const std::string& file) {
         if (!m_pDb) m_nFormatCode = -1;
         return 1;
       }
+    } catch (const std::bad_alloc&) {
+      throw;
     } catch (const std::exception& e) {
       m_strLastError = file + ": " + e.what();
       std::cerr << "Error: " << m_strLastError << std::endl;

@@ -31,6 +31,9 @@ class ParDatabase {
   void Reset();
   // 0 on success, 1 when the file cannot be read or fits neither layout;
   // LastError() then gives "file:line: reason" (of the current-layout attempt).
+  // A file above outside::kMaxTextDbFileBytes, or one that shows in its first
+  // bytes that it is no text, is refused before it is read whole. Running out
+  // of memory throws std::bad_alloc: the program reports it and ends.
   int Load(const std::string& file);
   // Derives types, flags, references, events, string maps, version and trees.
   // False only when nothing is loaded.

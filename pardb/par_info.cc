@@ -1,11 +1,14 @@
 // par-info FILE: loads and post-processes a parameter file and prints a
 // summary; on failure prints the loader's "file:line: reason" and exits 1.
-// Exit 2 for a wrong command line.
+// Exit 2 for a wrong command line, 3 when memory runs out.
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/result.h"
+#include "outside/text_db.h"
 #include "pardb/par_database.h"
 #include "pardb/par_summary.h"
 
@@ -17,7 +20,9 @@ namespace {
 void PrintUsage(std::ostream& out, const std::string& name) {
   out << "usage: " << name << " FILE\n"
       << "Loads a parameter file (.par) as the converters do and prints a summary of it;\n"
-      << "a file that does not load is reported as file:line: reason.\n";
+      << "a file that does not load is reported as file:line: reason.\n"
+      << "A parameter file may have at most " << (outside::kMaxTextDbFileBytes >> 20)
+      << " MiB. Exit codes: 0 loaded, 1 not loaded, 2 wrong command line, 3 out of memory.\n";
 }
 
 }  // namespace
@@ -37,16 +42,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string& file = args[0];
-  ParDatabase db;
-  db.Reset();
-  if (db.Load(file) != 0) {
-    std::cerr << name << ": " << db.LastError() << '\n';
-    return 1;
+  try {
+    ParDatabase db;
+    db.Reset();
+    if (db.Load(file) != 0) {
+      std::cerr << name << ": " << db.LastError() << '\n';
+      return 1;
+    }
+    if (!db.PostLoad()) {
+      std::cerr << name << ": " << file << ": post load error\n";
+      return 1;
+    }
+    WriteParSummary(db, std::cout);
+    return 0;
+  } catch (const std::bad_alloc&) {
+    std::cerr << name << ": " << base::FormatProblem({file}, base::kOutOfMemory) << '\n';
+    return 3;
   }
-  if (!db.PostLoad()) {
-    std::cerr << name << ": " << file << ": post load error\n";
-    return 1;
-  }
-  WriteParSummary(db, std::cout);
-  return 0;
 }

@@ -2,8 +2,8 @@
 # Checks that the production code outside the *_posix.cc files would compile
 # for Windows: every such source is compiled (syntax only) with the mingw-w64
 # cross compiler, and none may include a POSIX-only header (mingw-w64 ships a
-# few, such as <unistd.h>, which would hide the dependency). Fails naming each
-# file that does not pass.
+# few, such as <unistd.h>, which would hide the dependency) or read errno.
+# Fails naming each file (and line) that does not pass.
 #
 # Not checked: *_posix.cc, tests (*_test.cc and the helpers only tests
 # compile), fuzz targets, ui/ (Qt), bench/ and testing/. Given files as
@@ -54,6 +54,19 @@ failed=0
 posix_header='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd|fcntl|dirent|dlfcn|poll|pwd|grp|termios|spawn|pthread|ifaddrs|netdb|syslog|(sys|arpa|netinet|net)/[a-z_]+)\.h>'
 if grep -HnE "$posix_header" "${files[@]}"; then
   echo "check-windows: POSIX headers belong in *_posix.cc files (above)"
+  failed=1
+fi
+
+# errno is how POSIX calls report a failure; portable code gets a platform
+# error as a value (std::error_code: code and text) from the *_posix.cc file
+# behind its seam, so that a Windows twin can fill the same value.
+errno_use='(^|[^A-Za-z0-9_])errno([^A-Za-z0-9_]|$)|#[[:space:]]*include[[:space:]]*<(cerrno|errno[.]h)>'
+if grep -HnE "$errno_use" "${files[@]}" |
+  awk -v use="$errno_use" '{
+    code = $0; sub(/^[^:]*:[0-9]+:/, "", code); sub(/\/\/.*/, "", code)
+    if (code ~ use) { print; found = 1 }
+  } END { exit !found }'; then
+  echo "check-windows: errno is read only in *_posix.cc files; pass the error on as a value (above)"
   failed=1
 fi
 

@@ -9,7 +9,7 @@ packages=(
   libpugixml-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxml2-utils iproute2 time strace
+  libxml2-utils iproute2 time strace srecord
   g++-mingw-w64-x86-64-posix
   help2man dpkg-dev file lintian desktop-file-utils man-db
 )

@@ -35,7 +35,12 @@ dialogs=(KLD58_Downloader par2zttW)
 
 # ---- The Debian package (system layout) ----------------------------------
 configure system
-cmake --build "$build" --target installables >/dev/null
+# Quiet when it builds; the compiler's words when it does not.
+if ! build_log=$(cmake --build "$build" --target installables 2>&1); then
+  printf '%s\n' "$build_log"
+  echo "test-install: the install build failed (above)" >&2
+  exit 1
+fi
 rm -f "$build"/drivetools_*.deb
 (cd "$build" && cpack -G DEB) >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log" >&2; exit 1; }
 deb=$(echo "$build"/drivetools_*.deb)

@@ -1,7 +1,6 @@
 #include "testing/files.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "base/read_file.h"
 
@@ -9,16 +8,7 @@ namespace testkit {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const fs::path& file, const std::string& content) {
-  if (file.has_parent_path()) fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
-}
-
-std::string ReadFile(const fs::path& file) {
-  std::string bytes, error;
-  base::ReadWholeFile(file.string(), &bytes, &error);
-  return bytes;
-}
+std::string ReadFile(const fs::path& file) { return base::ReadWholeFile(file.string()).bytes; }
 
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;

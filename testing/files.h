@@ -1,4 +1,4 @@
-// Writing files for a test and reading them back.
+// Reading back the files a test wrote (ScratchDir::Write writes them).
 #pragma once
 
 #include <filesystem>
@@ -7,9 +7,6 @@
 #include <vector>
 
 namespace testkit {
-
-// Writes `content` to `file`, creating its folders.
-void WriteFile(const std::filesystem::path& file, const std::string& content);
 
 // The whole content of `file`; "" when it cannot be read.
 std::string ReadFile(const std::filesystem::path& file);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 
@@ -69,7 +70,8 @@ ScratchDir::~ScratchDir() {
 
 std::string ScratchDir::Write(const std::string& relative, const std::string& content) const {
   const fs::path file = path_ / relative;
-  WriteFile(file, content);
+  if (file.has_parent_path()) fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
   return file.string();
 }
 

@@ -51,10 +51,8 @@ class QtPromptsTest : public ::testing::Test {
   void SetUp() override {
     testkit::EnsureQtApplication("outside_ui_test");
     root_ = scratch_ / "root";
-    inside_ = root_ / "Catalog" / "Drives" / "a.ztt";
-    testkit::WriteFile(inside_, "<devicetemplate/>");
-    outside_ = scratch_ / "outside.ztt";
-    testkit::WriteFile(outside_, "<devicetemplate/>");
+    inside_ = scratch_.Write("root/Catalog/Drives/a.ztt", "<devicetemplate/>");
+    outside_ = scratch_.Write("outside.ztt", "<devicetemplate/>");
     question_ = testkit::TemplateQuestion(root_.string());
   }
 

@@ -388,7 +388,7 @@ TEST_F(CatalogDialogTest, ViewMembersByName) {
   for (const auto& r : refused) {
     automation::CallResult result =
         catalog_.Call("GetCatalogListCtrl2", {r.parent, Variant(), r.ctrl_id});
-    EXPECT_EQ(result.status, CallStatus::TypeMismatch);
+    EXPECT_EQ(result.status, CallStatus::kTypeMismatch);
     EXPECT_EQ(result.description, r.error);
   }
 

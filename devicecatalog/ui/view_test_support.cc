@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
+#include "base/ignore_case.h"
 #include "testing/qt_application.h"
 
+#include "base/ignore_case.h"
 #include "testing/qt_application.h"
 
 namespace devicecatalog::testing {
@@ -14,7 +16,7 @@ namespace devicecatalog::testing {
 void EnsureApplication() { testkit::EnsureQtApplication("devicecatalog_ui_test"); }
 
 automation::DispId PopupHost::GetIdOfName(std::string_view name) const {
-  return automation::EqualsIgnoringCase(name, "ShowPopupMenu") ? 1 : automation::kUnknownDispId;
+  return base::EqualsIgnoreCase(name, "ShowPopupMenu") ? 1 : automation::kUnknownDispId;
 }
 
 automation::CallResult PopupHost::Invoke(automation::DispId, automation::CallKind,

@@ -17,12 +17,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/process_runner.h"
 #include "downloader/serial_port.h"
-#include "downloader/srecord_writer.h"
+#include "downloader/sim/srecord_writer.h"
 #include "downloader/status.h"
 #include "downloader/ui/kld58_downloader_dialog.h"
 #include "downloader/ui/path_edit.h"
-#include "base/process_runner.h"
+#include "testing/interactive_process.h"
 #include "testing/find_widget.h"
 #include "testing/programs.h"
 #include "testing/qt_application.h"
@@ -59,9 +60,7 @@ class DownloaderDialogTest : public ::testing::Test {
     dialog_->show();
   }
 
-  void TearDown() override {
-    dialog_.reset();
-  }
+  void TearDown() override { dialog_.reset(); }
 
   std::string Write(const std::string& name, const std::string& text) {
     return dir_.Write(name, text);
@@ -69,7 +68,7 @@ class DownloaderDialogTest : public ::testing::Test {
 
   std::string StartSimulator(std::vector<std::string> options) {
     options.insert(options.begin(), KLD58_SIM_PATH);
-    simulator_ = std::make_unique<base::Process>(options);
+    simulator_ = std::make_unique<testkit::InteractiveProcess>(options);
     return simulator_->FirstLine(10s);
   }
 
@@ -102,7 +101,7 @@ class DownloaderDialogTest : public ::testing::Test {
   DownloaderSettings settings_;
   testkit::ScriptedPrompts prompts_;
   std::unique_ptr<CKLD58_DownloaderDlg> dialog_;
-  std::unique_ptr<base::Process> simulator_;
+  std::unique_ptr<testkit::InteractiveProcess> simulator_;
   std::vector<std::pair<QString, QString>> shown_;
 };
 
@@ -176,11 +175,11 @@ TEST(DownloaderProgramTest, HelpPrintsTheKeysInsteadOfOpeningTheDialog) {
   for (const char* option : {"--help", "-h"}) {
     // No display at all: the help must not need one.
     base::ProcessOptions options;
-    options.environment = {{"QT_QPA_PLATFORM", std::nullopt}, {"DISPLAY", std::nullopt},
+    options.environment = {{"QT_QPA_PLATFORM", std::nullopt},
+                           {"DISPLAY", std::nullopt},
                            {"WAYLAND_DISPLAY", std::nullopt}};
     options.time_limit = 10s;
-    const base::ProcessResult result =
-        base::RunProcess({KLD58_DOWNLOADER_PATH, option}, options);
+    const base::ProcessResult result = base::RunProcess({KLD58_DOWNLOADER_PATH, option}, options);
     EXPECT_EQ(result.exit_code, 0) << option << result.err;
     EXPECT_EQ(result.out.rfind("Usage: KLD58_Downloader [ZTEx=... COM:n] [BR=rate] [ADP=n]\n", 0),
               0u)
@@ -389,6 +388,39 @@ TEST_F(DownloaderDialogTest, FailureAfterEraseNeedsNoReminder) {
   EXPECT_FALSE(dialog_->download_done());
   Find<QPushButton>("closeButton")->click();
   EXPECT_TRUE(prompts_.messages().empty());
+}
+
+// An attempt that a bad file refuses, after a download that went through, is
+// not shown beside the old "All done" and a full bar.
+TEST_F(DownloaderDialogTest, RefusedAttemptAfterADownloadClearsTheView) {
+  settings_.port = StartSimulator({});
+  Enter(settings_);
+  prompts_.AddOk(true);  // the power question
+  ClickDownload();
+  ASSERT_TRUE(WaitForStatus("All done"));
+  ASSERT_EQ(Find<QProgressBar>("progressBar")->value(), 100);
+  prompts_.ClearRecord();
+  Find<QLineEdit>("firmwareFileEdit")
+      ->setText(QString::fromStdString(Write("bad.sre", "S1060100123456FF\n")));
+  ClickDownload();
+  ASSERT_EQ(prompts_.messages().size(), 1u);
+  EXPECT_EQ(prompts_.messages()[0].text, "Error in Application file.");
+  EXPECT_EQ(Status(), "StandBy");
+  EXPECT_EQ(Find<QProgressBar>("progressBar")->value(), 0);
+  EXPECT_FALSE(Find<QLabel>("detailLabel")->isVisible());
+}
+
+// A failure of the drive says below its status what the drive answered.
+TEST_F(DownloaderDialogTest, DriveFailureShowsWhatTheDriveAnswered) {
+  settings_.port = StartSimulator({"--wrong-answer", "clear-offsets"});
+  Enter(settings_);
+  prompts_.AddOk(true);  // the power question
+  ClickDownload();
+  ASSERT_TRUE(WaitForStatus("Failed clearing FLASH offsets.")) << Status().toStdString();
+  QLabel* detail = Find<QLabel>("detailLabel");
+  EXPECT_TRUE(detail->isVisible());
+  EXPECT_EQ(detail->text(),
+            "the drive answered 0xAD in clear-offsets where 0x52 ('R') was expected");
 }
 
 // The reason of a failure is in the window, the bar is emptied, and the

@@ -8,19 +8,17 @@ namespace kld58 {
 
 namespace {
 
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
-
 void FillCombo(QComboBox* combo, const std::vector<std::string>& items) {
-  for (const std::string& item : items) combo->addItem(FromUtf8(item));
+  for (const std::string& item : items) combo->addItem(QString::fromStdString(item));
 }
 
 // Selects the item that reads `text`, else types `text` into the edit field.
 void SetComboText(QComboBox* combo, const std::string& text) {
-  const int index = combo->findText(FromUtf8(text), Qt::MatchExactly);
+  const int index = combo->findText(QString::fromStdString(text), Qt::MatchExactly);
   if (index >= 0)
     combo->setCurrentIndex(index);
   else
-    combo->setEditText(FromUtf8(text));
+    combo->setEditText(QString::fromStdString(text));
 }
 
 }  // namespace
@@ -32,7 +30,7 @@ class CKLD58_DownloaderDlg::Reporter : public LinkObserver {
  public:
   explicit Reporter(CKLD58_DownloaderDlg* dialog) : dialog_(dialog), bridge_(dialog) {}
 
-  void OnStatus(int code, const std::string& detail) override {
+  void OnStatus(StatusCode code, const std::string& detail) override {
     progress_.OnStatus(code);
     bridge_.PostAndWait([this, code, detail] {
       const bool ended = dialog_->form_.Status(code, detail);
@@ -50,7 +48,7 @@ class CKLD58_DownloaderDlg::Reporter : public LinkObserver {
   void OnStarted() override {
     Show([this] { dialog_->form_.Started(); });
   }
-  void OnStartRefused(int error) override {
+  void OnStartRefused(const std::error_code& error) override {
     bridge_.PostAndWait(
         [this, error] { dialog_->prompts_->Show(DownloaderForm::StartRefused(error)); });
   }
@@ -115,9 +113,9 @@ void CKLD58_DownloaderDlg::ShowFields(const DownloaderFields& fields) {
   SetComboText(ui_->portCombo, fields.port);
   SetComboText(ui_->baudCombo, fields.baud);
   SetComboText(ui_->adapterCombo, fields.adapter);
-  ui_->bootFileEdit->setText(FromUtf8(fields.boot_file));
-  ui_->loaderFileEdit->setText(FromUtf8(fields.loader_file));
-  ui_->firmwareFileEdit->setText(FromUtf8(fields.firmware_file));
+  ui_->bootFileEdit->setText(QString::fromStdString(fields.boot_file));
+  ui_->loaderFileEdit->setText(QString::fromStdString(fields.loader_file));
+  ui_->firmwareFileEdit->setText(QString::fromStdString(fields.firmware_file));
 }
 
 DownloaderFields CKLD58_DownloaderDlg::ReadFields() const {
@@ -135,13 +133,13 @@ void CKLD58_DownloaderDlg::ShowView() {
   const DownloaderView& view = form_.view();
   if (view.status_updates != shown_status_updates_) {
     shown_status_updates_ = view.status_updates;
-    ui_->statusLabel->setText(FromUtf8(view.status));
+    ui_->statusLabel->setText(QString::fromStdString(view.status));
     emit statusChanged(ui_->statusLabel->text());
   }
-  ui_->detailLabel->setText(FromUtf8(view.status_detail));
+  ui_->detailLabel->setText(QString::fromStdString(view.status_detail));
   ui_->detailLabel->setVisible(!view.status_detail.empty());
   ui_->progressBar->setValue(view.progress);
-  ui_->downloadButton->setText(FromUtf8(view.button));
+  ui_->downloadButton->setText(QString::fromStdString(view.button));
   ui_->closeButton->setEnabled(view.close_enabled);
 }
 
@@ -160,6 +158,8 @@ void CKLD58_DownloaderDlg::OnDownloadClicked() {
     session_->Abort();
     return;
   }
+  form_.NewAttempt();
+  ShowView();
   DownloaderSettings settings;
   base::Message refusal;
   if (!form_.Read(ReadFields(), &settings, &refusal)) {
@@ -184,7 +184,7 @@ void CKLD58_DownloaderDlg::OnBrowse(DownloaderFile file) {
   const std::optional<std::string> path = prompts_->AskOpenFile(DownloaderForm::FileQuestion(file));
   if (!path) return;
   QLineEdit* const edits[] = {ui_->bootFileEdit, ui_->loaderFileEdit, ui_->firmwareFileEdit};
-  edits[static_cast<int>(file)]->setText(FromUtf8(*path));
+  edits[static_cast<int>(file)]->setText(QString::fromStdString(*path));
 }
 
 }  // namespace kld58

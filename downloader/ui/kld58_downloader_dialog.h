@@ -10,10 +10,10 @@
 #include <QDialog>
 #include <memory>
 
+#include "base/prompts.h"
 #include "downloader/download_session.h"
 #include "downloader/downloader_form.h"
 #include "downloader/downloader_settings.h"
-#include "base/prompts.h"
 
 namespace Ui {
 class KLD58_DownloaderDlg;

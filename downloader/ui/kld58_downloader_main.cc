@@ -6,10 +6,10 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "base/command_line.h"
 #include "downloader/downloader_settings.h"
 #include "downloader/port_list.h"
 #include "downloader/ui/kld58_downloader_dialog.h"
-#include "base/command_line.h"
 
 int main(int argc, char** argv) {
   const std::string program = base::ProgramName(argc > 0 ? argv[0] : "");

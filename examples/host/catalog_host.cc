@@ -37,10 +37,10 @@ std::string Attribute(const automation::Node& node, const char* name) {
 }
 
 int PrintDevices(const std::string& root, const std::string& dir) {
-  std::string error;
-  automation::DispatchPtr catalog = automation::CreateObject(Library(root, "DeviceCatalog"),
-                                                             devicecatalog::kCatalogProgId, &error);
-  if (!catalog) return Fail(1, error);
+  automation::CreatedObject created =
+      automation::CreateObject(Library(root, "DeviceCatalog"), devicecatalog::kCatalogProgId);
+  if (!created) return Fail(1, created.Message());
+  automation::DispatchPtr catalog = created.object;
 
   // By name, as a scripting host would.
   catalog->Call("SetBehaviour", {std::int32_t{devicecatalog::CAT_NOWAITDLG}});
@@ -55,7 +55,7 @@ int PrintDevices(const std::string& root, const std::string& dir) {
   auto typed = std::dynamic_pointer_cast<devicecatalog::ICatalogInterface>(catalog);
   if (!typed) return Fail(1, "the catalog object has no ICatalogInterface");
   devicecatalog::LoadReport report = typed->LastLoad();
-  if (report.outcome == devicecatalog::LoadReport::Outcome::Failed) {
+  if (report.outcome == devicecatalog::LoadReport::Outcome::kFailed) {
     return Fail(1, "the catalog in '" + dir + "' could not be built, see " + report.log_path);
   }
   std::cerr << "catalog-host: " << report.devices << " devices, " << report.versions
@@ -72,10 +72,10 @@ int PrintDevices(const std::string& root, const std::string& dir) {
 // The address tool's methods open dialogs; Init is the one a host calls
 // without a window.
 int CheckNodeAddr(const std::string& root) {
-  std::string error;
-  automation::DispatchPtr tool =
-      automation::CreateObject(Library(root, "NodeAddr"), nodeaddr::kNodeAddrProgId, &error);
-  if (!tool) return Fail(1, error);
+  automation::CreatedObject created =
+      automation::CreateObject(Library(root, "NodeAddr"), nodeaddr::kNodeAddrProgId);
+  if (!created) return Fail(1, created.Message());
+  automation::DispatchPtr tool = created.object;
   automation::CallResult init = tool->Call("Init", {automation::DispatchPtr()});
   const std::int32_t* answer = init.value.Get<std::int32_t>();
   if (!answer) return Fail(1, "Init: " + init.description);

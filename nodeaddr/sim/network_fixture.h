@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "base/process_runner.h"
 #include "nodeaddr/sim/test_network_posix.h"
+#include "testing/interactive_process.h"
 
 namespace nodeaddr::testnet {
 
@@ -26,8 +26,8 @@ class NetworkFixture : public ::testing::Test {
   // ready to answer; its devices count up from <net>.100 with gateway <net>.1
   // unless `args` say otherwise. It prints the line "request" for every
   // request it sees.
-  static std::unique_ptr<base::Process> Simulator(const DeviceNetwork& net,
-                                                  std::vector<std::string> args);
+  static std::unique_ptr<testkit::InteractiveProcess> Simulator(const DeviceNetwork& net,
+                                                     std::vector<std::string> args);
 
   static inline std::string why_;
   static inline DeviceNetwork* first_ = nullptr;

@@ -195,10 +195,10 @@ TEST_F(DialogTest, NoAdapter) {
 // The shared library by ProgID, as a host loads it: its dialogs are modal,
 // so a timer plays the user.
 TEST_F(DialogTest, SharedLibraryShowsTheDialogs) {
-  std::string error;
-  automation::DispatchPtr object =
-      automation::CreateObject(NODEADDR_LIBRARY, kNodeAddrProgId, &error);
-  ASSERT_TRUE(object) << error;
+  const automation::CreatedObject created =
+      automation::CreateObject(NODEADDR_LIBRARY, kNodeAddrProgId);
+  ASSERT_TRUE(created) << created.Message();
+  const automation::DispatchPtr& object = created.object;
   auto* typed = dynamic_cast<INodeAddrIntf*>(object.get());
   ASSERT_TRUE(typed);
 

@@ -9,7 +9,7 @@
 namespace kld58 {
 
 // One record line without its line feed: kind '0'..'9' ('1', '2', '3' carry
-// 2, 3 or 4 address bytes; '0', '5', '9' use 2; '8' 3; '7' 4), the count,
+// 2, 3 or 4 address bytes; '0', '5', '9' use 2; '6', '8' 3; '7' 4), the count,
 // the address, the data and the ones' complement checksum, in upper case.
 std::string FormatSRecord(char kind, std::uint32_t address, const std::vector<std::uint8_t>& data);
 

@@ -1,4 +1,4 @@
-#include "downloader/srecord_writer.h"
+#include "downloader/sim/srecord_writer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +10,7 @@ namespace {
 int AddressBytes(char kind) {
   switch (kind) {
     case '2':
+    case '6':
     case '8':
       return 3;
     case '3':

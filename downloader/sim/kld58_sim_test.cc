@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "downloader/sim_options.h"
-#include "base/process_runner.h"
+#include "downloader/sim/sim_options.h"
+#include "testing/interactive_process.h"
 
 namespace kld58 {
 namespace {
@@ -28,35 +28,35 @@ TEST(SimOptionsTest, FaultSpecifications) {
     const char* error;
   };
   const Case cases[] = {
-      {K::Silent, "sync", true, ProtocolState::Sync, 0, ""},
-      {K::LateAnswer, "erase", true, ProtocolState::Erase, 8000, ""},
-      {K::LateAnswer, "erase:3000", true, ProtocolState::Erase, 3000, ""},
-      {K::DropLine, "application-record:5", true, ProtocolState::ApplicationRecord, 5, ""},
-      {K::DropLine, "boot-data", true, ProtocolState::BootData, 1, ""},
-      {K::Silent,
+      {K::kSilent, "sync", true, ProtocolState::kSync, 0, ""},
+      {K::kLateAnswer, "erase", true, ProtocolState::kErase, 8000, ""},
+      {K::kLateAnswer, "erase:3000", true, ProtocolState::kErase, 3000, ""},
+      {K::kDropLine, "application-record:5", true, ProtocolState::kApplicationRecord, 5, ""},
+      {K::kDropLine, "boot-data", true, ProtocolState::kBootData, 1, ""},
+      {K::kSilent,
        "nowhere",
        false,
        {},
        0,
        "'nowhere' is not a state (sync, boot-data, boot-end, loader-record, loader-start, "
        "clear-offsets, erase, application-record, verify)"},
-      {K::Silent,
+      {K::kSilent,
        "idle",
        false,
        {},
        0,
        "'idle' is not a state (sync, boot-data, boot-end, loader-record, loader-start, "
        "clear-offsets, erase, application-record, verify)"},
-      {K::WrongAnswer, "verify:2", false, {}, 0, "'verify:2' takes no number"},
-      {K::LateAnswer, "erase:", false, {}, 0, "'' in 'erase:' is not a positive whole number"},
-      {K::LateAnswer,
+      {K::kWrongAnswer, "verify:2", false, {}, 0, "'verify:2' takes no number"},
+      {K::kLateAnswer, "erase:", false, {}, 0, "'' in 'erase:' is not a positive whole number"},
+      {K::kLateAnswer,
        "erase:1x",
        false,
        {},
        0,
        "'1x' in 'erase:1x' is not a positive whole number"},
-      {K::DropLine, "sync:0", false, {}, 0, "'0' in 'sync:0' is not a positive whole number"},
-      {K::DropLine,
+      {K::kDropLine, "sync:0", false, {}, 0, "'0' in 'sync:0' is not a positive whole number"},
+      {K::kDropLine,
        "sync:99999999999",
        false,
        {},
@@ -66,15 +66,15 @@ TEST(SimOptionsTest, FaultSpecifications) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     DriveFault fault;
-    std::string error;
-    ASSERT_EQ(ParseDriveFault(c.kind, c.text, &fault, &error), c.ok);
-    EXPECT_EQ(error, c.error);
+    const base::Result parsed = ParseDriveFault(c.kind, c.text, &fault);
+    ASSERT_EQ(parsed.ok, c.ok);
+    EXPECT_EQ(parsed.Message(), c.error);
     if (!c.ok) continue;
     EXPECT_EQ(fault.kind, c.kind);
     EXPECT_EQ(fault.state, c.state);
-    if (c.kind == K::LateAnswer) {
+    if (c.kind == K::kLateAnswer) {
       EXPECT_EQ(fault.late_ms, c.number);
-    } else if (c.kind == K::DropLine) {
+    } else if (c.kind == K::kDropLine) {
       EXPECT_EQ(fault.nth, c.number);
     }
   }
@@ -111,7 +111,7 @@ int Sync(int fd) {
 }
 
 TEST(SimProgramTest, ReopenedPortMeetsAPowerCycledDrive) {
-  base::Process sim(Sim({}));
+  testkit::InteractiveProcess sim(Sim({}));
   const std::string device = sim.FirstLine(5s);
   ASSERT_FALSE(device.empty());
   int fd = OpenRaw(device);
@@ -139,7 +139,7 @@ TEST(SimProgramTest, ReopenedPortMeetsAPowerCycledDrive) {
 }
 
 TEST(SimProgramTest, DroppedLineHangsUpAndEndsTheSimulator) {
-  base::Process sim(Sim({"--drop-in", "sync"}));
+  testkit::InteractiveProcess sim(Sim({"--drop-in", "sync"}));
   const std::string device = sim.FirstLine(5s);
   const int fd = OpenRaw(device);
   ASSERT_GE(fd, 0);
@@ -169,7 +169,7 @@ TEST(SimProgramTest, BadOptionsExitWithTwo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
-    base::Process sim(Sim(c.args));
+    testkit::InteractiveProcess sim(Sim(c.args));
     const base::ProcessResult run = sim.Wait(5s);
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.err, c.error);

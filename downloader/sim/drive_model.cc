@@ -1,4 +1,4 @@
-#include "downloader/drive_model.h"
+#include "downloader/sim/drive_model.h"
 
 #include <cstdio>
 
@@ -41,22 +41,22 @@ std::vector<DriveReply> DriveModel::OnBytes(const std::uint8_t* data, std::size_
 
 void DriveModel::Fail(const std::string& what) {
   if (error_.empty()) error_ = what;
-  phase_ = ProtocolState::Idle;
+  phase_ = ProtocolState::kIdle;
   packet_.clear();
 }
 
 const DriveFault* DriveModel::FaultFor(ProtocolState state) const {
   for (const DriveFault& fault : options_.faults)
-    if (fault.state == state && fault.kind != DriveFault::Kind::DropLine) return &fault;
+    if (fault.state == state && fault.kind != DriveFault::Kind::kDropLine) return &fault;
   return nullptr;
 }
 
 bool DriveModel::DropsLine(ProtocolState state, std::vector<DriveReply>* replies) {
   const int count = ++commands_[static_cast<int>(state)];
   for (const DriveFault& fault : options_.faults) {
-    if (fault.state == state && fault.kind == DriveFault::Kind::DropLine && fault.nth == count) {
+    if (fault.state == state && fault.kind == DriveFault::Kind::kDropLine && fault.nth == count) {
       hung_up_ = true;
-      phase_ = ProtocolState::Idle;
+      phase_ = ProtocolState::kIdle;
       replies->push_back(DriveReply{{}, 0, true});
       return true;
     }
@@ -70,15 +70,15 @@ void DriveModel::Answer(ProtocolState state, std::uint8_t right, std::vector<Dri
   DriveReply reply{{right}, 0, false};
   if (fault != nullptr) {
     switch (fault->kind) {
-      case DriveFault::Kind::Silent:
+      case DriveFault::Kind::kSilent:
         return;
-      case DriveFault::Kind::WrongAnswer:
+      case DriveFault::Kind::kWrongAnswer:
         reply.bytes[0] = static_cast<std::uint8_t>(~right);
         break;
-      case DriveFault::Kind::LateAnswer:
+      case DriveFault::Kind::kLateAnswer:
         reply.delay_ms = fault->late_ms;
         break;
-      case DriveFault::Kind::DropLine:
+      case DriveFault::Kind::kDropLine:
         break;
     }
   }
@@ -87,25 +87,25 @@ void DriveModel::Answer(ProtocolState state, std::uint8_t right, std::vector<Dri
 
 void DriveModel::TakeByte(std::uint8_t byte, std::vector<DriveReply>* replies) {
   switch (phase_) {
-    case ProtocolState::Idle:
+    case ProtocolState::kIdle:
       // A new download after a finished one: the user power-cycled the drive
       // as the prompt asks, so its boot code waits for the sync byte again.
       // A drive that failed a check stays silent until it is power-cycled.
       if (!finished_ || byte != kSyncByte) return;
       PowerCycle();
       [[fallthrough]];
-    case ProtocolState::Sync:
+    case ProtocolState::kSync:
       if (byte != kSyncByte) return;  // the boot code ignores noise before the sync byte
       started_ = true;
-      phase_ = ProtocolState::BootData;
-      Answer(ProtocolState::Sync, kSyncAnswer, replies);
+      phase_ = ProtocolState::kBootData;
+      Answer(ProtocolState::kSync, kSyncAnswer, replies);
       return;
-    case ProtocolState::BootData:
-      if (DropsLine(ProtocolState::BootData, replies)) return;
+    case ProtocolState::kBootData:
+      if (DropsLine(ProtocolState::kBootData, replies)) return;
       boot_image_[boot_received_++] = byte;
-      if (boot_received_ == boot_image_.size()) phase_ = ProtocolState::BootEnd;
+      if (boot_received_ == boot_image_.size()) phase_ = ProtocolState::kBootEnd;
       return;
-    case ProtocolState::BootEnd:
+    case ProtocolState::kBootEnd:
       if (byte != kBootEndByte) return Fail("boot end byte " + Hex(byte) + ", expected 0x00");
       if (options_.expected_boot) {
         for (std::size_t i = 0; i < boot_image_.size(); ++i) {
@@ -119,49 +119,49 @@ void DriveModel::TakeByte(std::uint8_t byte, std::vector<DriveReply>* replies) {
           }
         }
       }
-      phase_ = ProtocolState::LoaderRecord;
-      Answer(ProtocolState::BootEnd, kBootEndAnswer, replies);
+      phase_ = ProtocolState::kLoaderRecord;
+      Answer(ProtocolState::kBootEnd, kBootEndAnswer, replies);
       return;
-    case ProtocolState::LoaderRecord:
+    case ProtocolState::kLoaderRecord:
       if (!packet_.empty()) return TakePacketByte(byte, replies);
       if (byte == kLoaderOpcode) {
         packet_.push_back(byte);
       } else if (byte == kStartLoaderByte) {
-        phase_ = ProtocolState::ClearOffsets;
-        Answer(ProtocolState::LoaderStart, kStartLoaderAnswer, replies);
+        phase_ = ProtocolState::kClearOffsets;
+        Answer(ProtocolState::kLoaderStart, kStartLoaderAnswer, replies);
       } else {
         Fail("byte " + Hex(byte) + " where a loader record or the start-loader byte belongs");
       }
       return;
-    case ProtocolState::LoaderStart:  // not a phase of its own: the drive answers at once
-    case ProtocolState::ClearOffsets:
+    case ProtocolState::kLoaderStart:  // not a phase of its own: the drive answers at once
+    case ProtocolState::kClearOffsets:
       if (byte != kClearOffsetsByte)
         return Fail("byte " + Hex(byte) + " where the clear-offsets command belongs");
-      phase_ = ProtocolState::Erase;
-      Answer(ProtocolState::ClearOffsets, kClearOffsetsByte, replies);
+      phase_ = ProtocolState::kErase;
+      Answer(ProtocolState::kClearOffsets, kClearOffsetsByte, replies);
       return;
-    case ProtocolState::Erase:
+    case ProtocolState::kErase:
       if (byte != kEraseByte) return Fail("byte " + Hex(byte) + " where the erase command belongs");
-      phase_ = ProtocolState::ApplicationRecord;
-      Answer(ProtocolState::Erase, kEraseByte, replies);
+      phase_ = ProtocolState::kApplicationRecord;
+      Answer(ProtocolState::kErase, kEraseByte, replies);
       return;
-    case ProtocolState::ApplicationRecord:
+    case ProtocolState::kApplicationRecord:
       if (!packet_.empty()) return TakePacketByte(byte, replies);
       if (byte == kApplicationOpcode) {
         packet_.push_back(byte);
       } else if (byte == kVerifyByte) {
-        phase_ = ProtocolState::Verify;
+        phase_ = ProtocolState::kVerify;
       } else {
         Fail("byte " + Hex(byte) + " where an application record or the verify command belongs");
       }
       return;
-    case ProtocolState::Verify:
+    case ProtocolState::kVerify:
       if (byte != flash_check_)
         Fail("verify command carries flash check " + Hex(byte) + ", the drive computed " +
              Hex(flash_check_));
       finished_ = error_.empty();
-      phase_ = ProtocolState::Idle;
-      Answer(ProtocolState::Verify, flash_check_, replies);
+      phase_ = ProtocolState::kIdle;
+      Answer(ProtocolState::kVerify, flash_check_, replies);
       return;
   }
 }
@@ -193,11 +193,11 @@ void DriveModel::TakePacketByte(std::uint8_t byte, std::vector<DriveReply>* repl
   packet_.clear();
   if (loader) {
     loader_records_.push_back(std::move(record));
-    Answer(ProtocolState::LoaderRecord, kRecordAnswer, replies);
+    Answer(ProtocolState::kLoaderRecord, kRecordAnswer, replies);
   } else {
     for (std::uint8_t data_byte : record.data) flash_check_ ^= data_byte;
     application_records_.push_back(std::move(record));
-    Answer(ProtocolState::ApplicationRecord, kRecordAnswer, replies);
+    Answer(ProtocolState::kApplicationRecord, kRecordAnswer, replies);
   }
 }
 

@@ -1,9 +1,9 @@
-#include "downloader/drive_model.h"
+#include "downloader/sim/drive_model.h"
 
 #include <gtest/gtest.h>
 
-#include "downloader/loopback_test_link.h"
-#include "downloader/srecord_writer.h"
+#include "downloader/sim/loopback_test_link.h"
+#include "downloader/sim/srecord_writer.h"
 
 namespace kld58 {
 namespace {
@@ -66,7 +66,7 @@ TEST(DriveModelTest, AnswersTheSameHoweverTheBytesArrive) {
   EXPECT_EQ(Answers(trailing.OnBytes(with_trailing.data(), with_trailing.size())), expected);
   const Bytes again = {0x00};
   EXPECT_EQ(Answers(trailing.OnBytes(again.data(), 1)), Bytes{0xC5});
-  EXPECT_EQ(trailing.phase(), ProtocolState::BootData);
+  EXPECT_EQ(trailing.phase(), ProtocolState::kBootData);
   EXPECT_TRUE(trailing.application_records().empty());
 }
 
@@ -105,7 +105,7 @@ TEST(DriveModelTest, BadBytesAreFoundAndSilenceTheDrive) {
     EXPECT_FALSE(drive.finished());
     if (c.offset != stream.size() - 1) {
       EXPECT_LT(answers.size(), 10u);  // silent from the bad byte on
-      EXPECT_EQ(drive.phase(), ProtocolState::Idle);
+      EXPECT_EQ(drive.phase(), ProtocolState::kIdle);
     }
   }
 }
@@ -135,10 +135,10 @@ TEST(DriveModelTest, FaultsChangeOnlyTheChosenState) {
     std::vector<DriveReply> expected;  // the replies that differ from a good drive's, in place
   };
   const std::vector<Case> cases = {
-      {"silent in sync", {K::Silent, S::Sync}, {}},
-      {"wrong end-of-boot answer", {K::WrongAnswer, S::BootEnd}, {{{0xDE}, 0, false}}},
-      {"late erase answer", {K::LateAnswer, S::Erase, 3000}, {{{'P'}, 3000, false}}},
-      {"drop on the second loader record", {K::DropLine, S::LoaderRecord, 0, 2}, {{{}, 0, true}}},
+      {"silent in sync", {K::kSilent, S::kSync}, {}},
+      {"wrong end-of-boot answer", {K::kWrongAnswer, S::kBootEnd}, {{{0xDE}, 0, false}}},
+      {"late erase answer", {K::kLateAnswer, S::kErase, 3000}, {{{'P'}, 3000, false}}},
+      {"drop on the second loader record", {K::kDropLine, S::kLoaderRecord, 0, 2}, {{{}, 0, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,9 +149,9 @@ TEST(DriveModelTest, FaultsChangeOnlyTheChosenState) {
     std::vector<DriveReply> differing;
     for (std::size_t i = 0; i < replies.size(); ++i)
       if (i >= normal.size() || !(replies[i] == normal[i])) differing.push_back(replies[i]);
-    if (c.fault.kind == K::Silent) {
+    if (c.fault.kind == K::kSilent) {
       EXPECT_EQ(replies.size() + 1, normal.size());
-    } else if (c.fault.kind == K::DropLine) {
+    } else if (c.fault.kind == K::kDropLine) {
       ASSERT_FALSE(differing.empty());
       EXPECT_EQ(differing.front(), c.expected.front());
       EXPECT_TRUE(faulty.hung_up());
@@ -164,12 +164,13 @@ TEST(DriveModelTest, FaultsChangeOnlyTheChosenState) {
 
 TEST(DriveModelTest, PowerCycleForgetsTheDownload) {
   const Bytes stream = DownloadStream();
-  DriveModel drive(DriveOptions{{{DriveFault::Kind::Silent, ProtocolState::Verify}}, std::nullopt});
+  DriveModel drive(
+      DriveOptions{{{DriveFault::Kind::kSilent, ProtocolState::kVerify}}, std::nullopt});
   drive.OnBytes(stream.data(), 500);
   EXPECT_TRUE(drive.started());
   drive.PowerCycle();
   EXPECT_FALSE(drive.started());
-  EXPECT_EQ(drive.phase(), ProtocolState::Sync);
+  EXPECT_EQ(drive.phase(), ProtocolState::kSync);
   const Bytes answers = Answers(drive.OnBytes(stream.data(), stream.size()));
   EXPECT_EQ(answers.size(), 9u);  // the fault is kept: no verify answer
   EXPECT_TRUE(drive.finished());

@@ -1,4 +1,4 @@
-#include "downloader/pty_drive.h"
+#include "downloader/sim/pty_drive.h"
 
 #include <thread>
 
@@ -11,8 +11,7 @@ struct PtyDrive::Thread {
 // Closes are not followed: a test reads the model after the downloader has
 // closed the port, so the drive must not be power-cycled by it.
 PtyDrive::PtyDrive(DriveOptions options) : simulator_(line_, std::move(options), {}) {
-  std::string error;
-  if (!line_.OpenPseudoTerminal(0, false, &error) || !stop_.Open()) return;
+  if (!line_.OpenPseudoTerminal(0, false).ok || !stop_.Open()) return;
   device_ = line_.path();
   thread_ = std::make_unique<Thread>();
   thread_->thread = std::thread([this] { simulator_.Run(&stop_); });

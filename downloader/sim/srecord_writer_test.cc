@@ -1,4 +1,4 @@
-#include "downloader/srecord_writer.h"
+#include "downloader/sim/srecord_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(SRecordWriterTest, FileReadsBackAsTheSameData) {
     back.insert(back.end(), reader.data(), reader.data() + n);
     expected_address += static_cast<std::uint32_t>(n);
   }
-  EXPECT_EQ(n, 0) << reader.error();
+  EXPECT_EQ(n, 0) << reader.problem().Message();
   EXPECT_EQ(back, data);
 }
 

@@ -8,19 +8,23 @@
 #include <cerrno>
 #include <cstring>
 
-#include "downloader/drive_line.h"
 #include "downloader/serial_port_posix.h"
+#include "downloader/sim/drive_line.h"
 
 namespace kld58 {
 
 namespace {
 
-bool MakeRaw(int fd, int baud, std::string* error) {
+// What failed, with the system's reason; `file` is the device when known.
+base::Result Failure(const std::string& file, const std::string& what) {
+  base::Result result;
+  result.Fail({file}, what + std::strerror(errno));
+  return result;
+}
+
+base::Result MakeRaw(int fd, int baud) {
   termios settings{};
-  if (::tcgetattr(fd, &settings) != 0) {
-    *error = std::string("cannot read the line settings: ") + std::strerror(errno);
-    return false;
-  }
+  if (::tcgetattr(fd, &settings) != 0) return Failure({}, "cannot read the line settings: ");
   ::cfmakeraw(&settings);
   settings.c_cflag |= CLOCAL | CREAD;
   speed_t speed = B0;
@@ -28,11 +32,8 @@ bool MakeRaw(int fd, int baud, std::string* error) {
     ::cfsetispeed(&settings, speed);
     ::cfsetospeed(&settings, speed);
   }
-  if (::tcsetattr(fd, TCSANOW, &settings) != 0) {
-    *error = std::string("cannot set the line raw: ") + std::strerror(errno);
-    return false;
-  }
-  return true;
+  if (::tcsetattr(fd, TCSANOW, &settings) != 0) return Failure({}, "cannot set the line raw: ");
+  return {true, {}, {}};
 }
 
 }  // namespace
@@ -42,42 +43,31 @@ DriveLine::~DriveLine() {
     if (fd >= 0) ::close(fd);
 }
 
-bool DriveLine::OpenPseudoTerminal(int baud, bool watch_closes, std::string* error) {
+base::Result DriveLine::OpenPseudoTerminal(int baud, bool watch_closes) {
   fd_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0 || ::grantpt(fd_) != 0 || ::unlockpt(fd_) != 0) {
-    *error = std::string("cannot make a pseudo-terminal: ") + std::strerror(errno);
-    return false;
-  }
+  if (fd_ < 0 || ::grantpt(fd_) != 0 || ::unlockpt(fd_) != 0)
+    return Failure({}, "cannot make a pseudo-terminal: ");
   const char* name = ::ptsname(fd_);
-  if (name == nullptr) {
-    *error = std::string("cannot name the pseudo-terminal: ") + std::strerror(errno);
-    return false;
-  }
+  if (name == nullptr) return Failure({}, "cannot name the pseudo-terminal: ");
   path_ = name;
   own_terminal_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (own_terminal_ < 0) {
-    *error = path_ + ": " + std::strerror(errno);
-    return false;
-  }
-  if (!MakeRaw(own_terminal_, baud, error)) return false;
-  if (!watch_closes) return true;
+  if (own_terminal_ < 0) return Failure(path_, "");
+  if (base::Result raw = MakeRaw(own_terminal_, baud); !raw.ok) return raw;
+  if (!watch_closes) return {true, {}, {}};
   watch_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   if (watch_ >= 0 &&
       ::inotify_add_watch(watch_, name, IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
     ::close(watch_);
     watch_ = -1;  // then a power cycle comes only with a new sync byte after a download
   }
-  return true;
+  return {true, {}, {}};
 }
 
-bool DriveLine::OpenDevice(const std::string& path, int baud, std::string* error) {
+base::Result DriveLine::OpenDevice(const std::string& path, int baud) {
   path_ = path;
   fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) {
-    *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  return MakeRaw(fd_, baud, error);
+  if (fd_ < 0) return Failure(path, "");
+  return MakeRaw(fd_, baud);
 }
 
 long DriveLine::Read(std::uint8_t* data, std::size_t size) {

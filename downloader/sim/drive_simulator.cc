@@ -1,7 +1,6 @@
-#include "downloader/drive_simulator.h"
+#include "downloader/sim/drive_simulator.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,7 +18,7 @@ int DriveSimulator::Run(WakeUp* stop) {
     const Clock::time_point now = Clock::now();
     SendDue(now);
     if (line_dropped_) return ExitCode();
-    if (options_.once && model_.phase() == ProtocolState::Idle && model_.started() &&
+    if (options_.once && model_.phase() == ProtocolState::kIdle && model_.started() &&
         due_.empty()) {
       // One download is over for the drive, but the downloader may still be
       // waiting out its countdown: end when it closes the port. A given
@@ -37,10 +36,11 @@ int DriveSimulator::Run(WakeUp* stop) {
     Watch watches[3] = {{line_.handle(), true},
                         {line_.close_watch(), true},
                         {stop ? stop->handle() : kNoHandle, true}};
-    const WaitResult result = WaitForEvents(watches, wake);
-    if (result == WaitResult::Interrupted) continue;
-    if (result == WaitResult::Failed) {
-      std::fprintf(stderr, "kld58-sim: wait failed: %s\n", std::strerror(errno));
+    std::error_code failure;
+    const WaitResult result = WaitForEvents(watches, wake, &failure);
+    if (result == WaitResult::kInterrupted) continue;
+    if (result == WaitResult::kFailed) {
+      std::fprintf(stderr, "kld58-sim: wait failed: %s\n", failure.message().c_str());
       return 2;
     }
     if (watches[2].readable) return ExitCode();

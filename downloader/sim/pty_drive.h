@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "downloader/drive_line.h"
-#include "downloader/drive_model.h"
-#include "downloader/drive_simulator.h"
 #include "downloader/event_loop.h"
+#include "downloader/sim/drive_line.h"
+#include "downloader/sim/drive_model.h"
+#include "downloader/sim/drive_simulator.h"
 
 namespace kld58 {
 

@@ -28,13 +28,13 @@ namespace kld58 {
 
 struct DriveFault {
   enum class Kind {
-    Silent,       // never answers in `state`
-    WrongAnswer,  // answers the bitwise inverse of the right byte
-    LateAnswer,   // answers after `late_ms`
-    DropLine,     // hangs up on the `nth` command of `state` instead of answering
+    kSilent,       // never answers in `state`
+    kWrongAnswer,  // answers the bitwise inverse of the right byte
+    kLateAnswer,   // answers after `late_ms`
+    kDropLine,     // hangs up on the `nth` command of `state` instead of answering
   };
-  Kind kind = Kind::Silent;
-  ProtocolState state = ProtocolState::Sync;
+  Kind kind = Kind::kSilent;
+  ProtocolState state = ProtocolState::kSync;
   int late_ms = 8000;
   int nth = 1;
 };
@@ -101,7 +101,7 @@ class DriveModel {
   const DriveFault* FaultFor(ProtocolState state) const;
 
   DriveOptions options_;
-  ProtocolState phase_ = ProtocolState::Sync;
+  ProtocolState phase_ = ProtocolState::kSync;
   bool started_ = false;
   bool finished_ = false;
   bool hung_up_ = false;

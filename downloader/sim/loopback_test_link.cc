@@ -1,11 +1,11 @@
-#include "downloader/loopback_test_link.h"
+#include "downloader/sim/loopback_test_link.h"
 
 namespace kld58 {
 
 void LoopbackTestLink::Carry(const Actions& actions) {
   for (const Action& action : actions) {
     switch (action.kind) {
-      case Action::Kind::Send: {
+      case Action::Kind::kSend: {
         run_.writes.push_back(action.bytes);
         if (refuse_from_ > 0 && static_cast<int>(run_.writes.size()) >= refuse_from_) {
           Carry(protocol_.OnLinkError());
@@ -17,28 +17,29 @@ void LoopbackTestLink::Carry(const Actions& actions) {
         ++writes_in_flight_;
         break;
       }
-      case Action::Kind::RequestReply:
-      case Action::Kind::CancelReply:
-      case Action::Kind::Purge:
+      case Action::Kind::kRequestReply:
+      case Action::Kind::kCancelReply:
+      case Action::Kind::kPurge:
         // Answers are handed over the moment they arrive, so the protocol
         // holds the whole receive queue and purges it itself.
         break;
-      case Action::Kind::SetReload:
+      case Action::Kind::kSetReload:
         reload_ = countdown_ = action.value;
         run_.reloads.push_back(action.value);
         break;
-      case Action::Kind::RestartCountdown:
+      case Action::Kind::kRestartCountdown:
         countdown_ = reload_;
         break;
-      case Action::Kind::Wait:
+      case Action::Kind::kWait:
         run_.waits_ms.push_back(action.value);
         now_ms_ += action.value;
         break;
-      case Action::Kind::Report:
-        if (action.report == ReportKind::Status) {
+      case Action::Kind::kReport:
+        if (action.report == ReportKind::kStatus) {
           run_.statuses.push_back(action.value);
-          if (EndsDownload(action.value)) finished_ = true;
-        } else if (action.report == ReportKind::Progress) {
+          run_.countdown_at_status.push_back(reload_);
+          if (EndsDownload(ReportedStatus(action))) finished_ = true;
+        } else if (action.report == ReportKind::kProgress) {
           run_.progress.push_back(action.value);
         } else {
           run_.firmware_bytes.push_back(action.value);

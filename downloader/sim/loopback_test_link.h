@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "downloader/drive_model.h"
 #include "downloader/protocol.h"
+#include "downloader/sim/drive_model.h"
 
 namespace kld58 {
 
@@ -21,6 +21,7 @@ struct LoopbackRun {
   std::vector<std::vector<std::uint8_t>> writes;  // every Send, in order
   std::vector<int> waits_ms;                      // every Wait
   std::vector<int> reloads;                       // every SetReload, in seconds
+  std::vector<int> countdown_at_status;           // the reload in effect at each status
   std::int64_t elapsed_ms = 0;                    // virtual time the download took
   int final_status() const { return statuses.empty() ? 1 : statuses.back(); }
 };

@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "downloader/drive_simulator.h"
-#include "downloader/sim_options.h"
-#include "downloader/srecord_reader.h"
 #include "base/command_line.h"
 #include "base/tool_command_line.h"
+#include "downloader/sim/drive_simulator.h"
+#include "downloader/sim/sim_options.h"
+#include "downloader/srecord_reader.h"
 
 int main(int argc, char** argv) {
   using namespace kld58;
@@ -63,16 +63,15 @@ int main(int argc, char** argv) {
 
   DriveOptions options;
   const std::pair<DriveFault::Kind, const std::vector<std::string>*> groups[] = {
-      {DriveFault::Kind::Silent, &silent},
-      {DriveFault::Kind::WrongAnswer, &wrong},
-      {DriveFault::Kind::LateAnswer, &late},
-      {DriveFault::Kind::DropLine, &drop}};
+      {DriveFault::Kind::kSilent, &silent},
+      {DriveFault::Kind::kWrongAnswer, &wrong},
+      {DriveFault::Kind::kLateAnswer, &late},
+      {DriveFault::Kind::kDropLine, &drop}};
   for (const auto& [kind, texts] : groups) {
     for (const std::string& text : *texts) {
       DriveFault fault;
-      std::string error;
-      if (!ParseDriveFault(kind, text, &fault, &error)) {
-        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+      if (const base::Result parsed = ParseDriveFault(kind, text, &fault); !parsed.ok) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), parsed.Message().c_str());
         return 2;
       }
       options.faults.push_back(fault);
@@ -80,15 +79,14 @@ int main(int argc, char** argv) {
   }
   if (!expect_boot.empty()) {
     DownloadFile file;
-    std::string error;
     BootImage image;
-    if (!LoadDownloadFile(expect_boot, &file, &error)) {
-      std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+    if (const base::Result loaded = LoadDownloadFile(expect_boot, &file); !loaded.ok) {
+      std::fprintf(stderr, "%s: %s\n", name.c_str(), loaded.Message().c_str());
       return 2;
     }
     SRecordReader reader(file);
-    if (!LoadBootImage(reader, &image, &error)) {
-      std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+    if (const base::Result loaded = LoadBootImage(reader, &image); !loaded.ok) {
+      std::fprintf(stderr, "%s: %s\n", name.c_str(), loaded.Message().c_str());
       return 2;
     }
     options.expected_boot = image;
@@ -97,11 +95,10 @@ int main(int argc, char** argv) {
   UseFineTimerSlack();
 
   DriveLine line;
-  std::string error;
-  const bool opened = device.empty() ? line.OpenPseudoTerminal(baud, true, &error)
-                                     : line.OpenDevice(device, baud, &error);
-  if (!opened) {
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+  const base::Result opened =
+      device.empty() ? line.OpenPseudoTerminal(baud, true) : line.OpenDevice(device, baud);
+  if (!opened.ok) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), opened.Message().c_str());
     return 2;
   }
   std::printf("%s\n", line.path().c_str());

@@ -13,9 +13,9 @@
 #include <chrono>
 #include <deque>
 
-#include "downloader/drive_line.h"
-#include "downloader/drive_model.h"
 #include "downloader/event_loop.h"
+#include "downloader/sim/drive_line.h"
+#include "downloader/sim/drive_model.h"
 
 namespace kld58 {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "downloader/event_loop.h"
 
 namespace kld58 {
@@ -23,9 +24,9 @@ class DriveLine {
   // the downloader closes the port the line then sees no hang-up, and the
   // raw settings stay. With `watch_closes` it follows the opens and closes
   // of the terminal side by other programs (see LastHandleClosed).
-  bool OpenPseudoTerminal(int baud, bool watch_closes, std::string* error);
+  base::Result OpenPseudoTerminal(int baud, bool watch_closes);
   // Opens the device `path`, raw at `baud`.
-  bool OpenDevice(const std::string& path, int baud, std::string* error);
+  base::Result OpenDevice(const std::string& path, int baud);
 
   // What the downloader opens.
   const std::string& path() const { return path_; }
