@@ -9,8 +9,8 @@ int CurrentProcessId() { return static_cast<int>(GetCurrentProcessId()); }
 bool ProcessIsRunning(int pid) {
   if (pid <= 0) return false;
   // Asking for the least right lets us look at other users' processes too.
-  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                               static_cast<DWORD>(pid));
+  HANDLE process =
+      OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
   if (!process) {
     // Denied means it exists; an unknown id means it is gone.
     return GetLastError() == ERROR_ACCESS_DENIED;
