@@ -1,7 +1,7 @@
 // Which process we are, and whether another one still runs: a writer stamps
 // its temporary files with its process id, and a later writer removes such a
 // file only once the process that made it is gone. Implemented in
-// process_id_posix.cc.
+// process_id_posix.cc and process_id_win32.cc.
 #pragma once
 
 namespace base {

@@ -2,7 +2,8 @@
 // A folder's entries with what the catalog fingerprint needs of each, read
 // with the fewest system calls the platform allows: the entry kind comes with
 // the name, and a file costs one stat (a platform whose listing carries dates
-// with the names costs none). Implemented in folder_listing_posix.cc.
+// with the names costs none). Implemented in folder_listing_posix.cc and
+// folder_listing_win32.cc.
 
 #include <cstdint>
 #include <functional>

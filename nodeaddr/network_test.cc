@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,11 +24,33 @@ using testkit::Lines;
 using testkit::RunProgram;
 using testnet::DeviceNetwork;
 
+// The tool under test: the one built beside this test, or the one
+// NODEADDR_TOOL_UNDER_TEST names (scripts/test-windows-io.sh runs the Windows
+// build's tool under Wine through it).
+std::string ToolUnderTest() {
+  const char* other = std::getenv("NODEADDR_TOOL_UNDER_TEST");
+  return other && *other ? other : NODEADDR_TOOL;
+}
+bool ToolIsOurs() { return ToolUnderTest() == NODEADDR_TOOL; }
+
+// A Windows program ends its lines with CR LF; the texts are the same.
+std::string WithoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+ProcessResult RunTool(std::vector<std::string> argv) {
+  ProcessResult r = RunProgram(argv);
+  r.out = WithoutCarriageReturns(r.out);
+  r.err = WithoutCarriageReturns(r.err);
+  return r;
+}
+
 class NetworkTest : public testnet::NetworkFixture {
  protected:
   static ProcessResult Tool(std::vector<std::string> args) {
-    args.insert(args.begin(), NODEADDR_TOOL);
-    return RunProgram(args);
+    args.insert(args.begin(), ToolUnderTest());
+    return RunTool(args);
   }
 };
 
@@ -39,9 +62,9 @@ TEST(NodeaddrPrograms, HelpAndWrongCalls) {
     int exit_code;
     std::string out_start, err_start;
   } cases[] = {
-      {{NODEADDR_TOOL, "--help"}, 0, "usage: nodeaddr ", ""},
-      {{NODEADDR_TOOL, "k40", "-h"}, 0, "usage: nodeaddr ", ""},
-      {{NODEADDR_TOOL, "--bogus"}, 2, "", "nodeaddr: unknown option --bogus\n"},
+      {{ToolUnderTest(), "--help"}, 0, "usage: nodeaddr ", ""},
+      {{ToolUnderTest(), "k40", "-h"}, 0, "usage: nodeaddr ", ""},
+      {{ToolUnderTest(), "--bogus"}, 2, "", "nodeaddr: unknown option --bogus\n"},
       {{NODEADDR_SIM, "--help"}, 0, "usage: nodeaddr-sim ", ""},
       {{NODEADDR_SIM, "k40", "-h"}, 0, "usage: nodeaddr-sim ", ""},
       {{NODEADDR_SIM, "k40", "--bogus"}, 2, "", "nodeaddr-sim: bad argument --bogus\n"},
@@ -49,7 +72,9 @@ TEST(NodeaddrPrograms, HelpAndWrongCalls) {
   for (const auto& c : cases) {
     base::ProcessOptions options;
     options.time_limit = std::chrono::seconds(60);
-    const ProcessResult r = base::RunProcess(c.argv, options);
+    ProcessResult r = base::RunProcess(c.argv, options);
+    r.out = WithoutCarriageReturns(r.out);
+    r.err = WithoutCarriageReturns(r.err);
     EXPECT_EQ(r.exit_code, c.exit_code) << c.argv[0] << " " << c.argv[1];
     EXPECT_TRUE(r.out.starts_with(c.out_start)) << r.out;
     EXPECT_TRUE(r.err.starts_with(c.err_start)) << r.err;
@@ -348,6 +373,9 @@ TEST_F(NetworkTest, PortInUseIsReported) {
 }
 
 TEST_F(NetworkTest, WithoutPrivileges) {
+  // Wine refuses to run for a user who does not own its prefix, and Windows
+  // asks for no privilege to bind a low port.
+  if (!ToolIsOurs()) GTEST_SKIP() << "runs only for the tool built beside the test";
   auto sim = Simulator(*first_, {"k40", "--reply", "broadcast"});
   std::vector<std::string> nobody{
       "/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--inh-caps=-all",
@@ -370,11 +398,11 @@ TEST_F(NetworkTest, AdapterDisappearingDuringARequest) {
   DeviceNetwork third("na2", 2);
   ASSERT_TRUE(third.ok()) << third.error();
   auto sim = Simulator(third, {"k40", "--delay", "600"});
-  Process tool({NODEADDR_TOOL, "--interface", "na2", "--timeout", "1500", "k40", "list"});
+  Process tool({ToolUnderTest(), "--interface", "na2", "--timeout", "1500", "k40", "list"});
   ASSERT_TRUE(sim->WaitForLine("request", std::chrono::seconds(10))) << tool.err();
   ASSERT_EQ(RunProgram({testnet::kIpProgram, "link", "del", "na2"}).exit_code, 0);
   EXPECT_EQ(tool.Wait(std::chrono::seconds(10)).exit_code, 1);
-  EXPECT_EQ(tool.err(), Message(kTimeoutError) + "\n");
+  EXPECT_EQ(WithoutCarriageReturns(tool.err()), Message(kTimeoutError) + "\n");
 }
 
 // Where the system refuses to tie a socket to its device, every datagram
