@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils iproute2 time
   g++-mingw-w64-x86-64-posix
+  libwine-dev  # the IDL files widl imports for the COM servers' type libraries
 )
 
 missing=()
