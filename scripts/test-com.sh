@@ -5,8 +5,9 @@
 # client (type libraries, calls by name and through the virtual table,
 # callbacks, memory over many calls, DllCanUnloadNow).
 #   scripts/test-com.sh [WINDOWS_BUILD] [LINUX_BUILD]
-# WINDOWS_BUILD (default build/win64) is configured with the mingw-w64
-# toolchain; LINUX_BUILD (default build/asan) gives par2ztt and devicecatalog.
+# WINDOWS_BUILD (default build/win64) is configured with the x86_64 mingw-w64
+# toolchain, its 32-bit twin (win32 beside it) is configured here when
+# missing; LINUX_BUILD (default build/asan) gives par2ztt and devicecatalog.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 win=${1:-build/win64}
@@ -15,6 +16,13 @@ win=$(realpath "$win")
 linux=$(realpath "$linux")
 
 cmake --build "$win" -j8 --target DeviceCatalog NodeAddr com_client_test
+# A 32-bit host loads only a 32-bit server: that variant must build too
+# (this Wine runs 64-bit programs only, so it is not run).
+win32=$(dirname "$win")/win32
+[[ -f $win32/CMakeCache.txt ]] ||
+  cmake -S . -B "$win32" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
+    -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$win32" -j8 --target DeviceCatalog NodeAddr com_client_test
 cmake --build "$linux" -j8 --target par2ztt par2zte devicecatalog
 
 export WINEPREFIX=$win/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
