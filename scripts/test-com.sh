@@ -5,25 +5,31 @@
 # client (type libraries, calls by name and through the virtual table,
 # callbacks, memory over many calls, DllCanUnloadNow).
 #   scripts/test-com.sh [WINDOWS_BUILD] [LINUX_BUILD]
-# WINDOWS_BUILD (default build/win64) is configured with the x86_64 mingw-w64
-# toolchain, its 32-bit twin (win32 beside it) is configured here when
-# missing; LINUX_BUILD (default build/asan) gives par2ztt and devicecatalog.
+# WINDOWS_BUILD (default build/windows, as scripts/test-windows.sh makes it)
+# is configured with the x86_64 mingw-w64 toolchain; its 32-bit twin
+# (WINDOWS_BUILD-i686) is configured here when missing; LINUX_BUILD
+# (default build/asan) gives par2ztt and devicecatalog.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-win=${1:-build/win64}
+win=${1:-build/windows}
 linux=${2:-build/asan}
-win=$(realpath "$win")
-linux=$(realpath "$linux")
 
+[[ -f $win/CMakeCache.txt ]] ||
+  cmake -S . -B "$win" -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$win" -j8 --target DeviceCatalog NodeAddr com_client_test
 # A 32-bit host loads only a 32-bit server: that variant must build too
 # (this Wine runs 64-bit programs only, so it is not run).
-win32=$(dirname "$win")/win32
+win32=$win-i686
 [[ -f $win32/CMakeCache.txt ]] ||
-  cmake -S . -B "$win32" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
-    -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  cmake -S . -B "$win32" -G Ninja --toolchain cmake/mingw-w64-i686.cmake \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$win32" -j8 --target DeviceCatalog NodeAddr com_client_test
+[[ -f $linux/CMakeCache.txt ]] ||
+  cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDT_SANITIZE=ON -DDT_BENCH=OFF >/dev/null
 cmake --build "$linux" -j8 --target par2ztt par2zte devicecatalog
+win=$(realpath "$win")
+linux=$(realpath "$linux")
 
 export WINEPREFIX=$win/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
