@@ -133,6 +133,7 @@ Init: 1
 GetCatalogPath: $wine_catalog
 deviceinfo nodes: $count
 walked: $count
+For Each: $count, nodes(0): deviceinfo
 first: deviceinfo type 1 parent device children 2
 selectSingleNode: $(grep -m1 '^name=' "$scratch/linux.txt" | cut -d= -f2-)
 past the end is Nothing: True

@@ -1,9 +1,13 @@
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 
 #include "automation/com/com_dispatch.h"
+#include "automation/com/com_module.h"
 #include "automation/com/xml_dom.h"
 #include "automation/dispatch_table.h"
 
@@ -258,7 +262,8 @@ class DomNodeList : public TableDispatch<DomNodeList, ShapedDispatch> {
                                   .Method(4, "reset", &T::reset);
     return table;
   }
-  ComShape Shape() const override { return ShapeOf<DomNodeList>({"item", "nextNode"}); }
+  static ComShape ListShape() { return ShapeOf<DomNodeList>({"item", "nextNode"}); }
+  ComShape Shape() const override { return ListShape(); }
 
  private:
   std::int32_t length() const { return static_cast<std::int32_t>(list_.size()); }
@@ -277,6 +282,90 @@ class DomNodeList : public TableDispatch<DomNodeList, ShapedDispatch> {
   std::size_t cursor_ = 0;
 };
 
+// For Each over a node list: the nodes as VT_DISPATCH items.
+class NodeEnumerator : public IEnumVARIANT {
+ public:
+  NodeEnumerator(NodeList list, std::size_t next) : list_(std::move(list)), next_(next) {
+    AddObject();
+  }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IEnumVARIANT)) {
+      *out = static_cast<IEnumVARIANT*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* items, ULONG* fetched) override {
+    if (!items) return E_POINTER;
+    ULONG done = 0;
+    for (; done < count && next_ < list_.size(); ++done, ++next_) {
+      VariantInit(&items[done]);
+      V_VT(&items[done]) = VT_DISPATCH;
+      V_DISPATCH(&items[done]) = NewNodeObject(list_.Item(next_));
+    }
+    if (fetched) *fetched = done;
+    return done == count ? S_OK : S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
+    next_ = std::min(list_.size(), next_ + static_cast<std::size_t>(count));
+    return next_ < list_.size() ? S_OK : S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE Reset() override {
+    next_ = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override {
+    if (!out) return E_POINTER;
+    *out = new (std::nothrow) NodeEnumerator(list_, next_);
+    return *out ? S_OK : E_OUTOFMEMORY;
+  }
+
+ private:
+  virtual ~NodeEnumerator() { RemoveObject(); }
+
+  std::atomic<ULONG> references_{1};
+  NodeList list_;
+  std::size_t next_;
+};
+
+// A node list as COM callers see it: besides its table, the enumerator of
+// For Each (DISPID_NEWENUM) and item as the default member (`nodes(0)`).
+class NodeListComObject : public ComDispatch {
+ public:
+  explicit NodeListComObject(NodeList list)
+      : ComDispatch(std::make_shared<DomNodeList>(list), DomNodeList::ListShape()),
+        list_(std::move(list)) {}
+
+ protected:
+  HRESULT InvokeMember(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                       EXCEPINFO* exception, UINT* arg_error) override {
+    if (id == DISPID_NEWENUM) {
+      if (!result) return E_INVALIDARG;
+      auto* enumerator = new (std::nothrow) NodeEnumerator(list_, 0);
+      if (!enumerator) return E_OUTOFMEMORY;
+      VariantInit(result);
+      V_VT(result) = VT_UNKNOWN;
+      V_UNKNOWN(result) = enumerator;
+      return S_OK;
+    }
+    if (id == DISPID_VALUE) id = DomNodeList::Table().IdOfName("item");
+    return ComDispatch::InvokeMember(id, flags, params, result, exception, arg_error);
+  }
+
+ private:
+  NodeList list_;
+};
+
 }  // namespace
 
 IDispatch* NewNodeObject(const Node& node) {
@@ -286,7 +375,11 @@ IDispatch* NewNodeObject(const Node& node) {
 
 IDispatch* NewNodeListObject(const NodeList& list) {
   if (!list) return nullptr;
-  return ToComDispatch(std::make_shared<DomNodeList>(list));
+  try {
+    return new NodeListComObject(list);
+  } catch (...) {
+    return nullptr;  // out of memory
+  }
 }
 
 }  // namespace automation::com

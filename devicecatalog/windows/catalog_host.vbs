@@ -55,6 +55,13 @@ Do Until node Is Nothing
 Loop
 WScript.Echo "walked: " & walked
 
+' For Each, and item as the list's default member.
+walked = 0
+For Each node In nodes
+  walked = walked + 1
+Next
+WScript.Echo "For Each: " & walked & ", nodes(0): " & nodes(0).nodeName
+
 Set first = nodes.item(0)
 WScript.Echo "first: " & first.nodeName & " type " & first.nodeType & _
   " parent " & first.parentNode.nodeName & " children " & first.childNodes.length
