@@ -6,7 +6,8 @@
 # file that does not pass.
 #
 # Not checked: *_posix.cc, tests (*_test.cc and the helpers only tests
-# compile), fuzz targets, ui/ (Qt), bench/ and testing/. Given files as
+# compile), fuzz targets, ui/ (Qt), windows/ (the COM servers), bench/ and
+# testing/. Given files as
 # arguments, checks only those of them that the rules above select.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +39,9 @@ test_only_sources() {
   done | awk '{ kinds[$2] = kinds[$2] " " $1 } END { for (f in kinds) if (kinds[f] !~ /build/) print f }'
 }
 
-excluded='(^|/)ui/|^bench/|^testing/|_posix\.(cc|h)$|_test\.(cc|h)$|_fuzz\.cc$'
+# The COM servers in */windows/ include headers widl generates; the Windows
+# build compiles them for real.
+excluded='(^|/)ui/|(^|/)windows/|^bench/|^testing/|_posix\.(cc|h)$|_test\.(cc|h)$|_fuzz\.cc$'
 test_only=$(test_only_sources | sort)
 skip=$(printf '%s\n' "$test_only" "${test_only//.cc/.h}")
 candidates() { if [ $# -gt 0 ]; then printf '%s\n' "$@"; else tracked '*.cc' '*.h'; fi; }
