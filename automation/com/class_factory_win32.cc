@@ -1,8 +1,8 @@
-#include <atomic>
 #include <new>
 
 #include "automation/com/class_factory.h"
 #include "automation/com/com_module.h"
+#include "automation/com/com_object.h"
 
 namespace automation::com {
 
@@ -10,27 +10,10 @@ namespace {
 
 // Handed out afresh to each caller of DllGetClassObject; its references do
 // not keep the server loaded, its locks do.
-class ClassFactory : public IClassFactory {
+class ClassFactory : public ComObject<IClassFactory> {
  public:
-  explicit ClassFactory(CreateObjectFunction create) : create_(create) {}
-  virtual ~ClassFactory() = default;
+  explicit ClassFactory(CreateObjectFunction create) : ComObject(false), create_(create) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
-      *out = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
@@ -47,7 +30,8 @@ class ClassFactory : public IClassFactory {
   }
 
  private:
-  std::atomic<ULONG> references_{1};
+  bool Answers(REFIID iid) const override { return IsEqualIID(iid, IID_IClassFactory); }
+
   CreateObjectFunction create_;
 };
 

@@ -129,6 +129,17 @@ std::wstring ExampleCatalog() {
   return folder ? folder : L"";
 }
 
+// The registered type library `id` 1.0 of locale `locale`, as it says itself.
+void LoadLibraryVersion1(REFGUID id, LCID locale, ITypeLib** library) {
+  ASSERT_HRESULT_SUCCEEDED(LoadRegTypeLib(id, 1, 0, locale, library));
+  TLIBATTR* attributes = nullptr;
+  ASSERT_HRESULT_SUCCEEDED((*library)->GetLibAttr(&attributes));
+  EXPECT_EQ(attributes->lcid, locale);
+  EXPECT_EQ(attributes->wMajorVerNum, 1);
+  EXPECT_EQ(attributes->wMinorVerNum, 0);
+  (*library)->ReleaseTLibAttr(attributes);
+}
+
 struct MemberDoc {
   DISPID id;
   const wchar_t* name;
@@ -181,13 +192,7 @@ class Catalog : public ::testing::Test {
 
 TEST_F(Catalog, TypeLibraryListsTheModesTheInterfaceAndTheClass) {
   Ptr<ITypeLib> library;
-  ASSERT_HRESULT_SUCCEEDED(LoadRegTypeLib(LIBID_DeviceCatalog, 1, 0, 0x409, &library));
-  TLIBATTR* attributes = nullptr;
-  ASSERT_HRESULT_SUCCEEDED(library->GetLibAttr(&attributes));
-  EXPECT_EQ(attributes->lcid, 0x409u);
-  EXPECT_EQ(attributes->wMajorVerNum, 1);
-  EXPECT_EQ(attributes->wMinorVerNum, 0);
-  library->ReleaseTLibAttr(attributes);
+  ASSERT_NO_FATAL_FAILURE(LoadLibraryVersion1(LIBID_DeviceCatalog, 0x409, &library.p));
   ASSERT_EQ(library->GetTypeInfoCount(), 3u);
   const struct {
     const wchar_t* name;
@@ -535,11 +540,7 @@ TEST(CatalogFactory, LocksKeepTheServerLoaded) {
 
 TEST(NodeAddr, TypeLibraryListsTheDualInterface) {
   Ptr<ITypeLib> library;
-  ASSERT_HRESULT_SUCCEEDED(LoadRegTypeLib(LIBID_NodeAddr, 1, 0, 1033, &library));
-  TLIBATTR* attributes = nullptr;
-  ASSERT_HRESULT_SUCCEEDED(library->GetLibAttr(&attributes));
-  EXPECT_EQ(attributes->lcid, 1033u);
-  library->ReleaseTLibAttr(attributes);
+  ASSERT_NO_FATAL_FAILURE(LoadLibraryVersion1(LIBID_NodeAddr, 1033, &library.p));
   BSTR help = nullptr;
   Ptr<ITypeInfo> coclass;
   ASSERT_HRESULT_SUCCEEDED(library->GetTypeInfoOfGuid(CLSID_NodeAddrIntf, &coclass));

@@ -13,10 +13,10 @@
 #include <ole2.h>
 #include <windows.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
+#include "automation/com/com_object.h"
 #include "host/dispatch.h"
 
 namespace automation::com {
@@ -52,7 +52,60 @@ HRESULT BridgeInvoke(Dispatch& object, const ComShape& shape, DISPID id, WORD fl
 HRESULT ReportFailure(const CallResult& result, const ComShape& shape, EXCEPINFO* exception,
                       UINT* arg_error, UINT arg_count);
 
-class ComDispatch : public IDispatch {
+// IDispatch (or a dual interface derived from it) over one of our objects,
+// answered by the bridge; `Interface` is what QueryInterface hands out.
+template <class Interface>
+class DispatchObject : public ComObject<Interface> {
+ public:
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    if (!count) return E_POINTER;
+    *count = shape_.type_info ? 1 : 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
+    if (!info) return E_POINTER;
+    *info = nullptr;
+    if (index != 0 || !shape_.type_info) return DISP_E_BADINDEX;
+    shape_.type_info->AddRef();
+    *info = shape_.type_info;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
+                                          DISPID* ids) override {
+    return BridgeGetIDsOfNames(*object_, names, count, ids);
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                                   VARIANT* result, EXCEPINFO* exception,
+                                   UINT* arg_error) override {
+    return InvokeMember(id, flags, params, result, exception, arg_error);
+  }
+
+  const DispatchPtr& object() const { return object_; }
+
+ protected:
+  DispatchObject(DispatchPtr object, ComShape shape)
+      : object_(std::move(object)), shape_(std::move(shape)) {
+    if (shape_.type_info) shape_.type_info->AddRef();
+  }
+  ~DispatchObject() override {
+    if (shape_.type_info) shape_.type_info->Release();
+  }
+
+  // Answers one call; objects with members that need more than translation
+  // at the boundary (a callback's calling convention) override it.
+  virtual HRESULT InvokeMember(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                               EXCEPINFO* exception, UINT* arg_error) {
+    return BridgeInvoke(*object_, shape_, id, flags, params, result, exception, arg_error);
+  }
+  const ComShape& shape() const { return shape_; }
+
+ private:
+  DispatchPtr object_;
+  ComShape shape_;
+};
+
+// An IDispatch over one of our objects.
+class ComDispatch : public DispatchObject<IDispatch> {
  public:
   // A new object with one reference, owned by the caller; null when out of
   // memory. Counts as a live object of the server while it exists.
@@ -61,32 +114,11 @@ class ComDispatch : public IDispatch {
   // The object an IDispatch of ours wraps; null for anybody else's.
   static DispatchPtr Unwrap(IDispatch* dispatch);
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) override;
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
-                                          DISPID* ids) override;
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
-                                   VARIANT* result, EXCEPINFO* exception, UINT* arg_error) override;
-
-  const DispatchPtr& object() const { return object_; }
-
  protected:
-  ComDispatch(DispatchPtr object, ComShape shape);
-  virtual ~ComDispatch();
+  ComDispatch(DispatchPtr object, ComShape shape)
+      : DispatchObject(std::move(object), std::move(shape)) {}
 
-  // Answers one call; objects with members that need more than translation
-  // at the boundary (a callback's calling convention) override it.
-  virtual HRESULT InvokeMember(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
-                               EXCEPINFO* exception, UINT* arg_error);
-  const ComShape& shape() const { return shape_; }
-
- private:
-  std::atomic<ULONG> references_{1};
-  DispatchPtr object_;
-  ComShape shape_;
+  bool Answers(REFIID iid) const override;
 };
 
 // A caller's IDispatch as our Dispatch. Holds a reference to it for as long

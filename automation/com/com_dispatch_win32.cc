@@ -4,7 +4,6 @@
 #include <string>
 
 #include "automation/com/com_dispatch.h"
-#include "automation/com/com_module.h"
 #include "automation/com/com_string.h"
 #include "automation/com/com_variant.h"
 
@@ -127,76 +126,21 @@ ComDispatch* ComDispatch::Create(DispatchPtr object, ComShape shape) {
   return new (std::nothrow) ComDispatch(std::move(object), std::move(shape));
 }
 
-ComDispatch::ComDispatch(DispatchPtr object, ComShape shape)
-    : object_(std::move(object)), shape_(std::move(shape)) {
-  if (shape_.type_info) shape_.type_info->AddRef();
-  AddObject();
-}
-
-ComDispatch::~ComDispatch() {
-  if (shape_.type_info) shape_.type_info->Release();
-  RemoveObject();
-}
-
 DispatchPtr ComDispatch::Unwrap(IDispatch* dispatch) {
   if (!dispatch) return nullptr;
   ComDispatch* ours = nullptr;
   if (FAILED(dispatch->QueryInterface(kIidComDispatch, reinterpret_cast<void**>(&ours)))) {
     return nullptr;
   }
-  DispatchPtr object = ours->object_;
+  DispatchPtr object = ours->object();
   ours->Release();
   return object;
 }
 
-HRESULT ComDispatch::QueryInterface(REFIID iid, void** out) {
-  if (!out) return E_POINTER;
-  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-      IsEqualIID(iid, kIidComDispatch) ||
-      (!IsEqualIID(shape_.iid, IID{}) && IsEqualIID(iid, shape_.iid))) {
-    *out = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *out = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG ComDispatch::AddRef() { return ++references_; }
-
-ULONG ComDispatch::Release() {
-  ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
-HRESULT ComDispatch::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = shape_.type_info ? 1 : 0;
-  return S_OK;
-}
-
-HRESULT ComDispatch::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
-  if (!info) return E_POINTER;
-  *info = nullptr;
-  if (index != 0 || !shape_.type_info) return DISP_E_BADINDEX;
-  shape_.type_info->AddRef();
-  *info = shape_.type_info;
-  return S_OK;
-}
-
-HRESULT ComDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-  return BridgeGetIDsOfNames(*object_, names, count, ids);
-}
-
-HRESULT ComDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
-                            VARIANT* result, EXCEPINFO* exception, UINT* arg_error) {
-  return InvokeMember(id, flags, params, result, exception, arg_error);
-}
-
-HRESULT ComDispatch::InvokeMember(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                  EXCEPINFO* exception, UINT* arg_error) {
-  return BridgeInvoke(*object_, shape_, id, flags, params, result, exception, arg_error);
+bool ComDispatch::Answers(REFIID iid) const {
+  const IID& extra = shape().iid;
+  return IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, kIidComDispatch) ||
+         (!IsEqualIID(extra, IID{}) && IsEqualIID(iid, extra));
 }
 
 HostDispatch::HostDispatch(IDispatch* dispatch) : dispatch_(dispatch) {

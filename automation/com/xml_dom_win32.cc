@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -7,7 +6,7 @@
 #include <string>
 
 #include "automation/com/com_dispatch.h"
-#include "automation/com/com_module.h"
+#include "automation/com/com_object.h"
 #include "automation/com/xml_dom.h"
 #include "automation/dispatch_table.h"
 
@@ -283,28 +282,10 @@ class DomNodeList : public TableDispatch<DomNodeList, ShapedDispatch> {
 };
 
 // For Each over a node list: the nodes as VT_DISPATCH items.
-class NodeEnumerator : public IEnumVARIANT {
+class NodeEnumerator : public ComObject<IEnumVARIANT> {
  public:
-  NodeEnumerator(NodeList list, std::size_t next) : list_(std::move(list)), next_(next) {
-    AddObject();
-  }
+  NodeEnumerator(NodeList list, std::size_t next) : list_(std::move(list)), next_(next) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IEnumVARIANT)) {
-      *out = static_cast<IEnumVARIANT*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* items, ULONG* fetched) override {
     if (!items) return E_POINTER;
     ULONG done = 0;
@@ -331,9 +312,8 @@ class NodeEnumerator : public IEnumVARIANT {
   }
 
  private:
-  virtual ~NodeEnumerator() { RemoveObject(); }
+  bool Answers(REFIID iid) const override { return IsEqualIID(iid, IID_IEnumVARIANT); }
 
-  std::atomic<ULONG> references_{1};
   NodeList list_;
   std::size_t next_;
 };

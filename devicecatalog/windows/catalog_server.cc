@@ -115,17 +115,13 @@ HRESULT CreateCatalogObject(REFIID iid, void** out) {
   shape.type_info = info;
   shape.iid = DIID_ICatalogInterface;
   shape.object_results = automation::com::ObjectResults(info);
-  CatalogComObject* object = nullptr;
-  try {
-    InstallCatalogUi();
-    object = new CatalogComObject(std::make_shared<CCatalogInterface>(), std::move(shape));
-  } catch (...) {
-    hr = E_OUTOFMEMORY;  // nothing escapes to the host
-  }
+  hr = automation::com::HandOut(
+      [&shape] {
+        InstallCatalogUi();
+        return new CatalogComObject(std::make_shared<CCatalogInterface>(), shape);
+      },
+      iid, out);
   info->Release();
-  if (!object) return hr;
-  hr = object->QueryInterface(iid, out);
-  object->Release();
   return hr;
 }
 

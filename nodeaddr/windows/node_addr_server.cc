@@ -5,7 +5,6 @@
 #include <initguid.h>
 #include <windows.h>
 
-#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -38,55 +37,10 @@ std::optional<std::string> NoDialogs(Family, const std::string&) {
 
 // ::INodeAddrIntf is the COM interface of the type library; nodeaddr::INodeAddrIntf
 // is our C++ interface of the same members.
-class NodeAddrComObject : public ::INodeAddrIntf {
+class NodeAddrComObject : public automation::com::DispatchObject<::INodeAddrIntf> {
  public:
   NodeAddrComObject(std::shared_ptr<CNodeAddrIntf> object, automation::com::ComShape shape)
-      : object_(std::move(object)), shape_(std::move(shape)) {
-    if (shape_.type_info) shape_.type_info->AddRef();
-    automation::com::AddObject();
-  }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-        IsEqualIID(iid, IID_INodeAddrIntf)) {
-      *out = static_cast<::INodeAddrIntf*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    if (!count) return E_POINTER;
-    *count = 1;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
-    if (!info) return E_POINTER;
-    *info = nullptr;
-    if (index != 0 || !shape_.type_info) return DISP_E_BADINDEX;
-    shape_.type_info->AddRef();
-    *info = shape_.type_info;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
-                                          DISPID* ids) override {
-    return automation::com::BridgeGetIDsOfNames(*object_, names, count, ids);
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
-                                   VARIANT* result, EXCEPINFO* exception,
-                                   UINT* arg_error) override {
-    return automation::com::BridgeInvoke(*object_, shape_, id, flags, params, result, exception,
-                                         arg_error);
-  }
+      : DispatchObject(std::move(object), std::move(shape)) {}
 
   // The virtual table: each method is the table's member of its dispid.
   HRESULT STDMETHODCALLTYPE NodeAddr_ctl500(BSTR* retval) override { return Text(1, {}, retval); }
@@ -109,21 +63,20 @@ class NodeAddrComObject : public ::INodeAddrIntf {
   HRESULT STDMETHODCALLTYPE NodeAddr_K40_menu(ULONG cmd) override { return Command(9, cmd); }
 
  private:
-  virtual ~NodeAddrComObject() {
-    if (shape_.type_info) shape_.type_info->Release();
-    automation::com::RemoveObject();
+  bool Answers(REFIID iid) const override {
+    return IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, IID_INodeAddrIntf);
   }
 
   // Calls member `id`; a failure is an HRESULT with its description in the
   // thread's error object, as vtable callers read it with GetErrorInfo.
   HRESULT Call(DISPID id, std::initializer_list<Variant> args, CallResult* result) {
     *result =
-        object_->Invoke(id, CallKind::Method, std::span<const Variant>(args.begin(), args.size()));
+        object()->Invoke(id, CallKind::Method, std::span<const Variant>(args.begin(), args.size()));
     if (*result) return S_OK;
     HRESULT hr = result->status == automation::CallStatus::NotAvailable ? E_NOTIMPL : E_FAIL;
     ICreateErrorInfo* create = nullptr;
     if (SUCCEEDED(CreateErrorInfo(&create))) {
-      std::wstring source = automation::com::Widen(shape_.source);
+      std::wstring source = automation::com::Widen(shape().source);
       std::wstring description = automation::com::Widen(result->description);
       create->SetGUID(IID_INodeAddrIntf);
       create->SetSource(source.data());
@@ -156,10 +109,6 @@ class NodeAddrComObject : public ::INodeAddrIntf {
     CallResult result;
     return Call(id, {Variant(static_cast<std::int32_t>(cmd))}, &result);
   }
-
-  std::atomic<ULONG> references_{1};
-  std::shared_ptr<CNodeAddrIntf> object_;
-  automation::com::ComShape shape_;
 };
 
 HRESULT CreateNodeAddrObject(REFIID iid, void** out) {
@@ -167,16 +116,12 @@ HRESULT CreateNodeAddrObject(REFIID iid, void** out) {
   shape.source = kNodeAddrProgId;
   HRESULT hr = automation::com::LoadTypeInfo(IID_INodeAddrIntf, &shape.type_info);
   if (FAILED(hr)) return hr;
-  NodeAddrComObject* object = nullptr;
-  try {
-    object = new NodeAddrComObject(std::make_shared<CNodeAddrIntf>(&NoDialogs), shape);
-  } catch (...) {
-    hr = E_OUTOFMEMORY;  // nothing escapes to the host
-  }
+  hr = automation::com::HandOut(
+      [&shape] {
+        return new NodeAddrComObject(std::make_shared<CNodeAddrIntf>(&NoDialogs), shape);
+      },
+      iid, out);
   shape.type_info->Release();
-  if (!object) return hr;
-  hr = object->QueryInterface(iid, out);
-  object->Release();
   return hr;
 }
 
