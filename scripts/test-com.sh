@@ -96,6 +96,12 @@ check_removed() {
   done
 }
 
+# A run that stops half-way leaves nothing registered behind.
+unregister_all() {
+  for dll in "$dc_dll" "$na_dll"; do "$wine" regsvr32 /s /u "$dll" >/dev/null 2>&1 || true; done
+}
+trap unregister_all EXIT
+
 echo "== regsvr32"
 for dll in "$dc_dll" "$na_dll"; do
   run regsvr32 /s "$dll" || fail "regsvr32 $dll exited with $?"
