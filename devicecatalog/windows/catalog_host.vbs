@@ -20,7 +20,7 @@ Class CatalogHost
     Translate = text
   End Function
 
-  Public Sub ShowPopupMenu(menuName, x, y, itemID)
+  Public Sub ShowPopupMenu(menuName, x, y)
   End Sub
 End Class
 
