@@ -258,6 +258,18 @@ TEST_F(Catalog, TypeLibraryListsTheModesTheInterfaceAndTheClass) {
                          {17, L"Behaviour", L""},
                          {18, L"SetDarkTheme", L""},
                          {19, L"Refresh", L""}});
+  // Addresses are as wide as a pointer of the server.
+  for (UINT i = 0;; ++i) {
+    FUNCDESC* function = nullptr;
+    ASSERT_HRESULT_SUCCEEDED(info->GetFuncDesc(i, &function));
+    bool found = function->memid == 12;
+    if (found) {
+      ASSERT_EQ(function->cParams, 1);
+      EXPECT_EQ(function->lprgelemdescParam[0].tdesc.vt, sizeof(void*) == 8 ? VT_UI8 : VT_UI4);
+    }
+    info->ReleaseFuncDesc(function);
+    if (found) break;
+  }
   Ptr<IUnknown> as_dispinterface;
   EXPECT_HRESULT_SUCCEEDED(
       catalog->QueryInterface(DIID_ICatalogInterface, reinterpret_cast<void**>(&as_dispinterface)));
