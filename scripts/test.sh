@@ -2,7 +2,8 @@
 # Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs every test. Fails on a failing test and on any sanitizer report,
 # including reports from child processes that a test started, and when the
-# portable code does not compile for Windows (scripts/check-windows.sh).
+# portable code does not compile for Windows (scripts/check-windows.sh), and
+# when the COM servers fail under Wine (scripts/test-com.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -17,6 +18,9 @@ mkdir -p "$logs"
 status=0
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=$?
 ./scripts/check-windows.sh || status=1
+# The COM servers of the Windows build under Wine: registration, a VBScript
+# host, the C++ client.
+./scripts/test-com.sh "build/windows" "$build" || status=1
 
 if [ -n "$(ls -A "$logs")" ]; then
   echo "Sanitizer reports:"
