@@ -145,7 +145,8 @@ bool ComDispatch::Answers(REFIID iid) const {
 
 HostDispatch::HostDispatch(IDispatch* dispatch) : dispatch_(dispatch) {
   dispatch_->AddRef();
-  if (FAILED(dispatch_->QueryInterface(IID_IDispatchEx, reinterpret_cast<void**>(&dispatch_ex_)))) {
+  if (FAILED(dispatch_->QueryInterface(__uuidof(IDispatchEx),
+                                       reinterpret_cast<void**>(&dispatch_ex_)))) {
     dispatch_ex_ = nullptr;
   }
 }

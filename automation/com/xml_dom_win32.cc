@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "automation/com/com_dispatch.h"
@@ -67,11 +68,15 @@ ComShape ShapeOf(std::initializer_list<const char*> names) {
 }
 
 pugi::xpath_query CompiledXPath(const std::string& xpath) {
-  pugi::xpath_query query(xpath.c_str());
-  if (!query) {
-    throw std::runtime_error("invalid XPath '" + xpath + "': " + query.result().description());
+  std::string reason;
+  try {
+    pugi::xpath_query query(xpath.c_str());
+    if (query) return query;
+    reason = query.result().description();
+  } catch (const pugi::xpath_exception& e) {
+    reason = e.result().description();
   }
-  return query;
+  throw std::runtime_error("invalid XPath '" + xpath + "': " + reason);
 }
 
 class DomNode : public TableDispatch<DomNode, ShapedDispatch> {
@@ -80,7 +85,7 @@ class DomNode : public TableDispatch<DomNode, ShapedDispatch> {
 
   static const DispatchTable<DomNode>& Table();
   ComShape Shape() const override {
-    return ShapeOf<DomNode>({"getAttribute", "attributes", "firstChild", "lastChild", "nextSibling",
+    return ShapeOf<DomNode>({"attributes", "firstChild", "lastChild", "nextSibling",
                              "previousSibling", "parentNode", "selectSingleNode"});
   }
 
