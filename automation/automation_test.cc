@@ -207,9 +207,10 @@ TEST(CreateObject, LoadsLibraryAndCreatesByProgId) {
   EXPECT_FALSE(CreateObject("/nonexistent/libnothing.so", "A.B", &error));
   EXPECT_NE(error.find("/nonexistent/libnothing.so"), std::string::npos) << error;
 
-  // A library that loads but has no factory.
-  EXPECT_FALSE(CreateObject("libm.so.6", "A.B", &error));
-  EXPECT_EQ(error, "libm.so.6: no automation factory 'DtCreateAutomationObject'");
+  // A library of the system that loads but has no factory.
+  EXPECT_FALSE(CreateObject(AUTOMATION_LIBRARY_WITHOUT_FACTORY, "A.B", &error));
+  EXPECT_EQ(error, std::string(AUTOMATION_LIBRARY_WITHOUT_FACTORY) +
+                       ": no automation factory 'DtCreateAutomationObject'");
 }
 
 }  // namespace

@@ -6,9 +6,24 @@
 
 namespace base {
 
+namespace {
+
+// "/x" is an argument on every system (an XPath, a path written the POSIX
+// way), never an option: CLI11 reads it as one on Windows unless told. Each
+// subcommand keeps the setting it had when it was added, so all are told.
+void RefuseWindowsStyleOptions(CLI::App& app) {
+  app.allow_windows_style_options(false);
+  for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
+    RefuseWindowsStyleOptions(*sub);
+  }
+}
+
+}  // namespace
+
 int ParseToolCommandLine(CLI::App& app, int argc, char** argv, int usage_exit) {
   const std::string name = ProgramName(argc > 0 ? argv[0] : "");
   app.name(name);
+  RefuseWindowsStyleOptions(app);
   try {
     app.parse(argc, argv);
     return -1;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs every test. Fails on a failing test and on any sanitizer report,
-# including reports from child processes that a test started, and when the
-# portable code does not compile for Windows (scripts/check-windows.sh), and
-# when the COM servers fail under Wine (scripts/test-com.sh).
+# including reports from child processes that a test started, when the
+# portable code does not compile for Windows (scripts/check-windows.sh, which
+# covers the Qt code too), and when the Windows build or one of its tests
+# under Wine fails (scripts/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -18,9 +19,7 @@ mkdir -p "$logs"
 status=0
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=$?
 ./scripts/check-windows.sh || status=1
-# The COM servers of the Windows build under Wine: registration, a VBScript
-# host, the C++ client.
-./scripts/test-com.sh "build/windows" "$build" || status=1
+DT_LINUX_BUILD="$build" ./scripts/test-windows.sh || status=1
 
 if [ -n "$(ls -A "$logs")" ]; then
   echo "Sanitizer reports:"
