@@ -42,8 +42,15 @@ fail() {
   failures=$((failures + 1))
 }
 windows_path() { echo "Z:${1//\//\\}"; }
-# Wine's programs end their lines with CR LF.
-run() { "$wine" "$@" | tr -d '\r'; }
+# Wine's programs end their lines with CR LF. Their output goes through a
+# file, not a pipe: the Wine services a program may start inherit its
+# handles and would keep a pipe open long after the program ended.
+run() {
+  local status=0
+  "$wine" "$@" >"$scratch/wine-output.txt" 2>&1 || status=$?
+  tr -d '\r' <"$scratch/wine-output.txt"
+  return $status
+}
 
 dc_dll=$(windows_path "$win/devicecatalog/DeviceCatalog.dll")
 na_dll=$(windows_path "$win/nodeaddr/windows/NodeAddr.dll")
@@ -108,7 +115,7 @@ for dll in "$dc_dll" "$na_dll"; do
 done
 check_registered "${dc_keys[@]}" "${na_keys[@]}"
 # The keys the scripts keep at removal must stay.
-run reg query "HKCR\\CLSID" >/dev/null 2>&1 || fail "HKCR\\CLSID is gone"
+run reg query "HKCR\\CLSID" >"$scratch/clsid.txt" 2>&1 || fail "HKCR\\CLSID is gone (exit $?)"
 
 echo "== VBScript host beside devicecatalog query"
 # One tools root with templates from par2ztt, copied once for each side so
