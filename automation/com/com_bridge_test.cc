@@ -14,18 +14,13 @@
 #include "automation/com/com_variant.h"
 #include "automation/com/xml_dom.h"
 #include "automation/dispatch_table.h"
+#include "testing/com_calls.h"
 
 namespace automation::com {
 namespace {
 
-struct Var : VARIANT {
-  Var() { VariantInit(this); }
-  ~Var() { VariantClear(this); }
-  Var(const Var&) = delete;
-  Var& operator=(const Var&) = delete;
-};
-
-std::wstring Text(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : L""; }
+using Var = testkit::ComVariant;
+using testkit::BstrText;
 
 TEST(ComVariant, ArgumentsOfEveryWidthArriveAsOurTypes) {
   BSTR text = SysAllocString(L"\u00e4b");
@@ -105,7 +100,7 @@ TEST(ComVariant, ResultsAreTheCallersToFree) {
                            &out),
               S_OK);
     EXPECT_EQ(V_VT(&out), VT_BSTR);
-    EXPECT_EQ(Text(V_BSTR(&out)), L"\u00e4b");
+    EXPECT_EQ(BstrText(V_BSTR(&out)), L"\u00e4b");
   }
   {
     Var out;
@@ -142,22 +137,10 @@ struct Call {
   UINT arg_error = 99;
 };
 
-// Calls `id` of `object` with `args` given first to last.
+// Calls `id` of `object` with `args` given first to last, which it clears.
 void Invoke(IDispatch* object, DISPID id, WORD flags, std::vector<VARIANT> args, Call* call) {
-  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-  DISPID put = DISPID_PROPERTYPUT;
-  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-  if (flags == DISPATCH_PROPERTYPUT) {
-    params.rgdispidNamedArgs = &put;
-    params.cNamedArgs = 1;
-  }
-  EXCEPINFO exception{};
-  call->hr =
-      object->Invoke(id, IID{}, 0, flags, &params, &call->result, &exception, &call->arg_error);
-  call->description = Text(exception.bstrDescription);
-  SysFreeString(exception.bstrSource);
-  SysFreeString(exception.bstrDescription);
-  SysFreeString(exception.bstrHelpFile);
+  call->hr = testkit::InvokeDispatch(object, id, flags, args, &call->result, &call->description,
+                                     &call->arg_error);
   for (VARIANT& arg : args) VariantClear(&arg);
 }
 
@@ -191,7 +174,7 @@ TEST(ComDispatch, CallsTheTableAndReportsItsFailures) {
   Call join;
   Invoke(object, 1, DISPATCH_METHOD, {Bstr(L"a"), I4(5)}, &join);
   EXPECT_EQ(join.hr, S_OK);
-  EXPECT_EQ(Text(V_BSTR(&join.result)), L"a5");
+  EXPECT_EQ(BstrText(V_BSTR(&join.result)), L"a5");
 
   Call put, get;
   Invoke(object, 2, DISPATCH_PROPERTYPUT, {I4(9)}, &put);
@@ -265,7 +248,7 @@ TEST(XmlDom, NodesAnswerAsTheDomDoesAndKeepTheirDocument) {
   for (auto& t : texts) {
     Call c;
     call(node, t.member, t.args, &c);
-    EXPECT_EQ(Text(V_BSTR(&c.result)), t.text) << t.member;
+    EXPECT_EQ(BstrText(V_BSTR(&c.result)), t.text) << t.member;
   }
   Call type, absent, children, parent, attributes, bad;
   call(node, L"nodeType", {}, &type);
@@ -279,12 +262,12 @@ TEST(XmlDom, NodesAnswerAsTheDomDoesAndKeepTheirDocument) {
   call(node, L"parentNode", {}, &parent);
   Call parent_name;
   call(V_DISPATCH(&parent.result), L"getAttribute", {Bstr(L"name")}, &parent_name);
-  EXPECT_EQ(Text(V_BSTR(&parent_name.result)), L"a & b");
+  EXPECT_EQ(BstrText(V_BSTR(&parent_name.result)), L"a & b");
   call(node, L"attributes", {}, &attributes);
   Call named, named_text, attribute_parent;
   call(V_DISPATCH(&attributes.result), L"getNamedItem", {Bstr(L"id")}, &named);
   call(V_DISPATCH(&named.result), L"text", {}, &named_text);
-  EXPECT_EQ(Text(V_BSTR(&named_text.result)), L"1");
+  EXPECT_EQ(BstrText(V_BSTR(&named_text.result)), L"1");
   call(V_DISPATCH(&named.result), L"parentNode", {}, &attribute_parent);
   EXPECT_EQ(V_DISPATCH(&attribute_parent.result), nullptr);
   call(node, L"selectNodes", {Bstr(L"//[")}, &bad);

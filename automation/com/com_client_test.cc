@@ -16,6 +16,7 @@
 
 #include "DeviceCatalog_h.h"
 #include "NodeAddr_h.h"
+#include "testing/com_calls.h"
 #include "testing/scratch_dir.h"
 
 namespace {
@@ -32,22 +33,17 @@ class ComApartment : public ::testing::Environment {
 };
 const auto* const apartment = ::testing::AddGlobalTestEnvironment(new ComApartment);
 
-// A VARIANT that clears itself.
-struct Var : VARIANT {
-  Var() { VariantInit(this); }
+// A VARIANT that clears itself, made from a text or a number.
+struct Var : testkit::ComVariant {
+  Var() = default;
   explicit Var(const wchar_t* text) {
-    VariantInit(this);
     vt = VT_BSTR;
     bstrVal = SysAllocString(text);
   }
   explicit Var(LONG value) {
-    VariantInit(this);
     vt = VT_I4;
     lVal = value;
   }
-  ~Var() { VariantClear(this); }
-  Var(const Var&) = delete;
-  Var& operator=(const Var&) = delete;
 };
 
 template <class T>
@@ -63,7 +59,7 @@ struct Ptr {
   explicit operator bool() const { return p != nullptr; }
 };
 
-std::wstring Text(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : L""; }
+using testkit::BstrText;
 
 HRESULT CreateByProgId(const wchar_t* prog_id, REFIID iid, void** out) {
   CLSID clsid;
@@ -84,25 +80,10 @@ DISPID IdOf(IDispatch* object, const wchar_t* name) {
 HRESULT CallByName(IDispatch* object, const wchar_t* name, std::vector<VARIANT*> args,
                    VARIANT* result, WORD flags = DISPATCH_METHOD, std::wstring* error = nullptr,
                    UINT* arg_error = nullptr) {
-  DISPID id = IdOf(object, name);
-  std::vector<VARIANT> reversed;
-  for (auto it = args.rbegin(); it != args.rend(); ++it) reversed.push_back(**it);
-  DISPID put = DISPID_PROPERTYPUT;
-  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-  if (flags == DISPATCH_PROPERTYPUT) {
-    params.rgdispidNamedArgs = &put;
-    params.cNamedArgs = 1;
-  }
-  EXCEPINFO exception{};
-  UINT bad = 0;
-  HRESULT hr =
-      object->Invoke(id, kNoIid, LOCALE_USER_DEFAULT, flags, &params, result, &exception, &bad);
-  if (hr == DISP_E_EXCEPTION && error) *error = Text(exception.bstrDescription);
-  if (arg_error) *arg_error = bad;
-  SysFreeString(exception.bstrSource);
-  SysFreeString(exception.bstrDescription);
-  SysFreeString(exception.bstrHelpFile);
-  return hr;
+  std::vector<VARIANT> values;
+  for (VARIANT* arg : args) values.push_back(*arg);
+  return testkit::InvokeDispatch(object, IdOf(object, name), flags, values, result, error,
+                                 arg_error);
 }
 
 using CanUnloadFunction = HRESULT(STDAPICALLTYPE*)();
@@ -159,8 +140,8 @@ void ExpectMembers(ITypeInfo* info, const std::vector<MemberDoc>& expected) {
     BSTR name = nullptr, help = nullptr;
     info->GetDocumentation(function->memid, &name, &help, nullptr, nullptr);
     if (function->invkind != INVOKE_PROPERTYPUT) {
-      texts.push_back(Text(name));
-      texts.push_back(Text(help));
+      texts.push_back(BstrText(name));
+      texts.push_back(BstrText(help));
       seen.push_back({function->memid, texts[texts.size() - 2].c_str(), texts.back().c_str()});
     }
     SysFreeString(name);
@@ -203,7 +184,7 @@ TEST_F(Catalog, TypeLibraryListsTheModesTheInterfaceAndTheClass) {
   for (UINT i = 0; i < 3; ++i) {
     BSTR name = nullptr;
     library->GetDocumentation(static_cast<INT>(i), &name, nullptr, nullptr, nullptr);
-    EXPECT_EQ(Text(name), types[i].name);
+    EXPECT_EQ(BstrText(name), types[i].name);
     SysFreeString(name);
     TYPEKIND kind;
     library->GetTypeInfoType(i, &kind);
@@ -229,7 +210,7 @@ TEST_F(Catalog, TypeLibraryListsTheModesTheInterfaceAndTheClass) {
     ASSERT_HRESULT_SUCCEEDED(modes->GetVarDesc(i, &value));
     BSTR name = nullptr;
     modes->GetDocumentation(value->memid, &name, nullptr, nullptr, nullptr);
-    EXPECT_EQ(Text(name), values[i].first);
+    EXPECT_EQ(BstrText(name), values[i].first);
     Var number;
     VariantChangeType(&number, value->lpvarValue, 0, VT_I4);
     EXPECT_EQ(number.lVal, values[i].second) << values[i].first.c_str();
@@ -326,7 +307,7 @@ TEST_F(Catalog, ArgumentsArriveAsScriptsAndProgramsPassThem) {
   ASSERT_HRESULT_SUCCEEDED(CallByName(catalog.p, L"Load", {&by_ref}, &ignored));
   Var path;
   ASSERT_HRESULT_SUCCEEDED(CallByName(catalog.p, L"GetCatalogPath", {}, &path));
-  EXPECT_EQ(Text(path.bstrVal), Text(folder));
+  EXPECT_EQ(BstrText(path.bstrVal), BstrText(folder));
   SysFreeString(folder);
 
   // Numbers of any width; a property put and get.
@@ -397,7 +378,7 @@ class TestHost : public IDispatch {
     if (id == 1) result->bstrVal = SysAllocString(catalog_path.c_str());
     if (id == 2) result->bstrVal = SysAllocString(disable_cache.c_str());
     if (id == 3) {
-      std::wstring text = L"host:" + Text(params->rgvarg[0].bstrVal);
+      std::wstring text = L"host:" + BstrText(params->rgvarg[0].bstrVal);
       result->bstrVal = SysAllocString(text.c_str());
     }
     return S_OK;
@@ -422,7 +403,7 @@ TEST_F(Catalog, InitCallsTheHostByNameAndReleasesIt) {
   EXPECT_EQ(mask.lVal, 0x10);  // "1" for "Disable catalog cache"
   Var path;
   CallByName(catalog.p, L"GetCatalogPath", {}, &path);
-  EXPECT_EQ(Text(path.bstrVal), host.catalog_path);
+  EXPECT_EQ(BstrText(path.bstrVal), host.catalog_path);
   VariantClear(&argument);
   // The catalog keeps the host while it lives, and lets it go with it.
   EXPECT_GT(host.references, 1u);
@@ -468,7 +449,7 @@ TEST_F(Catalog, TranslateCallbackTranslatesCaptions) {
   ASSERT_NE(first.pdispVal, nullptr);
   Var text;
   ASSERT_HRESULT_SUCCEEDED(CallByName(first.pdispVal, L"text", {}, &text));
-  EXPECT_EQ(Text(text.bstrVal), L"\u00fcber Drives");
+  EXPECT_EQ(BstrText(text.bstrVal), L"\u00fcber Drives");
   EXPECT_EQ(translate_buffer_size, 500);
 
   // 0 removes the callback.
@@ -557,12 +538,12 @@ TEST(NodeAddr, TypeLibraryListsTheDualInterface) {
   Ptr<ITypeInfo> coclass;
   ASSERT_HRESULT_SUCCEEDED(library->GetTypeInfoOfGuid(CLSID_NodeAddrIntf, &coclass));
   coclass->GetDocumentation(MEMBERID_NIL, nullptr, &help, nullptr, nullptr);
-  EXPECT_EQ(Text(help), L"NodeAddrIntf Class");
+  EXPECT_EQ(BstrText(help), L"NodeAddrIntf Class");
   SysFreeString(help);
   Ptr<ITypeInfo> dual;
   ASSERT_HRESULT_SUCCEEDED(library->GetTypeInfoOfGuid(IID_INodeAddrIntf, &dual));
   dual->GetDocumentation(MEMBERID_NIL, nullptr, &help, nullptr, nullptr);
-  EXPECT_EQ(Text(help), L"INodeAddrIntf Interface");
+  EXPECT_EQ(BstrText(help), L"INodeAddrIntf Interface");
   SysFreeString(help);
   TYPEATTR* type = nullptr;
   ASSERT_HRESULT_SUCCEEDED(dual->GetTypeAttr(&type));
@@ -607,8 +588,8 @@ TEST(NodeAddr, CalledThroughTheVirtualTableAndByName) {
     ASSERT_EQ(GetErrorInfo(0, &error), S_OK);
     BSTR description = nullptr;
     error->GetDescription(&description);
-    EXPECT_NE(Text(description).find(L"not available in this build"), std::wstring::npos)
-        << Text(description).c_str();
+    EXPECT_NE(BstrText(description).find(L"not available in this build"), std::wstring::npos)
+        << BstrText(description).c_str();
     SysFreeString(description);
     EXPECT_EQ(object->NodeAddr_pwx_menu(7), E_FAIL);
 
