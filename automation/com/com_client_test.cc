@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -591,7 +592,32 @@ TEST(NodeAddr, CalledThroughTheVirtualTableAndByName) {
     EXPECT_NE(BstrText(description).find(L"not available in this build"), std::wstring::npos)
         << BstrText(description).c_str();
     SysFreeString(description);
-    EXPECT_EQ(object->NodeAddr_pwx_menu(7), E_FAIL);
+    // Each slot of the virtual table reaches its own member: the error names it.
+    BSTR slot_text = nullptr;
+    const struct {
+      const wchar_t* name;
+      std::function<HRESULT()> call;
+    } slots[] = {
+        {L"NodeAddr_ctl500", [&] { return object->NodeAddr_ctl500(&slot_text); }},
+        {L"NodeAddr_pwx", [&] { return object->NodeAddr_pwx(12, &slot_text); }},
+        {L"NodeAddr_ctl500_menu", [&] { return object->NodeAddr_ctl500_menu(1); }},
+        {L"NodeAddr_pwx_menu", [&] { return object->NodeAddr_pwx_menu(2); }},
+        {L"NodeAddr_QTE_menu", [&] { return object->NodeAddr_QTE_menu(3); }},
+        {L"NodeAddr_QTE", [&] { return object->NodeAddr_QTE(&slot_text); }},
+        {L"NodeAddr_K40", [&] { return object->NodeAddr_K40(&slot_text); }},
+        {L"NodeAddr_K40_menu", [&] { return object->NodeAddr_K40_menu(4); }},
+    };
+    for (const auto& slot : slots) {
+      EXPECT_EQ(slot.call(), E_FAIL) << slot.name;
+      EXPECT_EQ(slot_text, nullptr);
+      Ptr<IErrorInfo> slot_error;
+      ASSERT_EQ(GetErrorInfo(0, &slot_error), S_OK);
+      BSTR said = nullptr;
+      slot_error->GetDescription(&said);
+      EXPECT_EQ(BstrText(said).rfind(std::wstring(L"'") + slot.name + L"' ", 0), 0u)
+          << BstrText(said).c_str();
+      SysFreeString(said);
+    }
 
     EXPECT_EQ(IdOf(object.p, L"nodeaddr_pwx"), 2);
     Var result;
