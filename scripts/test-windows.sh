@@ -40,14 +40,17 @@ fi
 # (An already running server for the prefix is kept.)
 wineserver -p 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
+# The prefix's own services come up with the first program; a test binary
+# started while they still do can hang on its way out. wineboot waits for
+# them.
+/usr/lib/wine/wine64 wineboot >/dev/null 2>&1
 
 status=0
 echo "== Windows tests under Wine"
-# Now and then a Wine process hangs on its way out after its last line (seen
-# with all tests passed, never reproduced alone): a run still going after
-# two minutes is started once more, so such a hang costs time, not the run.
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 120 \
-  --repeat after-timeout:2 || status=1
+# A binary that still hangs on its way out (as one did before wineboot above)
+# is started once more after its time limit, so such a hang costs time, not
+# the run.
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat after-timeout:2 || status=1
 
 # Ctrl+C during a store: Wine turns a SIGINT into the console's Ctrl+C, and
 # the control handler must remove the guarded temporary file. (Wine cannot
