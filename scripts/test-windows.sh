@@ -146,4 +146,10 @@ elif ! grep -q '<deviceinfo ' "$chains/windows.txt"; then
 else
   echo "test-windows: the chain gives the same output and files on Windows as on Linux"
 fi
+
+# ---- The COM servers (scripts/test-com.sh): registration read back from the
+# registry, a VBScript host beside the Linux tool, the C++ client; also builds
+# their 32-bit variant.
+echo "== COM servers under Wine"
+./scripts/test-com.sh "$build" "$linux_build" || status=1
 exit $status
