@@ -30,8 +30,8 @@ UINT ArgumentNumber(const std::string& description) {
 CallKind KindOf(WORD flags) {
   // Script hosts send DISPATCH_METHOD | DISPATCH_PROPERTYGET for every read
   // or call; the table reads a property that is called without arguments.
-  if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) return CallKind::PropertyPut;
-  return CallKind::Method;
+  if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) return CallKind::kPropertyPut;
+  return CallKind::kMethod;
 }
 
 void FillException(EXCEPINFO* exception, const ComShape& shape, const std::string& description,
@@ -48,25 +48,25 @@ void FillException(EXCEPINFO* exception, const ComShape& shape, const std::strin
 HRESULT ReportFailure(const CallResult& result, const ComShape& shape, EXCEPINFO* exception,
                       UINT* arg_error, UINT arg_count) {
   switch (result.status) {
-    case CallStatus::Ok:
+    case CallStatus::kOk:
       return S_OK;
-    case CallStatus::UnknownName:
+    case CallStatus::kUnknownName:
       return DISP_E_UNKNOWNNAME;
-    case CallStatus::UnknownId:
-    case CallStatus::WrongKind:
+    case CallStatus::kUnknownId:
+    case CallStatus::kWrongKind:
       return DISP_E_MEMBERNOTFOUND;
-    case CallStatus::BadArgumentCount:
+    case CallStatus::kBadArgumentCount:
       return DISP_E_BADPARAMCOUNT;
-    case CallStatus::TypeMismatch: {
+    case CallStatus::kTypeMismatch: {
       // COM counts arguments from the last one.
       UINT number = ArgumentNumber(result.description);
       if (arg_error && number >= 1 && number <= arg_count) *arg_error = arg_count - number;
       return DISP_E_TYPEMISMATCH;
     }
-    case CallStatus::NotAvailable:
+    case CallStatus::kNotAvailable:
       FillException(exception, shape, result.description, E_NOTIMPL);
       return DISP_E_EXCEPTION;
-    case CallStatus::Failed:
+    case CallStatus::kFailed:
       FillException(exception, shape, result.description, E_FAIL);
       return DISP_E_EXCEPTION;
   }
@@ -92,7 +92,7 @@ HRESULT BridgeInvoke(Dispatch& object, const ComShape& shape, DISPID id, WORD fl
   if (!params) params = &none;
   CallKind kind = KindOf(flags);
   // The only named argument taken is the value of a property put.
-  if (kind == CallKind::PropertyPut) {
+  if (kind == CallKind::kPropertyPut) {
     if (params->cNamedArgs != 1 || params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT) {
       return DISP_E_PARAMNOTOPTIONAL;
     }
@@ -179,14 +179,14 @@ CallResult HostDispatch::Invoke(DispId id, CallKind kind, std::span<const Varian
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (FAILED(ToComVariant(args[i], &com_args[args.size() - 1 - i]))) {
       clear();
-      return CallResult::Error(CallStatus::Failed, "out of memory");
+      return CallResult::Error(CallStatus::kFailed, "out of memory");
     }
   }
   DISPID put = DISPID_PROPERTYPUT;
   DISPPARAMS params{com_args.data(), nullptr, static_cast<UINT>(com_args.size()), 0};
   WORD flags = DISPATCH_METHOD;
-  if (kind == CallKind::PropertyGet) flags = DISPATCH_PROPERTYGET;
-  if (kind == CallKind::PropertyPut) {
+  if (kind == CallKind::kPropertyGet) flags = DISPATCH_PROPERTYGET;
+  if (kind == CallKind::kPropertyPut) {
     flags = DISPATCH_PROPERTYPUT;
     params.rgdispidNamedArgs = &put;
     params.cNamedArgs = 1;
@@ -209,13 +209,13 @@ CallResult HostDispatch::Invoke(DispId id, CallKind kind, std::span<const Varian
       SysFreeString(exception.bstrDescription);
       SysFreeString(exception.bstrHelpFile);
     }
-    return CallResult::Error(CallStatus::Failed, description);
+    return CallResult::Error(CallStatus::kFailed, description);
   }
   Variant value;
   hr = FromComVariant(result, &value);
   VariantClear(&result);
   if (FAILED(hr))
-    return CallResult::Error(CallStatus::TypeMismatch, "host answered an unknown type");
+    return CallResult::Error(CallStatus::kTypeMismatch, "host answered an unknown type");
   return CallResult::Success(std::move(value));
 }
 

@@ -114,30 +114,30 @@ HRESULT FromComVariant(const VARIANT& in, Variant* out) {
 HRESULT ToComVariant(const Variant& in, VARIANT* out) {
   VariantInit(out);
   switch (in.type()) {
-    case VariantType::Empty:
+    case VariantType::kEmpty:
       return S_OK;
-    case VariantType::Bool:
+    case VariantType::kBool:
       V_VT(out) = VT_BOOL;
       V_BOOL(out) = *in.Get<bool>() ? VARIANT_TRUE : VARIANT_FALSE;
       return S_OK;
-    case VariantType::Int32:
+    case VariantType::kInt32:
       V_VT(out) = VT_I4;
       V_I4(out) = *in.Get<std::int32_t>();
       return S_OK;
-    case VariantType::Address:
+    case VariantType::kAddress:
       V_VT(out) = VT_UINT_PTR;
       V_UINT_PTR(out) = in.Get<Address>()->value;
       return S_OK;
-    case VariantType::String: {
+    case VariantType::kString: {
       BSTR text = NewBstr(*in.Get<std::string>());
       if (!text) return E_OUTOFMEMORY;
       V_VT(out) = VT_BSTR;
       V_BSTR(out) = text;
       return S_OK;
     }
-    case VariantType::Dispatch:
-    case VariantType::Node:
-    case VariantType::NodeList: {
+    case VariantType::kDispatch:
+    case VariantType::kNode:
+    case VariantType::kNodeList: {
       IDispatch* dispatch = nullptr;
       if (const DispatchPtr* object = in.Get<DispatchPtr>()) dispatch = ToComDispatch(*object);
       if (const Node* node = in.Get<Node>()) dispatch = NewNodeObject(*node);

@@ -71,9 +71,9 @@ class NodeAddrComObject : public automation::com::DispatchObject<::INodeAddrIntf
   // thread's error object, as vtable callers read it with GetErrorInfo.
   HRESULT Call(DISPID id, std::initializer_list<Variant> args, CallResult* result) {
     *result =
-        object()->Invoke(id, CallKind::Method, std::span<const Variant>(args.begin(), args.size()));
+        object()->Invoke(id, CallKind::kMethod, std::span<const Variant>(args.begin(), args.size()));
     if (*result) return S_OK;
-    HRESULT hr = result->status == automation::CallStatus::NotAvailable ? E_NOTIMPL : E_FAIL;
+    HRESULT hr = result->status == automation::CallStatus::kNotAvailable ? E_NOTIMPL : E_FAIL;
     ICreateErrorInfo* create = nullptr;
     if (SUCCEEDED(CreateErrorInfo(&create))) {
       std::wstring source = automation::com::Widen(shape().source);
