@@ -1,6 +1,7 @@
 // A small program the process runner's tests start, to see from the inside
 // what a child gets and that ending it ends what it started:
 //   process_probe args ARG...       prints each argument as "[ARG]", one a line
+//   process_probe pid               prints its own process id and ends
 //   process_probe tick FILE         appends a byte to FILE every 20 ms, a minute long
 //   process_probe spawn-tick FILE   starts "process_probe tick FILE" and waits for it
 //   process_probe store FILE        creates FILE, guards it with RemoveOnInterrupt as a
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/process_id.h"
 #include "base/process_runner.h"
 #include "base/remove_on_interrupt.h"
 
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
   const std::string& mode = args[0];
   if (mode == "args") {
     for (std::size_t i = 1; i < args.size(); ++i) std::printf("[%s]\n", args[i].c_str());
+    return 0;
+  }
+  if (mode == "pid") {
+    std::printf("%d\n", base::CurrentProcessId());
     return 0;
   }
   if (args.size() != 2) return 2;
