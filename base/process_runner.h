@@ -16,6 +16,8 @@
 
 namespace base {
 
+struct ProcessState;
+
 // Changes to the inherited environment: a value sets a variable, nullopt
 // removes it.
 using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
@@ -108,6 +110,8 @@ class Process {
 
  private:
   struct State;
+  // The part of each system's State that is the same on all (base/process_state.h).
+  ProcessState& shared() const;
   std::unique_ptr<State> state_;
 };
 

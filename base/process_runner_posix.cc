@@ -10,12 +10,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
 #include "base/process_runner.h"
+#include "base/process_state.h"
 
 extern char** environ;
 
@@ -54,23 +54,19 @@ bool MakePipe(int ends[2]) { return ::pipe2(ends, O_CLOEXEC) == 0; }
 
 }  // namespace
 
-struct Process::State {
-  std::string program;
-  std::string start_error;
+// The output's lock guards the descriptors and the input queue too.
+struct Process::State : ProcessState {
+  using ProcessState::ProcessState;
+
   pid_t pid = -1;
-  bool own_group = true;
 
   // Owned by the I/O thread once it runs.
   int in = -1, out_fd = -1, err_fd = -1;
   int wake[2] = {-1, -1};
   std::thread io;
 
-  mutable std::mutex mutex;
-  std::condition_variable changed;
-  std::string out, err;
   std::string pending_input;
   bool close_input = false;
-  bool output_ended = true;
   bool stop = false;
   std::optional<ProcessResult> result;  // once reaped
 
@@ -86,7 +82,7 @@ struct Process::State {
 
   void RunIo();
   bool WriteSome();
-  void ReadSome(int& fd, std::string& into);
+  void ReadSome(int& fd, OutputStream stream);
   void StopIo();
 };
 
@@ -100,7 +96,7 @@ void Process::State::RunIo() {
     pollfd fds[4];
     int count = 0;
     {
-      std::lock_guard lock(mutex);
+      std::lock_guard lock(output.mutex());
       if (in >= 0 && pending_input.empty() && close_input) CloseFd(in);
       if (stop || (out_fd < 0 && err_fd < 0 && in < 0)) break;
       fds[count++] = {wake[0], POLLIN, 0};
@@ -117,75 +113,67 @@ void Process::State::RunIo() {
         }
       } else if (fds[i].fd == in) {
         if (!WriteSome()) {
-          std::lock_guard lock(mutex);
+          std::lock_guard lock(output.mutex());
           pending_input.clear();
           CloseFd(in);
         }
       } else if (fds[i].fd == out_fd) {
-        ReadSome(out_fd, out);
+        ReadSome(out_fd, OutputStream::kOut);
       } else if (fds[i].fd == err_fd) {
-        ReadSome(err_fd, err);
+        ReadSome(err_fd, OutputStream::kErr);
       }
     }
   }
-  std::lock_guard lock(mutex);
-  CloseFd(in);
-  CloseFd(out_fd);
-  CloseFd(err_fd);
-  output_ended = true;
-  changed.notify_all();
+  {
+    std::lock_guard lock(output.mutex());
+    CloseFd(in);
+    CloseFd(out_fd);
+    CloseFd(err_fd);
+  }
+  output.End();
 }
 
 // False once the child no longer reads.
 bool Process::State::WriteSome() {
   std::string chunk;
   {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(output.mutex());
     chunk = pending_input.substr(0, 65536);
   }
   const ssize_t written = ::write(in, chunk.data(), chunk.size());
   if (written < 0) return errno == EAGAIN || errno == EINTR;
-  std::lock_guard lock(mutex);
+  std::lock_guard lock(output.mutex());
   pending_input.erase(0, static_cast<std::size_t>(written));
   return true;
 }
 
-void Process::State::ReadSome(int& fd, std::string& into) {
+void Process::State::ReadSome(int& fd, OutputStream stream) {
   char buffer[65536];
   const ssize_t got = ::read(fd, buffer, sizeof buffer);
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
-  std::lock_guard lock(mutex);
-  if (got <= 0) {
-    CloseFd(fd);
-  } else {
-    into.append(buffer, static_cast<std::size_t>(got));
+  if (got > 0) {
+    output.Append(stream, std::string_view(buffer, static_cast<std::size_t>(got)));
+    return;
   }
-  changed.notify_all();
+  std::lock_guard lock(output.mutex());
+  CloseFd(fd);
 }
 
 void Process::State::StopIo() {
   if (!io.joinable()) return;
   {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(output.mutex());
     stop = true;
   }
   Wake();
   io.join();
 }
 
-Process::Process(const std::vector<std::string>& argv, const ProcessOptions& options)
-    : Process(argv, options, false) {}
-
 Process::Process(const std::vector<std::string>& argv, const ProcessOptions& options,
                  bool open_input)
-    : state_(std::make_unique<State>()) {
+    : state_(std::make_unique<State>(argv, options)) {
   State& s = *state_;
-  if (argv.empty()) {
-    s.start_error = "no program given";
-    return;
-  }
-  s.program = argv[0];
-  s.own_group = options.own_process_group;
+  if (argv.empty()) return;
   if (!options.working_folder.empty() && ::access(options.working_folder.c_str(), X_OK) != 0) {
     s.start_error =
         s.program + ": cannot start in " + options.working_folder + ": " + std::strerror(errno);
@@ -274,7 +262,7 @@ Process::Process(const std::vector<std::string>& argv, const ProcessOptions& opt
     s.close_input = true;
   }
   if (s.in >= 0 || s.out_fd >= 0 || s.err_fd >= 0) {
-    s.output_ended = s.out_fd < 0 && s.err_fd < 0;
+    s.output.Begin(s.out_fd >= 0 || s.err_fd >= 0);
     s.io = std::thread([&s] { s.RunIo(); });
   }
 }
@@ -294,11 +282,11 @@ Process::~Process() {
 
 bool Process::started() const { return state_->pid > 0; }
 
-std::string Process::start_error() const { return state_->start_error; }
+ProcessState& Process::shared() const { return *state_; }
 
 void Process::SendInput(const std::string& text) {
   {
-    std::lock_guard lock(state_->mutex);
+    std::lock_guard lock(state_->output.mutex());
     if (state_->in < 0 || state_->close_input) return;
     state_->pending_input += text;
   }
@@ -308,7 +296,7 @@ void Process::SendInput(const std::string& text) {
 void Process::EndInput() {
   if (!state_->io.joinable()) return;
   {
-    std::lock_guard lock(state_->mutex);
+    std::lock_guard lock(state_->output.mutex());
     state_->close_input = true;
   }
   state_->Wake();
@@ -319,13 +307,6 @@ void Process::Interrupt() { state_->SendSignal(SIGINT, true); }
 void Process::Terminate() { state_->SendSignal(SIGTERM, true); }
 
 void Process::Kill() { state_->SendSignal(SIGKILL, true); }
-
-std::string Process::WaitForOutput(const std::function<bool(const std::string& out)>& done,
-                                   std::chrono::milliseconds limit) {
-  std::unique_lock lock(state_->mutex);
-  state_->changed.wait_for(lock, limit, [&] { return done(state_->out) || state_->output_ended; });
-  return state_->out;
-}
 
 ProcessResult Process::Wait(std::chrono::milliseconds limit) {
   State& s = *state_;
@@ -364,39 +345,16 @@ ProcessResult Process::Wait(std::chrono::milliseconds limit) {
     result.error = s.program + ": ended by signal " + std::to_string(result.signal);
   }
 
-  // The output ends when the last writer ends; a child it left behind may
-  // still hold it open. That one is ended at the deadline too.
+  // A child it left behind may still hold the output open: its group is
+  // ended at the deadline too.
   EndInput();
-  if (s.io.joinable()) {
-    std::unique_lock lock(s.mutex);
-    auto ended = [&] { return s.output_ended; };
-    if (!limited) {
-      s.changed.wait(lock, ended);
-    } else if (!s.changed.wait_until(lock, deadline, ended)) {
-      lock.unlock();
-      if (s.own_group) ::kill(-s.pid, SIGKILL);
-      lock.lock();
-      s.changed.wait_for(lock, std::chrono::seconds(1), ended);
-    }
-  }
+  s.output.WaitForEnd(limited ? std::optional(deadline) : std::nullopt, [&s] {
+    if (s.own_group) ::kill(-s.pid, SIGKILL);
+  });
   s.StopIo();
-  {
-    std::lock_guard lock(s.mutex);
-    result.out = s.out;
-    result.err = s.err;
-  }
+  s.output.CopyTo(result);
   s.result = result;
   return result;
-}
-
-std::string Process::out() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->out;
-}
-
-std::string Process::err() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->err;
 }
 
 }  // namespace base

@@ -6,12 +6,13 @@
 // and the job ends with us, so no child outlives the program that started it.
 #include <windows.h>
 
-#include <condition_variable>
+#include <atomic>
 #include <mutex>
 #include <thread>
 
 #include "base/ignore_case.h"
 #include "base/process_runner.h"
+#include "base/process_state.h"
 #include "base/windows_api_win32.h"
 
 namespace base {
@@ -137,25 +138,22 @@ std::mutex g_start_mutex;
 
 }  // namespace
 
-struct Process::State {
-  std::string program;
-  std::string start_error;
+// The output's lock and condition serve the input queue too: the writer
+// waits on them for input.
+struct Process::State : ProcessState {
+  using ProcessState::ProcessState;
+
   HANDLE process = nullptr;
   HANDLE job = nullptr;
   DWORD pid = 0;
-  bool own_group = true;
   bool killed = false;
 
   HANDLE in = nullptr, out_pipe = nullptr, err_pipe = nullptr;
   std::thread writer, out_reader, err_reader;
 
-  mutable std::mutex mutex;
-  std::condition_variable changed;
-  std::string out, err;
   std::string pending_input;
   bool close_input = false;
-  int readers_running = 0;
-  bool output_ended = true;
+  std::atomic<int> readers_running = 0;
   std::optional<ProcessResult> result;
 
   void EndAll() {
@@ -164,30 +162,27 @@ struct Process::State {
     if (job) TerminateJobObject(job, kKilledExitCode);
     TerminateProcess(process, kKilledExitCode);
   }
-  void Read(HANDLE pipe, std::string& into);
+  void Read(HANDLE pipe, OutputStream stream);
   void Write();
   void JoinIo();
 };
 
-void Process::State::Read(HANDLE pipe, std::string& into) {
+void Process::State::Read(HANDLE pipe, OutputStream stream) {
   char buffer[65536];
   DWORD got = 0;
   while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-    std::lock_guard lock(mutex);
-    into.append(buffer, got);
-    changed.notify_all();
+    output.Append(stream, std::string_view(buffer, got));
   }
-  std::lock_guard lock(mutex);
-  if (--readers_running == 0) output_ended = true;
-  changed.notify_all();
+  // The output ends with the last reader.
+  if (--readers_running == 0) output.End();
 }
 
 void Process::State::Write() {
   for (;;) {
     std::string chunk;
     {
-      std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return !pending_input.empty() || close_input; });
+      std::unique_lock lock(output.mutex());
+      output.changed().wait(lock, [&] { return !pending_input.empty() || close_input; });
       if (pending_input.empty()) break;
       chunk.swap(pending_input);
     }
@@ -197,7 +192,7 @@ void Process::State::Write() {
       const DWORD piece = rest.size() > 65536 ? 65536 : static_cast<DWORD>(rest.size());
       // Fails once the child no longer reads; what is left is dropped.
       if (!WriteFile(in, rest.data(), piece, &written, nullptr)) {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(output.mutex());
         pending_input.clear();
         close_input = true;
         rest = {};
@@ -211,10 +206,10 @@ void Process::State::Write() {
 
 void Process::State::JoinIo() {
   {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(output.mutex());
     close_input = true;
   }
-  changed.notify_all();
+  output.changed().notify_all();
   for (std::thread* thread : {&writer, &out_reader, &err_reader}) {
     if (thread->joinable()) thread->join();
   }
@@ -222,19 +217,11 @@ void Process::State::JoinIo() {
   CloseHandleOnce(err_pipe);
 }
 
-Process::Process(const std::vector<std::string>& argv, const ProcessOptions& options)
-    : Process(argv, options, false) {}
-
 Process::Process(const std::vector<std::string>& argv, const ProcessOptions& options,
                  bool open_input)
-    : state_(std::make_unique<State>()) {
+    : state_(std::make_unique<State>(argv, options)) {
   State& s = *state_;
-  if (argv.empty()) {
-    s.start_error = "no program given";
-    return;
-  }
-  s.program = argv[0];
-  s.own_group = options.own_process_group;
+  if (argv.empty()) return;
   const std::wstring folder = Widen(options.working_folder);
   if (!folder.empty()) {
     const DWORD attributes = GetFileAttributesW(folder.c_str());
@@ -264,9 +251,8 @@ Process::Process(const std::vector<std::string>& argv, const ProcessOptions& opt
   if (feed) {
     made = MakePipe(&s.in, &child_in, true);
   } else {
-    child_in = input_mode == InputMode::kNone
-                   ? NullDevice(GENERIC_READ)
-                   : InheritableCopy(STD_INPUT_HANDLE, GENERIC_READ);
+    child_in = input_mode == InputMode::kNone ? NullDevice(GENERIC_READ)
+                                              : InheritableCopy(STD_INPUT_HANDLE, GENERIC_READ);
   }
   if (capture) {
     made = made && MakePipe(&s.out_pipe, &child_out, false);
@@ -352,9 +338,9 @@ Process::Process(const std::vector<std::string>& argv, const ProcessOptions& opt
   }
   if (s.in) s.writer = std::thread([&s] { s.Write(); });
   s.readers_running = (s.out_pipe ? 1 : 0) + (s.err_pipe ? 1 : 0);
-  s.output_ended = s.readers_running == 0;
-  if (s.out_pipe) s.out_reader = std::thread([&s] { s.Read(s.out_pipe, s.out); });
-  if (s.err_pipe) s.err_reader = std::thread([&s] { s.Read(s.err_pipe, s.err); });
+  s.output.Begin(s.readers_running > 0);
+  if (s.out_pipe) s.out_reader = std::thread([&s] { s.Read(s.out_pipe, OutputStream::kOut); });
+  if (s.err_pipe) s.err_reader = std::thread([&s] { s.Read(s.err_pipe, OutputStream::kErr); });
 }
 
 Process::~Process() {
@@ -371,23 +357,23 @@ Process::~Process() {
 
 bool Process::started() const { return state_->process != nullptr; }
 
-std::string Process::start_error() const { return state_->start_error; }
+ProcessState& Process::shared() const { return *state_; }
 
 void Process::SendInput(const std::string& text) {
   {
-    std::lock_guard lock(state_->mutex);
+    std::lock_guard lock(state_->output.mutex());
     if (!state_->writer.joinable() || state_->close_input) return;
     state_->pending_input += text;
   }
-  state_->changed.notify_all();
+  state_->output.changed().notify_all();
 }
 
 void Process::EndInput() {
   {
-    std::lock_guard lock(state_->mutex);
+    std::lock_guard lock(state_->output.mutex());
     state_->close_input = true;
   }
-  state_->changed.notify_all();
+  state_->output.changed().notify_all();
 }
 
 // A console program is asked to end by Ctrl+Break: Ctrl+C cannot be sent to
@@ -402,13 +388,6 @@ void Process::Interrupt() {
 void Process::Terminate() { Interrupt(); }
 
 void Process::Kill() { state_->EndAll(); }
-
-std::string Process::WaitForOutput(const std::function<bool(const std::string& out)>& done,
-                                   std::chrono::milliseconds limit) {
-  std::unique_lock lock(state_->mutex);
-  state_->changed.wait_for(lock, limit, [&] { return done(state_->out) || state_->output_ended; });
-  return state_->out;
-}
 
 ProcessResult Process::Wait(std::chrono::milliseconds limit) {
   State& s = *state_;
@@ -445,39 +424,16 @@ ProcessResult Process::Wait(std::chrono::milliseconds limit) {
     result.exit_code = static_cast<int>(code);
   }
 
-  // The output ends when the last writer ends; a program the child left
-  // behind may still hold it. It is ended at the deadline, with the job.
+  // A program the child left behind may still hold the output open: it is
+  // ended at the deadline, with the job.
   EndInput();
-  {
-    std::unique_lock lock(s.mutex);
-    auto ended = [&] { return s.output_ended; };
-    if (!limited) {
-      s.changed.wait(lock, ended);
-    } else if (!s.changed.wait_until(lock, deadline, ended)) {
-      lock.unlock();
-      if (s.job) TerminateJobObject(s.job, kKilledExitCode);
-      lock.lock();
-      s.changed.wait_for(lock, std::chrono::seconds(1), ended);
-    }
-  }
+  s.output.WaitForEnd(limited ? std::optional(deadline) : std::nullopt, [&s] {
+    if (s.job) TerminateJobObject(s.job, kKilledExitCode);
+  });
   s.JoinIo();
-  {
-    std::lock_guard lock(s.mutex);
-    result.out = s.out;
-    result.err = s.err;
-  }
+  s.output.CopyTo(result);
   s.result = result;
   return result;
-}
-
-std::string Process::out() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->out;
-}
-
-std::string Process::err() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->err;
 }
 
 }  // namespace base
