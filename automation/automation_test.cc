@@ -212,10 +212,11 @@ TEST(CreateObject, LoadsLibraryAndCreatesByProgId) {
   EXPECT_NE(failed.Message().find("/nonexistent/libnothing.so"), std::string::npos)
       << failed.Message();
 
-  // A library that loads but has no factory.
-  failed = CreateObject("libm.so.6", "A.B");
+  // A library of the system that loads but has no factory.
+  failed = CreateObject(AUTOMATION_LIBRARY_WITHOUT_FACTORY, "A.B");
   EXPECT_FALSE(failed);
-  EXPECT_EQ(failed.Message(), "libm.so.6: no automation factory 'DtCreateAutomationObject'");
+  EXPECT_EQ(failed.Message(), std::string(AUTOMATION_LIBRARY_WITHOUT_FACTORY) +
+                                  ": no automation factory 'DtCreateAutomationObject'");
 }
 
 }  // namespace

@@ -223,11 +223,4 @@ Result CanWriteFile(const fs::path& dest) {
   return result;
 }
 
-bool WriteFileAtomically(const fs::path& dest, std::string_view bytes, std::string* error,
-                         LinkRule links) {
-  const Result result = WriteFileAtomically(dest, bytes, links);
-  if (!result && error) *error = result.Message();
-  return result.ok;
-}
-
 }  // namespace base

@@ -51,9 +51,4 @@ Result WriteFileAtomically(const std::filesystem::path& dest,
 // never opened for writing nor changed. The result as above.
 Result CanWriteFile(const std::filesystem::path& dest);
 
-// The first form for callers that keep the error text apart (`error` may be
-// null); new code takes the Result.
-bool WriteFileAtomically(const std::filesystem::path& dest, std::string_view bytes,
-                         std::string* error, LinkRule links = LinkRule::kFollow);
-
 }  // namespace base

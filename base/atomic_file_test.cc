@@ -288,11 +288,7 @@ TEST(CanWriteFile, RefusesWhatWriteWouldRefuse) {
 
 TEST(CanWriteFile, EmptyNameIsAnError) {
   EXPECT_EQ(CanWriteFile("").Message(), "cannot write a file without a name");
-  // The form that keeps the text apart says the same.
-  std::string error;
-  EXPECT_FALSE(WriteFileAtomically("", "x", &error));
-  EXPECT_EQ(error, "cannot write a file without a name");
-  EXPECT_FALSE(WriteFileAtomically("", "x", nullptr));
+  EXPECT_EQ(WriteFileAtomically("", "x").Message(), "cannot write a file without a name");
 }
 
 }  // namespace

@@ -186,9 +186,26 @@ std::error_code CheckWritable(const std::filesystem::path& path) {
 std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
   // One step on NTFS; write-through returns only once the rename is on disk,
   // which is what SyncFolder does on POSIX.
-  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-             ? std::error_code()
-             : LastError();
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return {};
+  }
+  const DWORD error = GetLastError();
+  // A file that a reader holds open (sharing deletion, as ours do) cannot be
+  // renamed over, but it can be replaced: ReplaceFileW moves it out of the
+  // way first. Without such a reader it fails the same as above.
+  if (error == ERROR_ACCESS_DENIED) {
+    if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                     nullptr)) {
+      return {};
+    }
+    // Here the old file is out of the way already and the new one still has
+    // its temporary name: give it the name.
+    if (GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
+        MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+      return {};
+    }
+  }
+  return WindowsError(error);
 }
 
 // Folders cannot be flushed on Windows; RenameOver wrote through already.

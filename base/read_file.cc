@@ -100,16 +100,4 @@ FileContent ReadFileStart(const std::string& path, std::size_t count) {
   return content;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error,
-                   FileIdentity* identity) {
-  FileContent content = ReadWholeFile(path);
-  *bytes = std::move(content.bytes);
-  if (!content.ok) {
-    *error = content.Message();
-    return false;
-  }
-  if (identity) *identity = content.identity;
-  return true;
-}
-
 }  // namespace base

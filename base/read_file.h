@@ -33,9 +33,4 @@ FileContent ReadWholeFile(const std::string& path, std::uintmax_t max_bytes = kN
 // checks: enough to tell what kind of file it is without reading it whole.
 FileContent ReadFileStart(const std::string& path, std::size_t count);
 
-// The same as ReadWholeFile for callers in other libraries that take the
-// bytes, the error text and the identity apart; new code takes FileContent.
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error,
-                   FileIdentity* identity = nullptr);
-
 }  // namespace base

@@ -1,36 +1,23 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstring>
 #include <mutex>
 
+#include "base/interrupt_registry.h"
 #include "base/remove_on_interrupt.h"
 
 namespace base {
 
 namespace {
 
-// The signal handler may only read memory that is always there and call
-// async-signal-safe functions (unlink, sigaction, raise), so the registry is
-// a fixed table whose slots are claimed and released through atomics.
-enum SlotState : int { kFree, kFilling, kArmed };
-
-struct Slot {
-  std::atomic<int> state{kFree};
-  char path[4096];
-};
-static_assert(std::atomic<int>::is_always_lock_free);
-
-constexpr int kSlots = 16;
-Slot g_slots[kSlots];
+// The handler calls only async-signal-safe functions (unlink, sigaction,
+// raise).
+InterruptRegistry<char> g_files;
 
 constexpr int kSignals[] = {SIGINT, SIGTERM};
 
 extern "C" void RemoveFilesAndDie(int signal) {
-  for (Slot& slot : g_slots) {
-    if (slot.state.load() == kArmed) ::unlink(slot.path);
-  }
+  g_files.RemoveAll([](const char* path) { ::unlink(path); });
   // Die of the same signal, so that whoever waits for us sees how we ended.
   // The signal stays blocked until the handler returns and is then taken
   // with its default action.
@@ -64,19 +51,9 @@ RemoveOnInterrupt::RemoveOnInterrupt(const std::filesystem::path& file) {
   // catalog changes it while it preprocesses a template).
   std::error_code ec;
   const std::string path = std::filesystem::absolute(file, ec).string();
-  if (ec || path.size() >= sizeof(Slot::path)) return;
-  for (int i = 0; i < kSlots; ++i) {
-    int expected = kFree;
-    if (!g_slots[i].state.compare_exchange_strong(expected, kFilling)) continue;
-    std::memcpy(g_slots[i].path, path.c_str(), path.size() + 1);
-    g_slots[i].state.store(kArmed);
-    slot_ = i;
-    return;
-  }
+  if (!ec) slot_ = g_files.Claim(path);
 }
 
-RemoveOnInterrupt::~RemoveOnInterrupt() {
-  if (slot_ >= 0) g_slots[slot_].state.store(kFree);
-}
+RemoveOnInterrupt::~RemoveOnInterrupt() { g_files.Release(slot_); }
 
 }  // namespace base

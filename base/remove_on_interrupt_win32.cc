@@ -4,28 +4,16 @@
 // process with STATUS_CONTROL_C_EXIT, as an interrupted program ends there.
 #include <windows.h>
 
-#include <atomic>
-#include <cstring>
 #include <mutex>
 
+#include "base/interrupt_registry.h"
 #include "base/remove_on_interrupt.h"
 
 namespace base {
 
 namespace {
 
-// The handler runs while other threads go on, so the registry is a fixed
-// table whose slots are claimed and released through atomics, as on POSIX.
-enum SlotState : int { kFree, kFilling, kArmed };
-
-struct Slot {
-  std::atomic<int> state{kFree};
-  wchar_t path[4096];
-};
-static_assert(std::atomic<int>::is_always_lock_free);
-
-constexpr int kSlots = 16;
-Slot g_slots[kSlots];
+InterruptRegistry<wchar_t> g_files;
 
 BOOL WINAPI RemoveFilesAndDecline(DWORD event) {
   switch (event) {
@@ -34,9 +22,7 @@ BOOL WINAPI RemoveFilesAndDecline(DWORD event) {
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
-      for (Slot& slot : g_slots) {
-        if (slot.state.load() == kArmed) DeleteFileW(slot.path);
-      }
+      g_files.RemoveAll([](const wchar_t* path) { DeleteFileW(path); });
       break;
     default:
       break;
@@ -54,19 +40,9 @@ RemoveOnInterrupt::RemoveOnInterrupt(const std::filesystem::path& file) {
   // Absolute, as the current folder may change before an event comes.
   std::error_code ec;
   const std::wstring path = std::filesystem::absolute(file, ec).wstring();
-  if (ec || path.size() >= sizeof(Slot::path) / sizeof(wchar_t)) return;
-  for (int i = 0; i < kSlots; ++i) {
-    int expected = kFree;
-    if (!g_slots[i].state.compare_exchange_strong(expected, kFilling)) continue;
-    std::memcpy(g_slots[i].path, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-    g_slots[i].state.store(kArmed);
-    slot_ = i;
-    return;
-  }
+  if (!ec) slot_ = g_files.Claim(path);
 }
 
-RemoveOnInterrupt::~RemoveOnInterrupt() {
-  if (slot_ >= 0) g_slots[slot_].state.store(kFree);
-}
+RemoveOnInterrupt::~RemoveOnInterrupt() { g_files.Release(slot_); }
 
 }  // namespace base

@@ -9,6 +9,16 @@ namespace base {
 
 namespace {
 
+// "/x" is an argument on every system (an XPath, a path written the POSIX
+// way), never an option: CLI11 reads it as one on Windows unless told. Each
+// subcommand keeps the setting it had when it was added, so all are told.
+void RefuseWindowsStyleOptions(CLI::App& app) {
+  app.allow_windows_style_options(false);
+  for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
+    RefuseWindowsStyleOptions(*sub);
+  }
+}
+
 // A misspelt option leaves the one meant missing as well; the misspelling is
 // what the user has to fix, so it is named rather than the gap.
 std::string WrongPart(const CLI::App& app, const CLI::ParseError& error) {
@@ -23,6 +33,7 @@ std::string WrongPart(const CLI::App& app, const CLI::ParseError& error) {
 int ParseToolCommandLine(CLI::App& app, int argc, char** argv, int usage_exit) {
   const std::string name = ProgramName(argc > 0 ? argv[0] : "");
   app.name(name);
+  RefuseWindowsStyleOptions(app);
   try {
     app.parse(argc, argv);
     return -1;
@@ -36,6 +47,7 @@ int ParseToolCommandLine(CLI::App& app, int argc, char** argv, int usage_exit) {
 
 ToolArguments ParseToolArguments(CLI::App& app, std::vector<std::string> args) {
   ToolArguments parsed;
+  RefuseWindowsStyleOptions(app);
   std::reverse(args.begin(), args.end());  // CLI11 takes the vector last argument first
   try {
     app.parse(args);

@@ -5,16 +5,14 @@
 #include <system_error>
 #include <vector>
 
+#include "base/environment.h"
 #include "base/ignore_case.h"
 
 namespace base {
 
 std::string ToolsRootVariable() { return "VADAVURADIZA"; }
 
-std::string ToolsRoot() {
-  const char* value = std::getenv(ToolsRootVariable().c_str());
-  return value != nullptr ? value : "";
-}
+std::string ToolsRoot() { return EnvironmentVariable(ToolsRootVariable()).value_or(""); }
 
 std::string ToolsRootUnsetMessage() {
   return "the tools root is not known: set the environment variable " + ToolsRootVariable() +

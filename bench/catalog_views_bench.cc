@@ -28,7 +28,6 @@ class PlainServices : public devicecatalog::CatalogViewServices {
   std::uint32_t TransparentColor() const override { return 0xC0C0C0; }
   automation::DispatchPtr HostDispatch() const override { return nullptr; }
   std::string PopupMenuName() const override { return {}; }
-  void Warn(const std::string&) override {}
 };
 
 // 10,000 default versions in 20 groups of 5 subgroups each.

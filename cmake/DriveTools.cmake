@@ -56,8 +56,13 @@ function(dt_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  set(environment ${DT_TEST_ENVIRONMENT})
+  if(WIN32 AND DT_WINDOWS_SKIPPED_${name})
+    list(JOIN DT_WINDOWS_SKIPPED_${name} ":" skipped)
+    list(APPEND environment "GTEST_FILTER=-${skipped}")
+  endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${DT_TEST_ENVIRONMENT}"
+    ENVIRONMENT "${environment}"
     TIMEOUT ${T_TIMEOUT}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   if(T_LABELS)

@@ -12,6 +12,12 @@ set(CMAKE_SHARED_MODULE_PREFIX "")
 # GetFileInformationByHandleEx).
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
+# Console code page and line ends, set up before main in every program and
+# test binary; not in a DLL, whose host owns the console.
+add_library(dt_windows_startup OBJECT ${PROJECT_SOURCE_DIR}/base/windows_startup_win32.cc)
+link_libraries(
+  "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:dt_windows_startup>>")
+
 add_library(pugixml STATIC ${PROJECT_SOURCE_DIR}/third_party/pugixml/pugixml.cpp)
 target_include_directories(pugixml SYSTEM PUBLIC ${PROJECT_SOURCE_DIR}/third_party/pugixml)
 add_library(pugixml::pugixml ALIAS pugixml)

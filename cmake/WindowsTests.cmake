@@ -45,3 +45,61 @@ function(dt_windows_test_sources out)
   endforeach()
   set(${out} ${kept} PARENT_SCOPE)
 endfunction()
+
+# Single tests left out of a Windows test binary, as GoogleTest patterns in
+# DT_WINDOWS_SKIPPED_<binary>, each with why.
+
+# Stand-ins of programs are /bin/sh scripts.
+set(DT_WINDOWS_SKIPPED_testkit_test ScratchDir.StandInRecordsItsArgumentsAndExits)
+
+set(DT_WINDOWS_SKIPPED_base_test
+  # XmlProblems runs xmllint, a program of the Linux build machine.
+  XmlSafeText.StoredDocumentStaysWellFormed
+  # The expected paths are written with "/", the prompts answer with the
+  # system's separator ("\\" on Windows).
+  ConsolePathTest.*
+  # Wine cannot send console control events (GenerateConsoleCtrlEvent fails
+  # without a console, and with one too); scripts/test-windows.sh shows the
+  # handler at work with the Ctrl+C Wine makes of a SIGINT.
+  ProcessRunnerChild.InterruptRemovesTheGuardedFile)
+
+# The expected paths are written with "/"; the command uses "\\" on Windows.
+set(DT_WINDOWS_SKIPPED_frontend_test ConverterCommand.ProgramBelowTheToolsRoot)
+
+# CPath splits and joins with the system's separator; the expectations are
+# the POSIX strings.
+set(DT_WINDOWS_SKIPPED_outside_test CPath.*)
+
+# par-info's test compares the usage text with a POSIX program name and
+# its "/dev/null" case.
+set(DT_WINDOWS_SKIPPED_pardb_test ParInfoProgram.HelpWrongCallsAndFiles)
+
+set(DT_WINDOWS_SKIPPED_par2ztt_test
+  # Stand-ins for par2zte, the EDS tool and ZT_Net are /bin/sh scripts.
+  ConvertParFileTest.*
+  RunEdsSteps.VersionNameWithTheFieldSeparatorDoesNotReachZtNet
+  # Expected paths with "/" and a backslash that is part of a name on POSIX
+  # but a separator on Windows.
+  ClassifyDestination.*
+  ParFileName.ExtensionIsCaseSensitiveAndBaseNameDropsEveryOccurrence)
+
+set(DT_WINDOWS_SKIPPED_par2zte_test
+  # The template reference is written with the system's separator; the
+  # expectations hold "/" (the chain in scripts/test-windows.sh compares
+  # the files with the separators made alike).
+  RunPar2zteTest.WritesNextToTheParameterFileOrToTheGivenOutput
+  RunPar2zteTest.FailedConversionEndsWithExitCode3
+  ProgramTest.WritesTheConfiguration
+  FindTemplateTest.LookupMissesWarnAndAsk
+  FindTemplateTest.TemplatePathGivesItsCatalogReference
+  FindTemplateTest.AnswersToTheQuestion
+  FindTemplateTest.TemplateQuestionOnATerminal
+  # XmlProblems runs xmllint, a program of the Linux build machine.
+  RunPar2zteTest.TemplateNameThatIsNoUtf8KeepsTheConfigurationWellFormed
+  # Needs a Qt platform and DISPLAY, and a symbolic link to par2ztt.
+  ProgramTest.WithoutAnyoneToAskTheRunIsCancelledAndTheOutputKept
+  ProgramTest.Par2zttRunsPar2zteAfterWritingTheTemplate)
+
+# Reads "/dev/zero", a POSIX device.
+set(DT_WINDOWS_SKIPPED_downloader_protocol_test
+  DownloadFileTest.MissingFileFolderOrDeviceFailsAndLeavesTheFileAlone)

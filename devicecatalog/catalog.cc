@@ -83,11 +83,9 @@ std::string FingerprintPath(const std::string& cache_path) {
 // Empty when the fingerprint beside the cache still matches the files
 // below `full_root`.
 std::string StaleCacheReason(const std::string& cache_path, const std::string& full_root) {
-  std::string stored, error;
-  if (!base::ReadWholeFile(FingerprintPath(cache_path), &stored, &error)) {
-    return "no fingerprint of the files it was built from (" + error + ")";
-  }
-  return FingerprintMismatch(stored, full_root);
+  const base::FileContent stored = base::ReadWholeFile(FingerprintPath(cache_path));
+  if (!stored) return "no fingerprint of the files it was built from (" + stored.Message() + ")";
+  return FingerprintMismatch(stored.bytes, full_root);
 }
 
 }  // namespace
@@ -177,9 +175,10 @@ bool CCatalog::BuildFromDirectory(const std::string& full_root, const std::strin
       m_cacheError = "the files changed while the catalog was built (" + changed + ")";
     } else if (base::Result saved = SaveCache(document, cache_path); !saved) {
       m_cacheError = saved.Message();
-    } else {
-      base::WriteFileAtomically(FingerprintPath(cache_path), fingerprint.Text(), &m_cacheError,
-                                base::LinkRule::kReplaceLink);
+    } else if (base::Result stored = base::WriteFileAtomically(
+                   FingerprintPath(cache_path), fingerprint.Text(), base::LinkRule::kReplaceLink);
+               !stored) {
+      m_cacheError = stored.Message();
     }
     if (!m_cacheError.empty()) {
       GetCatalogServices().Log("\n ! SYSTEM ERR: cache not saved: %s", m_cacheError.c_str());

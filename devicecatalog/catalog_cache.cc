@@ -42,8 +42,9 @@ base::Result LoadCache(const std::string& path, pugi::xml_document& document) {
   document.reset();
   std::string file = ResolveNameNoCase(path);
   // Only a plain file: reading a pipe or a device could block the host.
-  std::string bytes, why;
-  if (!ReadWholeFile(file, &bytes, &why)) return Failed({}, why);  // names the file already
+  const base::FileContent content = ReadWholeFile(file);
+  if (!content) return content;
+  const std::string& bytes = content.bytes;
   pugi::xml_parse_result parsed =
       document.load_buffer(bytes.data(), bytes.size(),
                            pugi::parse_default | pugi::parse_declaration | pugi::parse_comments);
@@ -63,12 +64,7 @@ base::Result SaveCache(const pugi::xml_document& document, const std::string& pa
   StringWriter writer(bytes);
   document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   // The catalog's own file: a link in its place is replaced, never written through.
-  std::string error;  // names the file already
-  if (!base::WriteFileAtomically(ResolveNameNoCase(path), bytes, &error,
-                                 base::LinkRule::kReplaceLink)) {
-    return Failed({}, error);
-  }
-  return Succeeded();
+  return base::WriteFileAtomically(ResolveNameNoCase(path), bytes, base::LinkRule::kReplaceLink);
 }
 
 }  // namespace devicecatalog

@@ -5,9 +5,9 @@
 #include <system_error>
 #include <vector>
 
+#include "base/tools_root.h"
 #include "devicecatalog/catalog_cache.h"
 #include "devicecatalog/catalog_log.h"
-#include "base/tools_root.h"
 
 namespace devicecatalog {
 
@@ -62,7 +62,7 @@ const automation::DispatchTable<CCatalogInterface>& CCatalogInterface::Table() {
           .Method(8, "GetCatalogListCtrl", &T::GetCatalogListCtrlByName)
           .Method(9, "Terminate", &T::Terminate)
           .Method(10, "UpdateCatalogListCtrl", &T::UpdateCatalogListCtrlByName)
-          .Method(11, "ResetCache", static_cast<bool (T::*)(const std::string&)>(&T::ResetCache))
+          .Method(11, "ResetCache", &T::ResetCacheByName)
           .Method(12, "SetTranslateFunction", &T::SetTranslateFunctionAddress)
           .Method(13, "SetPopupMenuName", &T::SetPopupMenuName)
           .Method(14, "GetSelectedItemID", &T::GetSelectedItemID)
@@ -82,14 +82,11 @@ CCatalogInterface::~CCatalogInterface() {
   m_catalog.m_pDocument.reset();
 }
 
-automation::NodeList CCatalogInterface::Query(const std::string& xpath) {
-  return Query(xpath, nullptr);
-}
-
-automation::NodeList CCatalogInterface::Query(const std::string& xpath, std::string* error) {
-  auto fail = [&](const std::string& text) {
-    if (error) *error = text;
-    return automation::NodeList();
+QueryResult CCatalogInterface::Query(const std::string& xpath) {
+  QueryResult result;
+  auto fail = [&](std::string text) {
+    result.Fail({}, std::move(text));
+    return result;
   };
   const auto& document = m_catalog.Document();
   if (!document || !document->document_element()) return fail("no catalog loaded");
@@ -99,7 +96,10 @@ automation::NodeList CCatalogInterface::Query(const std::string& xpath, std::str
     if (query.return_type() != pugi::xpath_type_node_set) {
       return fail("XPath '" + xpath + "' does not select nodes");
     }
-    return automation::NodeList(document, query.evaluate_node_set(document->document_element()));
+    result.nodes =
+        automation::NodeList(document, query.evaluate_node_set(document->document_element()));
+    result.ok = true;
+    return result;
   } catch (const pugi::xpath_exception& e) {
     return fail(InvalidXPath(xpath, e.result()));
   } catch (const std::exception& e) {
@@ -167,9 +167,7 @@ std::int32_t CCatalogInterface::Init(automation::DispatchPtr host) {
   return 1;
 }
 
-bool CCatalogInterface::ResetCache(const std::string& path) { return ResetCache(path, nullptr); }
-
-bool CCatalogInterface::ResetCache(const std::string& path, std::string* error) {
+base::Result CCatalogInterface::ResetCache(const std::string& path) {
   const std::string& dir = path.empty() ? m_strCatalogPath : path;
   // An empty directory means the current one, as for Load; never the root of
   // the file system. The cache may have been written under another letter
@@ -180,23 +178,22 @@ bool CCatalogInterface::ResetCache(const std::string& path, std::string* error) 
   std::vector<fs::path> caches;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code type_error;
-    if (base::IsCatalogCacheName(it->path().filename().string()) &&
-        !it->is_directory(type_error)) {
+    if (base::IsCatalogCacheName(it->path().filename().string()) && !it->is_directory(type_error)) {
       caches.push_back(it->path());
     }
   }
-  bool deleted = false;
-  std::string failure = "no cache file in '" + folder.string() + "'";
+  base::Result result;
+  result.Fail({}, "no cache file in '" + folder.string() + "'");
   for (const fs::path& cache : caches) {
     std::error_code remove_error;
     if (fs::remove(cache, remove_error)) {
-      deleted = true;
-    } else if (remove_error) {
-      failure = "cannot delete " + cache.string() + ": " + remove_error.message();
+      result.ok = true;
+    } else if (remove_error && !result.ok) {
+      result.Fail({}, "cannot delete " + cache.string() + ": " + remove_error.message());
     }
   }
-  if (!deleted && error) *error = failure;
-  return deleted;
+  if (result.ok) result.what.clear();
+  return result;
 }
 
 void CCatalogInterface::SetTranslateFunction(TranslateFunction function) {
@@ -223,23 +220,23 @@ std::int32_t CCatalogInterface::GetSelectedItemID() {
   return m_view ? m_view->GetSelectedItemID() : 0;
 }
 
-automation::Node CCatalogInterface::Select(const std::string& xpath, std::string* error) {
-  auto fail = [&](const std::string& text) {
-    if (error) *error = text;
-    return automation::Node();
+SelectResult CCatalogInterface::Select(const std::string& xpath) {
+  auto fail = [](std::string text) {
+    SelectResult failed;
+    failed.Fail({}, std::move(text));
+    return failed;
   };
   CatalogUi* ui = GetCatalogUi();
   if (!ui) return fail(kNoDialog);
   const std::string query = xpath.empty() ? "//deviceinfo" : xpath;
   const auto& document = m_catalog.Document();
   if (!document || !document->document_element()) return fail("no catalog loaded");
-  std::string query_error;
-  automation::NodeList nodes = Query(query, &query_error);
+  QueryResult nodes = Query(query);
   if (!nodes) {
-    m_app.ProgramError(__FILE__, __LINE__, query_error);
-    return fail(query_error);
+    m_app.ProgramError(__FILE__, __LINE__, nodes.what);
+    return fail(nodes.what);
   }
-  return ui->RunDialog(m_nBehaviour ? m_nBehaviour : CAT_DLG_QUERYMODE, document, nodes, error);
+  return ui->RunDialog(m_nBehaviour ? m_nBehaviour : CAT_DLG_QUERYMODE, document, nodes.nodes);
 }
 
 EmbeddedCatalogView* CCatalogInterface::View(CatalogUi& ui) {
@@ -271,9 +268,9 @@ bool CCatalogInterface::UpdateCatalogListCtrl(const std::string& xpath) {
     m_view->Fill({});
     return true;
   }
-  automation::NodeList nodes = Query(xpath);
-  if (!nodes) return false;
-  m_view->Fill(nodes);
+  QueryResult selected = Query(xpath);
+  if (!selected) return false;
+  m_view->Fill(selected.nodes);
   return true;
 }
 
@@ -289,7 +286,7 @@ std::string CCatalogInterface::DumpView() { return m_view ? m_view->Dump() : std
 
 automation::CallResult CCatalogInterface::SelectByName(const std::string& xpath) {
   if (!GetCatalogUi()) return automation::NotAvailable("Select", kNoDialog);
-  return automation::CallResult::Success(Select(xpath));
+  return automation::CallResult::Success(Select(xpath).node);
 }
 
 automation::CallResult CCatalogInterface::GetCatalogListCtrlByName(automation::Address parent) {

@@ -23,16 +23,14 @@ class CCatalogInterface : public automation::TableDispatch<CCatalogInterface, IC
 
   static const automation::DispatchTable<CCatalogInterface>& Table();
 
-  automation::NodeList Query(const std::string& xpath) override;
-  automation::NodeList Query(const std::string& xpath, std::string* error) override;
+  QueryResult Query(const std::string& xpath) override;
   bool Load(const std::string& path) override;
   void SetBehaviour(std::int32_t mask) override;
   std::int32_t GetBehaviour() const override { return m_nBehaviour; }
   std::int32_t Init(automation::DispatchPtr host) override;
   std::string GetCatalogPath() const override { return m_strCatalogPath; }
   void Terminate() override {}
-  bool ResetCache(const std::string& path) override;
-  bool ResetCache(const std::string& path, std::string* error) override;
+  base::Result ResetCache(const std::string& path) override;
   void SetTranslateFunction(TranslateFunction function) override;
   void SetPopupMenuName(const std::string& menuName) override;
   std::int32_t GetSelectedItemID() override;
@@ -40,8 +38,7 @@ class CCatalogInterface : public automation::TableDispatch<CCatalogInterface, IC
   void SetDarkTheme(bool flag) override { m_bDarkTheme = flag; }
   LoadReport LastLoad() const override { return m_lastLoad; }
 
-  automation::Node Select(const std::string& xpath) override { return Select(xpath, nullptr); }
-  automation::Node Select(const std::string& xpath, std::string* error) override;
+  SelectResult Select(const std::string& xpath) override;
   QWidget* GetCatalogListCtrl(QWidget* parent) override;
   QWidget* GetCatalogListCtrl2(QWidget* parent, std::int32_t ctrlID) override;
   bool UpdateCatalogListCtrl(const std::string& xpath) override;
@@ -53,7 +50,8 @@ class CCatalogInterface : public automation::TableDispatch<CCatalogInterface, IC
 
  private:
   // Dispatch forms of members whose typed form takes a C++ type.
-  automation::NodeList QueryByName(const std::string& xpath) { return Query(xpath); }
+  automation::NodeList QueryByName(const std::string& xpath) { return Query(xpath).nodes; }
+  bool ResetCacheByName(const std::string& path) { return ResetCache(path).ok; }
   void SetTranslateFunctionAddress(automation::Address address);
   // Members that need windows answer "not available" without the GUI.
   automation::CallResult SelectByName(const std::string& xpath);

@@ -11,6 +11,7 @@
 #include "automation/dispatch_table.h"
 #include "automation/object_factory.h"
 #include "devicecatalog/catalog_fixture.h"
+#include "devicecatalog/location.h"
 #include "testing/files.h"
 
 namespace devicecatalog {
@@ -167,7 +168,7 @@ TEST(CatalogApp, CaptionsOfALoadGoThroughTranslation) {
   catalog.SetBehaviour(CAT_DISABLECACHE);
   catalog.Load(dir.path().string());
   catalog.SetTranslateFunction(nullptr);
-  automation::NodeList devices = catalog.Query("//device/@caption");
+  automation::NodeList devices = catalog.Query("//device/@caption").nodes;
   ASSERT_EQ(devices.size(), 2u);
   EXPECT_STREQ(devices.Item(0).get().attribute().value(), "CB:Servo drive");
 }
@@ -289,7 +290,7 @@ TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
   EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::kFailed);
   EXPECT_NE(testkit::ReadFile(dir / "ZTCatalog.LOG").find("\nERR: No main category file found in "),
             std::string::npos);
-  EXPECT_FALSE(catalog.Query("//deviceinfo"));
+  EXPECT_FALSE(catalog.Query("//deviceinfo").nodes);
 
   // A directory that does not exist: no log, no crash.
   EXPECT_TRUE(catalog.Load(dir / "missing"));
@@ -304,7 +305,7 @@ TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
     catalog.Load(readOnly.path().string());
     EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::kBuilt);
     EXPECT_FALSE(catalog.LastLoad().log_written);
-    EXPECT_EQ(catalog.Query("//deviceinfo").size(), 3u);
+    EXPECT_EQ(catalog.Query("//deviceinfo").nodes.size(), 3u);
   }
 }
 
@@ -353,7 +354,8 @@ TEST(CatalogInterface, LoadWithEmptyPathUsesTheCurrentDirectory) {
 TEST(CatalogInterface, ResetCacheDeletesEveryLetterCaseOfTheCacheName) {
   ScratchDir dir;
   CCatalogInterface catalog;
-  EXPECT_FALSE(catalog.ResetCache(dir.path().string()));
+  EXPECT_EQ(catalog.ResetCache(dir.path().string()).Message(),
+            "no cache file in '" + dir.path().string() + "'");
   dir.Write("ZTCatalog.xml", "<catalog/>");
   dir.Write("ZTCATALOG.XML", "<catalog/>");
   dir.Write("ZTCatalog.XML.bak", "keep");
@@ -364,22 +366,57 @@ TEST(CatalogInterface, ResetCacheDeletesEveryLetterCaseOfTheCacheName) {
   EXPECT_FALSE(catalog.ResetCache(dir / "missing"));
 }
 
+TEST(CatalogInterface, ALocationDeeperThanTheTreeShowsIsWarnedInTheLog) {
+  // Empty names are no level: a leading and doubled separators do not count.
+  auto location = [](int levels) {
+    std::string text = "\\";
+    for (int i = 0; i < levels; ++i) text += "g\\\\";
+    return text;
+  };
+  const struct {
+    int levels;
+    bool warned;
+  } cases[] = {{kMaxLocationDepth, false}, {kMaxLocationDepth + 1, true}, {100000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.levels);
+    ScratchDir dir;
+    dir.Write("catalog.ztc", testing::CategoryFile("All"));
+    dir.Write("deep.ztt",
+              "<devicetemplate><deviceinfo name=\"Deep\" caption=\"Deep\" "
+              "version=\"1.0\" location=\"" +
+                  location(c.levels) + "\"/></devicetemplate>\n");
+    CCatalogInterface catalog;
+    catalog.SetBehaviour(CAT_DISABLECACHE);
+    catalog.Load(dir.path().string());
+    EXPECT_EQ(catalog.LastLoad().versions, 1);  // the version stays in the catalog
+    const std::string log = testkit::ReadFile(dir / "ZTCatalog.LOG");
+    const std::string warning = "\n ! Warn: location of " + (dir / "deep.ztt").string() +
+                                " has more than 64 levels; the levels below are left out\n";
+    EXPECT_EQ(log.find(warning) != std::string::npos, c.warned) << log;
+    EXPECT_EQ(log.find(" ! Warn:"), c.warned ? log.find(warning) + 1 : std::string::npos) << log;
+  }
+}
+
 TEST(CatalogInterface, QueryAnswersNullForBadXPathAndNodesOutliveTheCatalog) {
   ScratchDir dir;
   testing::WriteSmallCatalog(dir);
   automation::NodeList kept;
   {
     CCatalogInterface catalog;
-    std::string error;
-    EXPECT_FALSE(catalog.Query("//deviceinfo", &error));
-    EXPECT_EQ(error, "no catalog loaded");
+    QueryResult unloaded = catalog.Query("//deviceinfo");
+    EXPECT_FALSE(unloaded);
+    EXPECT_FALSE(unloaded.nodes);
+    EXPECT_EQ(unloaded.Message(), "no catalog loaded");
     catalog.Load(dir.path().string());
-    EXPECT_FALSE(catalog.Query("//deviceinfo[", &error));
-    EXPECT_EQ(error.rfind("invalid XPath '//deviceinfo[': ", 0), 0u) << error;
-    EXPECT_FALSE(catalog.Query("count(//device)", &error));
-    EXPECT_EQ(error, "XPath 'count(//device)' does not select nodes");
-    EXPECT_EQ(catalog.Query("category").size(), 1u);  // relative to <catalog>
-    kept = catalog.Query("//device[@name='Servo']/deviceinfo");
+    const QueryResult unclosed = catalog.Query("//deviceinfo[");
+    EXPECT_FALSE(unclosed.nodes);
+    EXPECT_EQ(unclosed.Message().rfind("invalid XPath '//deviceinfo[': ", 0), 0u)
+        << unclosed.Message();
+    const QueryResult count = catalog.Query("count(//device)");
+    EXPECT_FALSE(count.nodes);
+    EXPECT_EQ(count.Message(), "XPath 'count(//device)' does not select nodes");
+    EXPECT_EQ(catalog.Query("category").nodes.size(), 1u);  // relative to <catalog>
+    kept = catalog.Query("//device[@name='Servo']/deviceinfo").nodes;
     catalog.Load(dir.path().string());  // replaces the document
   }
   ASSERT_EQ(kept.size(), 2u);

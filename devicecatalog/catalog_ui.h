@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "host/icatalog_interface.h"
 #include "host/variant.h"
 
 class QWidget;
@@ -62,11 +63,11 @@ class CatalogUi {
   // Shows the loading window; null when no window can be shown.
   virtual std::unique_ptr<LoadingIndicator> ShowLoadingWindow() = 0;
 
-  // Runs the catalog dialog modally over `nodes` of `document` and returns
-  // the chosen `deviceinfo`, or a null node when the user cancelled. When
-  // the dialog cannot be shown, returns a null node and sets `error`.
-  virtual automation::Node RunDialog(std::int32_t mask, const automation::DocumentPtr& document,
-                                     const automation::NodeList& nodes, std::string* error) = 0;
+  // Runs the catalog dialog modally over `nodes` of `document` and gives
+  // the chosen `deviceinfo`, or a null node when the user cancelled. Fails
+  // when the dialog cannot be shown.
+  virtual SelectResult RunDialog(std::int32_t mask, const automation::DocumentPtr& document,
+                                 const automation::NodeList& nodes) = 0;
 
   // A new view: the tree view (with `common_image_path` for group icons) or
   // the list view.

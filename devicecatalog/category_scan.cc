@@ -55,10 +55,9 @@ std::string InDirectory(const std::string& dir, const char* name) {
 // for reading. Fails saying what is wrong and where.
 base::Result LoadXml(const std::string& path, std::string& data, pugi::xml_document& document) {
   base::Result result;
-  if (std::string error; !ReadWholeFile(path, &data, &error)) {
-    result.Fail({}, error);  // names the file already
-    return result;
-  }
+  base::FileContent content = ReadWholeFile(path);
+  if (!content) return content;
+  data = std::move(content.bytes);
   base::DecodedXml decoded = base::DecodeXml(data, path);
   if (!decoded) return decoded;
   if (decoded.converted) data = std::move(decoded.text);

@@ -6,6 +6,7 @@
 
 #include "base/xml_attribute.h"
 #include "devicecatalog/catalog_services.h"
+#include "devicecatalog/location.h"
 #include "devicecatalog/preprocessor.h"
 
 using base::SetAttribute;
@@ -129,6 +130,12 @@ bool CDeviceVersion::LoadTemplate(pugi::xml_document& templateDocument, pugi::xm
   m_strVersion = info.attribute("version").value();
   std::string numeric = info.attribute("numericver").value();
   m_nNumericVer = ParseNumericVersion(numeric.empty() ? m_strVersion : numeric);
+  // Said here because the build is what writes the log: the tree view only
+  // leaves the deeper levels out.
+  if (SplitLocation(info.attribute("location").value()).cut) {
+    services.Log("\n ! Warn: location of %s has more than %d levels; the levels below are left out",
+                 m_strPath.c_str(), kMaxLocationDepth);
+  }
 
   CompletePathAttribute(info, "image", m_strDir);
   CompletePathAttribute(info, "icon", m_strDir);

@@ -24,12 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "base/tool_command_line.h"
+#include "base/tools_root.h"
 #include "devicecatalog/device_catalog_module.h"
 #include "devicecatalog/preprocessor.h"
 #include "devicecatalog/window_commands.h"
 #include "host/icatalog_interface.h"
-#include "base/tool_command_line.h"
-#include "base/tools_root.h"
 
 namespace devicecatalog {
 namespace {
@@ -124,8 +124,8 @@ int RunLoad(const std::string& dir, bool no_cache) {
   bool loaded = LoadCatalog(*catalog, dir, no_cache, &failed);
   LoadReport report = catalog->LastLoad();
   const char* how = report.outcome == LoadReport::Outcome::kReloaded ? "reloaded from cache"
-                    : loaded                                        ? "built"
-                                                                    : "build failed";
+                    : loaded                                         ? "built"
+                                                                     : "build failed";
   std::cout << "catalog " << how << ": " << Counts(report, failed) << "\n";
   if (report.log_written) {
     std::cout << "log: " << report.log_path << "\n";
@@ -187,10 +187,9 @@ int RunQuery(const std::string& dir, const std::string& xpath, bool no_cache) {
     return Fail(kExitFailed,
                 "the catalog in '" + dir + "' could not be built, see " + report.log_path);
   }
-  std::string error;
-  automation::NodeList nodes = catalog->Query(xpath, &error);
-  if (!nodes) return Fail(kExitUsage, error);
-  WriteNodes(nodes);
+  const QueryResult selected = catalog->Query(xpath);
+  if (!selected) return Fail(kExitUsage, selected.Message());
+  WriteNodes(selected.nodes);
   return kExitOk;
 }
 
@@ -214,35 +213,40 @@ std::shared_ptr<ICatalogInterface> LoadForWindows(const std::string& given) {
 int RunResetCache(const std::string& dir) {
   auto catalog = CreateCatalog();
   if (!catalog) return Fail(kExitFailed, "cannot create the catalog object");
-  std::string error;
-  if (!catalog->ResetCache(dir, &error)) return Fail(kExitFailed, error);
+  if (base::Result reset = catalog->ResetCache(dir); !reset) {
+    return Fail(kExitFailed, reset.Message());
+  }
   std::cout << "cache deleted in " << dir << "\n";
   return kExitOk;
 }
 
+struct ParsedDefinitions : base::Result {
+  DefinitionList list;
+};
+
 // "-D NAME=VALUE"; "-D NAME" defines NAME without a value to substitute.
-bool ParseDefinitions(const std::vector<std::string>& texts, DefinitionList* list,
-                      std::string* error) {
+ParsedDefinitions ParseDefinitions(const std::vector<std::string>& texts) {
+  ParsedDefinitions parsed;
   for (const std::string& text : texts) {
     std::size_t equals = text.find('=');
     std::string name = text.substr(0, equals);
     if (name.empty()) {
-      *error = "-D needs NAME=VALUE, got '" + text + "'";
-      return false;
+      parsed.Fail({}, "-D needs NAME=VALUE, got '" + text + "'");
+      return parsed;
     }
-    list->push_back({name, equals == std::string::npos ? kNoValue : text.substr(equals + 1)});
+    parsed.list.push_back({name, equals == std::string::npos ? kNoValue : text.substr(equals + 1)});
   }
-  return true;
+  parsed.ok = true;
+  return parsed;
 }
 
 int RunPreprocess(const std::string& file, const std::vector<std::string>& defines) {
-  DefinitionList definitions;
-  std::string error;
-  if (!ParseDefinitions(defines, &definitions, &error)) return Fail(kExitUsage, error);
+  ParsedDefinitions definitions = ParseDefinitions(defines);
+  if (!definitions) return Fail(kExitUsage, definitions.Message());
   // As in a catalog load: includes from beside the template or below the tools root.
   std::vector<std::string> include_folders{std::filesystem::absolute(file).parent_path().string()};
   if (const std::string root = base::ToolsRoot(); !root.empty()) include_folders.push_back(root);
-  PreprocessResult result = Preprocess(file, definitions, nullptr, include_folders);
+  PreprocessResult result = Preprocess(file, definitions.list, nullptr, include_folders);
   if (!result) return Fail(kExitFailed, result.Message());
   std::cout.write(result.text.data(), static_cast<std::streamsize>(result.text.size()));
   return kExitOk;
@@ -293,8 +297,7 @@ int Main(int argc, char** argv) {
   }
   std::string catalog_dir;
   if (!CatalogDirectory(dir, &catalog_dir)) {
-    return Fail(kExitUsage,
-                "no catalog directory: give DIR, or " + base::ToolsRootUnsetMessage());
+    return Fail(kExitUsage, "no catalog directory: give DIR, or " + base::ToolsRootUnsetMessage());
   }
   if (*load) return RunLoad(catalog_dir, no_cache);
   if (*query) return RunQuery(catalog_dir, xpath, no_cache);

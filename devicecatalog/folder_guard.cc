@@ -15,10 +15,15 @@ std::string RealPath(const std::string& path) {
   return ec ? std::string() : real.string();
 }
 
+// The separator canonical paths are written with ('\\' on Windows).
+bool IsSeparator(char c) {
+  return c == '/' || c == static_cast<char>(fs::path::preferred_separator);
+}
+
 // True when `path` is `root` or lies below it (compared as whole names).
 bool IsInside(const std::string& path, const std::string& root) {
   if (root.empty() || path.compare(0, root.size(), root) != 0) return false;
-  return path.size() == root.size() || root.back() == '/' || path[root.size()] == '/';
+  return path.size() == root.size() || IsSeparator(root.back()) || IsSeparator(path[root.size()]);
 }
 
 bool IsLink(const std::string& path) {

@@ -120,11 +120,14 @@ struct FileText {
 // byte-order mark is dropped. On failure `result` says why.
 bool Read(const std::string& path, std::string* data, FileIdentity* identity, base::Result& result,
           FileText* text = nullptr) {
-  std::string error;  // names the file already
-  if (!ReadWholeFile(path, data, &error, identity)) {
-    result.Fail({}, error);
+  base::FileContent content = ReadWholeFile(path);
+  if (!content) {
+    data->clear();
+    result.Fail(std::move(content.where), std::move(content.what));
     return false;
   }
+  *data = std::move(content.bytes);
+  if (identity) *identity = content.identity;
   base::DecodedXml decoded = base::DecodeXml(*data, path);
   if (!decoded) {
     data->clear();
@@ -186,8 +189,8 @@ class Expander {
       result.Fail({path}, "more than " + std::to_string(kMaxIncludes) + " includes");
       return result;
     }
-    if (std::string why; !MayInclude(path, &why)) {
-      result.Fail({path}, why);
+    if (base::Result allowed = MayInclude(path); !allowed) {
+      result.Fail(std::move(allowed.where), std::move(allowed.what));
       return result;
     }
     FileIdentity identity;
@@ -210,19 +213,22 @@ class Expander {
 
   // A file that does not exist passes here and fails when it is read, so a
   // missing include keeps its own reason.
-  bool MayInclude(const std::string& path, std::string* error) const {
+  base::Result MayInclude(const std::string& path) const {
+    base::Result result;
+    result.ok = true;
     std::error_code ec;
     std::filesystem::path real = std::filesystem::canonical(path, ec);
-    if (ec) return true;
+    if (ec) return result;
     for (const std::string& folder : include_folders_) {
-      if (IsInside(real.string(), folder)) return true;
+      if (IsInside(real.string(), folder)) return result;
     }
-    *error = "outside the folders templates may include from";
+    std::string why = "outside the folders templates may include from";
     for (size_t i = 0; i < include_folders_.size(); ++i) {
-      *error += (i ? ", " : " (") + include_folders_[i];
+      why += (i ? ", " : " (") + include_folders_[i];
     }
-    if (!include_folders_.empty()) *error += ")";
-    return false;
+    if (!include_folders_.empty()) why += ")";
+    result.Fail({path}, std::move(why));
+    return result;
   }
 
   bool IsOpen(const FileIdentity& identity) const {

@@ -81,11 +81,12 @@ std::optional<std::pair<size_t, size_t>> FindSection(const std::vector<std::stri
   return std::nullopt;
 }
 
-// The file helpers say where in their text ("<file>: what"); the result
-// keeps the place apart.
-std::string WithoutPlace(const std::string& error, const std::string& file) {
-  const std::string prefix = file + ": ";
-  return error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
+// `failed` as a problem of the settings file at `here`: a problem found
+// elsewhere on the way (a link the file is reached through) keeps its own
+// place inside the text.
+base::Result PlacedAt(base::Result failed, const base::Where& here) {
+  if (failed.where.file != here.file || failed.where.line != 0) failed.Fail(here, failed.Message());
+  return failed;
 }
 
 }  // namespace
@@ -179,19 +180,20 @@ SettingsText UpdateSettings(const std::string& ini_text, const RememberedFields&
 }
 
 RememberedFields ReadSettingsFile(const fs::path& file) {
-  std::string text, error;
-  if (!base::ReadWholeFile(file.string(), &text, &error)) return {};
-  return ParseSettings(text);
+  const base::FileContent content = base::ReadWholeFile(file.string());
+  if (!content) return {};
+  return ParseSettings(content.bytes);
 }
 
 base::Result WriteSettingsFile(const fs::path& file, const RememberedFields& fields) {
   base::Result result;
   const base::Where here{file.string()};
-  std::string old, error;
+  std::string old;
   std::error_code ec;
-  if (fs::exists(file, ec) && !base::ReadWholeFile(file.string(), &old, &error)) {
-    result.Fail(here, WithoutPlace(error, here.file));
-    return result;
+  if (fs::exists(file, ec)) {
+    base::FileContent content = base::ReadWholeFile(file.string());
+    if (!content) return PlacedAt(std::move(content), here);
+    old = std::move(content.bytes);
   }
   SettingsText text = UpdateSettings(old, fields);
   if (!text) {
@@ -205,9 +207,8 @@ base::Result WriteSettingsFile(const fs::path& file, const RememberedFields& fie
       return result;
     }
   }
-  if (!base::WriteFileAtomically(file, text.text, &error)) {
-    result.Fail(here, WithoutPlace(error, here.file));
-    return result;
+  if (base::Result stored = base::WriteFileAtomically(file, text.text); !stored) {
+    return PlacedAt(std::move(stored), here);
   }
   result.ok = true;
   return result;

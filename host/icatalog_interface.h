@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/result.h"
 #include "host/dispatch.h"
 #include "host/export.h"
 
@@ -70,13 +71,24 @@ struct LoadReport {
   std::string cache_error;   // why the cache was not saved; empty when it was or need not be
 };
 
+// What Query selected; on failure a null list and why ("no catalog loaded",
+// "invalid XPath '//[': ...", "XPath '...' does not select nodes").
+struct QueryResult : base::Result {
+  automation::NodeList nodes;
+};
+
+// What the catalog dialog gave: ok with the chosen `deviceinfo`, or ok with
+// a null node when the user cancelled; not ok when the dialog could not be
+// shown, saying why.
+struct SelectResult : base::Result {
+  automation::Node node;
+};
+
 class DT_API ICatalogInterface : public automation::Dispatch {
  public:
-  // Nodes selected by `xpath` from the catalog element; a null list when no
-  // catalog is loaded or the XPath is not valid.
-  virtual automation::NodeList Query(const std::string& xpath) = 0;
-  // As Query; on failure `error` says why ("invalid XPath '//[': ...").
-  virtual automation::NodeList Query(const std::string& xpath, std::string* error) = 0;
+  // Nodes selected by `xpath` from the catalog element; fails when no
+  // catalog is loaded or the XPath is not valid or yields no node set.
+  virtual QueryResult Query(const std::string& xpath) = 0;
   // Loads the catalog below `path` (empty: the current directory) from the
   // cache or by a build, writing "ZTCatalog.LOG" there. Always true; the log
   // and LastLoad tell how it went.
@@ -89,12 +101,10 @@ class DT_API ICatalogInterface : public automation::Dispatch {
   virtual std::int32_t Init(automation::DispatchPtr host) = 0;
   virtual std::string GetCatalogPath() const = 0;
   virtual void Terminate() = 0;
-  // Deletes the cache file in `path` (empty: the catalog path); true when a
-  // file was deleted.
-  virtual bool ResetCache(const std::string& path) = 0;
-  // As ResetCache; when it returns false `error` says why: no cache file
-  // there, or which one could not be deleted and why.
-  virtual bool ResetCache(const std::string& path, std::string* error) = 0;
+  // Deletes the cache file in `path` (empty: the catalog path); ok when a
+  // file was deleted, else it says why: no cache file there, or which one
+  // could not be deleted and why.
+  virtual base::Result ResetCache(const std::string& path) = 0;
   // Null removes the callback.
   virtual void SetTranslateFunction(TranslateFunction function) = 0;
   virtual void SetPopupMenuName(const std::string& menuName) = 0;
@@ -106,13 +116,11 @@ class DT_API ICatalogInterface : public automation::Dispatch {
 
   // Shows the catalog dialog modally over the nodes of `xpath` (empty:
   // "//deviceinfo") in the mode of the behaviour mask (0: query mode) and
-  // returns the `deviceinfo` the user chose; a null node when the user
-  // cancelled, no catalog is loaded or the XPath is invalid (which also
-  // shows a program error box).
-  virtual automation::Node Select(const std::string& xpath) = 0;
-  // As Select; when the dialog could not be shown `error` says why (a
-  // cancelled dialog leaves it empty).
-  virtual automation::Node Select(const std::string& xpath, std::string* error) = 0;
+  // returns the `deviceinfo` the user chose (a null node when the user
+  // cancelled). Fails when the dialog could not be shown: no catalog is
+  // loaded, the XPath is invalid (which also shows a program error box) or
+  // there are no windows.
+  virtual SelectResult Select(const std::string& xpath) = 0;
   // The embedded view's window, created on the first call (the tree view
   // when the mask has CAT_DLG_TREEVIEW then, else the list view) as a child
   // of `parent`; null for a null parent or without the GUI. The host sizes

@@ -10,8 +10,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils iproute2 time strace srecord
-  g++-mingw-w64-x86-64-posix
   help2man dpkg-dev file lintian desktop-file-utils man-db
+  # The Windows cross build (64- and 32-bit), its GoogleTest sources, and
+  # Wine to run its programs and tests.
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools googletest
+  wine wine64
 )
 
 missing=()

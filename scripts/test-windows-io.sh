@@ -13,6 +13,10 @@ source_dir=$PWD
 win=$(realpath "$1")
 linux=$(realpath "$2")
 status=0
+if [ "${3:-}" != --serial-inside ]; then
+  cmake --build "$linux" -j"$(nproc)" --target nodeaddr_net_test nodeaddr nodeaddr-sim kld58-sim \
+    kld58-download >/dev/null
+fi
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # stop_server PREFIX: ends the prefix's wineserver, if one runs.

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs every test. Fails on a failing test and on any sanitizer report,
-# including reports from child processes that a test started, and when the
-# portable code does not compile for Windows (scripts/check-windows.sh), and
-# when an install or the Debian package is not whole (scripts/test-install.sh).
+# including reports from child processes that a test started, when the
+# portable code does not compile for Windows (scripts/check-windows.sh, which
+# covers the Qt code too), when the Windows build or one of its tests under
+# Wine fails (scripts/test-windows.sh), and when an install or the Debian
+# package is not whole (scripts/test-install.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -18,6 +20,7 @@ mkdir -p "$logs"
 status=0
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=$?
 ./scripts/check-windows.sh || status=1
+DT_LINUX_BUILD="$build" ./scripts/test-windows.sh || status=1
 # Install, package, desktop entries, manual pages and the host SDK, from a
 # Release build of their own.
 ./scripts/test-install.sh || status=1

@@ -56,7 +56,7 @@ class CatalogDialogTest : public ::testing::Test {
   // A dialog over the nodes of `xpath`, shown and filled as Select shows it.
   std::unique_ptr<CCatalogDlg> Dialog(std::int32_t mask, const char* xpath = "//deviceinfo") {
     auto dialog = std::make_unique<CCatalogDlg>(
-        mask, DocumentOf(catalog_), catalog_.Query(xpath),
+        mask, DocumentOf(catalog_), catalog_.Query(xpath).nodes,
         TheQtCatalogUi().CreateView((mask & CAT_DLG_QUERYMODE) && (mask & CAT_DLG_TREEVIEW), ""));
     dialog->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -64,7 +64,7 @@ class CatalogDialogTest : public ::testing::Test {
   }
 
   static automation::DocumentPtr DocumentOf(CCatalogInterface& catalog) {
-    return catalog.Query("/").document();
+    return catalog.Query("/").nodes.document();
   }
 
   static QAbstractItemView* ItemView(CCatalogDlg& dialog) {
@@ -255,10 +255,10 @@ TEST_F(CatalogDialogTest, SelectReturnsTheChosenVersion) {
       // Nothing chosen leaves the dialog open; end it for the next case.
       if (dialog->isVisible()) dialog->reject();
     });
-    std::string error;
-    automation::Node node = catalog_.Select("", &error);
+    SelectResult chosen = catalog_.Select("");
     EXPECT_TRUE(acted);
-    EXPECT_EQ(error, "");
+    EXPECT_TRUE(chosen) << chosen.Message();
+    const automation::Node& node = chosen.node;
     if (c.version) {
       ASSERT_TRUE(node);
       EXPECT_STREQ(node.get().node().name(), "deviceinfo");
@@ -274,7 +274,9 @@ TEST_F(CatalogDialogTest, SelectReturnsTheChosenVersion) {
     EXPECT_TRUE(dialog->modes().query_list);
     dialog->reject();
   });
-  EXPECT_FALSE(catalog_.Select("//deviceinfo"));
+  SelectResult cancelled = catalog_.Select("//deviceinfo");
+  EXPECT_TRUE(cancelled) << cancelled.Message();
+  EXPECT_FALSE(cancelled.node);
 }
 
 TEST_F(CatalogDialogTest, SelectWithoutASelectionStaysOpen) {
@@ -295,8 +297,10 @@ TEST_F(CatalogDialogTest, BadSelectXPathIsAProgramErrorNotACrash) {
   for (const auto& c : cases) {
     prompts_.ClearRecord();
     prompts_.AddAnswer(base::Answer::kNo);
-    std::string error;
-    EXPECT_FALSE(catalog_.Select(c.xpath, &error));
+    const SelectResult refused = catalog_.Select(c.xpath);
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(refused.node);
+    const std::string error = refused.Message();
     EXPECT_TRUE(error.starts_with(c.error)) << error;
     ASSERT_EQ(prompts_.questions().size(), 1u);
     const base::Message& box = prompts_.questions()[0];

@@ -19,9 +19,9 @@ namespace {
 // ReadWholeFile, which refuses a named pipe or a device before reading: a
 // catalog folder is shared, and an icon name must never make a view wait.
 QImage ReadImage(const std::string& path, const char* format) {
-  std::string bytes;
-  std::string error;
-  if (!base::ReadWholeFile(path, &bytes, &error)) return {};
+  const base::FileContent content = base::ReadWholeFile(path);
+  if (!content) return {};
+  const std::string& bytes = content.bytes;
   QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
   QBuffer buffer(&data);
   QImageReader reader(&buffer, format);

@@ -4,10 +4,10 @@
 #include <QPalette>
 #include <utility>
 
+#include "devicecatalog/location.h"
 #include "devicecatalog/ui/catalog_icons.h"
 #include "devicecatalog/ui/drag_text.h"
 #include "devicecatalog/ui/view_columns.h"
-#include "devicecatalog/ui/view_dump.h"
 
 namespace devicecatalog {
 
@@ -120,24 +120,11 @@ int CCatalogTree::GroupParent(const std::string& location, pugi::xml_node info,
                               const std::string& template_folder) {
   const pugi::xml_node groups = info.child("groups");
   int current = CatalogNodeModel::kRoot;
-  int depth = 0;
-  size_t from = 0;
-  while (from < location.size()) {
-    size_t end = location.find('\\', from);
-    if (end == std::string::npos) end = location.size();
-    if (end > from) {
-      if (depth == kMaxLocationDepth) {
-        services_.Warn("location of " + DumpEscaped(AttributeText(info, "template")) +
-                       " has more than " + std::to_string(kMaxLocationDepth) +
-                       " levels; the levels below are left out");
-        break;
-      }
-      ++depth;
-      std::string name = location.substr(from, end - from);
-      int found = model_.FindGroup(current, name);
-      current = found != -1 ? found : CreateGroup(current, name, groups, template_folder);
-    }
-    from = end + 1;
+  // A deeper location was logged by the build; its levels below are left out.
+  for (std::string_view level : SplitLocation(location).names) {
+    const std::string name(level);
+    int found = model_.FindGroup(current, name);
+    current = found != -1 ? found : CreateGroup(current, name, groups, template_folder);
   }
   return current;
 }

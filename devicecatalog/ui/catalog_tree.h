@@ -29,11 +29,6 @@ class CCatalogTree : public CCatalogViewIntf {
   static constexpr int kLargeImageSize = 24;
   // Language of the group captions read from transl elements.
   static constexpr int kCaptionLanguage = 1033;
-  // Groups a location may nest. Deeper levels are left out (the device goes
-  // into the group at this depth, with a warning): a location of thousands of
-  // levels is a broken template, and every level costs the tree and its dump
-  // a row and an indentation.
-  static constexpr int kMaxLocationDepth = 64;
 
   // `common_image_path` is the folder of group icons (empty: none); `services`
   // must outlive the view.

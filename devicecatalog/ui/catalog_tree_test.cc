@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 #include <memory>
 
+#include "devicecatalog/location.h"
 #include "devicecatalog/ui/catalog_icons.h"
 #include "devicecatalog/ui/view_dump.h"
 #include "devicecatalog/ui/view_test_support.h"
@@ -114,40 +115,26 @@ TEST_F(CatalogTreeTest, AbsurdLocationsDoNotBreakTheTree) {
   std::string dump = DumpViewText(*tree_);
   EXPECT_NE(dump.find(long_name + "/\n  A\t"), std::string::npos);
   // The 3000 levels are cut at the deepest level a location may have.
-  EXPECT_NE(dump.find(std::string(2 * CCatalogTree::kMaxLocationDepth, ' ') + "B\t"),
-            std::string::npos);
+  EXPECT_NE(dump.find(std::string(2 * kMaxLocationDepth, ' ') + "B\t"), std::string::npos);
   Tree().expandAll();
   Tree().grab();
 }
 
-TEST_F(CatalogTreeTest, DeepLocationsAreCutWithAWarning) {
-  constexpr int kMax = CCatalogTree::kMaxLocationDepth;
+TEST_F(CatalogTreeTest, DeepLocationsAreCut) {
+  constexpr int kMax = kMaxLocationDepth;
   auto levels = [](int count) {
     std::string location;
     for (int i = 0; i < count; ++i) location += "g\\";
     return location;
   };
-  struct Case {
-    int levels;
-    bool warned;
-  };
-  for (const Case c :
-       {Case{kMax - 1, false}, Case{kMax, false}, Case{kMax + 1, true}, Case{100000, true}}) {
-    SCOPED_TRACE(c.levels);
-    services_.warnings.clear();
-    Fill(Catalog(Device("A", levels(c.levels), "template='Deep/a.ztt'")));
-    const int depth = std::min(c.levels, kMax);
+  for (const int count : {kMax - 1, kMax, kMax + 1, 100000}) {
+    SCOPED_TRACE(count);
+    Fill(Catalog(Device("A", levels(count))));
+    const int depth = std::min(count, kMax);
     std::string dump;
     for (int level = 0; level < depth; ++level) dump += std::string(2 * level, ' ') + "g/\n";
     dump += std::string(2 * depth, ' ') + "A\t1.0\t\t\tA-id\n";
     EXPECT_EQ(DumpViewText(*tree_), dump);
-    if (c.warned) {
-      ASSERT_EQ(services_.warnings.size(), 1u);
-      EXPECT_EQ(services_.warnings[0],
-                "location of Deep/a.ztt has more than 64 levels; the levels below are left out");
-    } else {
-      EXPECT_TRUE(services_.warnings.empty());
-    }
   }
 }
 

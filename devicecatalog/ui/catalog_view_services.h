@@ -27,9 +27,6 @@ class CatalogViewServices {
   virtual automation::DispatchPtr HostDispatch() const = 0;
   // Name the host's "ShowPopupMenu" receives; empty means no popup menu.
   virtual std::string PopupMenuName() const = 0;
-  // A problem of the catalog's content that the view worked around (one
-  // line, no line feed).
-  virtual void Warn(const std::string& text) = 0;
 };
 
 // Whether a right click in a view may call the host's popup menu: the view

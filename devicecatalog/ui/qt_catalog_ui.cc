@@ -2,10 +2,10 @@
 
 #include <QApplication>
 
+#include "base/ui/qt_prompts.h"
 #include "devicecatalog/ui/catalog_dialog.h"
 #include "devicecatalog/ui/catalog_view_adapter.h"
 #include "devicecatalog/ui/loading_window.h"
-#include "base/ui/qt_prompts.h"
 
 namespace devicecatalog {
 
@@ -25,16 +25,19 @@ std::unique_ptr<LoadingIndicator> QtCatalogUi::ShowLoadingWindow() {
   return std::make_unique<LoadingWindowIndicator>();
 }
 
-automation::Node QtCatalogUi::RunDialog(std::int32_t mask, const automation::DocumentPtr& document,
-                                        const automation::NodeList& nodes, std::string* error) {
+SelectResult QtCatalogUi::RunDialog(std::int32_t mask, const automation::DocumentPtr& document,
+                                    const automation::NodeList& nodes) {
+  SelectResult result;
   if (!HaveApplication()) {
-    if (error) *error = "the catalog dialog needs a QApplication in the host";
-    return {};
+    result.Fail({}, "the catalog dialog needs a QApplication in the host");
+    return result;
   }
   const CatalogDialogModes modes = CatalogDialogModes::FromMask(mask);
   CCatalogDlg dialog(mask, document, nodes, CreateView(modes.tree_view, std::string()));
   dialog.exec();
-  return dialog.selected_node();
+  result.node = dialog.selected_node();
+  result.ok = true;
+  return result;
 }
 
 std::unique_ptr<EmbeddedCatalogView> QtCatalogUi::CreateView(bool tree,

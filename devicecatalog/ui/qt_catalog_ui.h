@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "devicecatalog/catalog_ui.h"
 #include "base/prompts.h"
+#include "devicecatalog/catalog_ui.h"
 
 namespace devicecatalog {
 
@@ -16,8 +16,8 @@ class QtCatalogUi : public CatalogUi {
   ~QtCatalogUi() override;
 
   std::unique_ptr<LoadingIndicator> ShowLoadingWindow() override;
-  automation::Node RunDialog(std::int32_t mask, const automation::DocumentPtr& document,
-                             const automation::NodeList& nodes, std::string* error) override;
+  SelectResult RunDialog(std::int32_t mask, const automation::DocumentPtr& document,
+                         const automation::NodeList& nodes) override;
   std::unique_ptr<EmbeddedCatalogView> CreateView(bool tree,
                                                   const std::string& common_image_path) override;
   base::Prompts& Prompts() override { return prompts_ ? *prompts_ : *own_prompts_; }

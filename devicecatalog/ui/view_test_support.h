@@ -35,14 +35,12 @@ class FakeViewServices : public CatalogViewServices {
   std::uint32_t transparent = 0xC0C0C0;
   std::shared_ptr<PopupHost> host;
   std::string menu;
-  std::vector<std::string> warnings;
 
   std::string Translate(const std::string& text) override;
   std::string CatalogRoot() const override { return root; }
   std::uint32_t TransparentColor() const override { return transparent; }
   automation::DispatchPtr HostDispatch() const override { return host; }
   std::string PopupMenuName() const override { return menu; }
-  void Warn(const std::string& text) override { warnings.push_back(text); }
 };
 
 // The nodes `xpath` selects in the document `xml` (which must parse).

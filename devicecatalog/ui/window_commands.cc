@@ -181,21 +181,20 @@ std::optional<int> WindowCommands::Run(int argc, char** argv, const CatalogLoade
   QApplication app(argc, argv);
   std::shared_ptr<ICatalogInterface> catalog = load(dir);
   if (!catalog) return kExitCancelled;
-  std::string error;
-  if (!catalog->Query(xpath, &error)) return Usage(error);
+  if (QueryResult nodes = catalog->Query(xpath); !nodes) return Usage(nodes.Message());
 
   if (*select_) {
     catalog->SetBehaviour(mask);
     bool failed = false;
     if (dump_ || !screenshot_.empty()) CaptureDialogWhenShown(dump_, screenshot_, &failed);
-    automation::Node chosen = catalog->Select(xpath, &error);
-    if (!error.empty()) {
-      std::cerr << "devicecatalog: " << error << "\n";
+    const SelectResult chosen = catalog->Select(xpath);
+    if (!chosen) {
+      std::cerr << "devicecatalog: " << chosen.Message() << "\n";
       return kExitCancelled;
     }
     if (dump_ || !screenshot_.empty()) return failed ? kExitCancelled : kExitOk;
-    if (!chosen) return kExitCancelled;
-    chosen.get().node().print(std::cout, "  ");
+    if (!chosen.node) return kExitCancelled;
+    chosen.node.get().node().print(std::cout, "  ");
     return kExitOk;
   }
 
