@@ -28,6 +28,13 @@ struct PortResult : base::Result {
   std::string headline;
 };
 
+// The n of a port name "COMn" (1 to 99999), else 0; for DevicePathForPortName.
+int ComPortNumber(const std::string& port_name);
+
+// A failed Open: `headline`, and `why` at `path`.
+PortResult PortFailure(const std::string& headline, const std::string& path,
+                       const std::string& why);
+
 // What a read or a write moved: `count` bytes, or `error` when the port
 // failed (the other end went away, the device was removed).
 struct PortTransfer {

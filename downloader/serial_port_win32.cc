@@ -13,14 +13,11 @@ namespace kld58 {
 namespace {
 
 PortResult Failure(const std::string& headline, const std::string& path, const std::string& why) {
-  PortResult result;
-  result.headline = headline;
-  result.Fail({path}, why);
-  return result;
+  return PortFailure(headline, path, why);
 }
 
 PortResult Failure(const std::string& headline, const std::string& path, DWORD error) {
-  return Failure(headline, path, base::WindowsError(error).message());
+  return PortFailure(headline, path, base::WindowsError(error).message());
 }
 
 PortTransfer Failed(DWORD error) {
@@ -75,19 +72,11 @@ Port* AsPort(NativeHandle handle) { return reinterpret_cast<Port*>(handle); }
 
 }  // namespace
 
+// The device namespace reaches COM10 and above too, which the plain name
+// does not.
 std::string DevicePathForPortName(const std::string& port_name) {
-  if (port_name.size() > 3 && port_name.compare(0, 3, "COM") == 0) {
-    int number = 0;
-    for (std::size_t i = 3; i < port_name.size(); ++i) {
-      char c = port_name[i];
-      if (c < '0' || c > '9' || number > 9999) return port_name;
-      number = number * 10 + (c - '0');
-    }
-    // The device namespace reaches COM10 and above too, which the plain
-    // name does not.
-    if (number >= 1) return "\\\\.\\COM" + std::to_string(number);
-  }
-  return port_name;
+  const int number = ComPortNumber(port_name);
+  return number >= 1 ? "\\\\.\\COM" + std::to_string(number) : port_name;
 }
 
 SerialPort::~SerialPort() { Close(); }
