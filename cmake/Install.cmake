@@ -35,12 +35,6 @@ if(DT_GUI)
   list(APPEND DT_INSTALLED_LIBRARIES NodeAddr)
 endif()
 
-# The simulators run on Linux network namespaces and pseudo-terminals only.
-if(WIN32)
-  list(REMOVE_ITEM DT_INSTALLED_PROGRAMS kld58-sim nodeaddr-sim)
-  list(APPEND DT_INSTALLED_LIBRARIES NodeAddr)
-endif()
-
 # par2ztt starts par2zte from the tools root's ConversionTools/, and the
 # catalog tool loads the library beside it, wherever the root was copied to.
 install(TARGETS ${DT_INSTALLED_PROGRAMS} ${DT_INSTALLED_LIBRARIES}
@@ -51,13 +45,6 @@ set_target_properties(devicecatalog PROPERTIES INSTALL_RPATH "$ORIGIN")
 # from Config/.
 install(DIRECTORY DESTINATION "${DT_ROOT_DIR}Catalog")
 install(DIRECTORY DESTINATION "${DT_ROOT_DIR}Config")
-
-# A Windows install is the tools root alone: the links on PATH, manual pages
-# (help2man runs the programs), desktop entries, the host SDK and the Debian
-# package are the Linux install's.
-if(WIN32)
-  return()
-endif()
 
 # bin/ holds links to the programs: relative ones inside a tools root, so that
 # it may be moved; absolute ones from /usr/bin to /opt, as Debian links

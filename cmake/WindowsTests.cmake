@@ -49,8 +49,11 @@ endfunction()
 # Single tests left out of a Windows test binary, as GoogleTest patterns in
 # DT_WINDOWS_SKIPPED_<binary>, each with why.
 
-# Stand-ins of programs are /bin/sh scripts.
-set(DT_WINDOWS_SKIPPED_testkit_test ScratchDir.StandInRecordsItsArgumentsAndExits)
+set(DT_WINDOWS_SKIPPED_testkit_test
+  # Stand-ins of programs, and the children the interactive runner talks
+  # with, are /bin/sh scripts.
+  ScratchDir.StandInRecordsItsArgumentsAndExits
+  InteractiveProcess.*)
 
 set(DT_WINDOWS_SKIPPED_base_test
   # XmlProblems runs xmllint, a program of the Linux build machine.
@@ -72,7 +75,11 @@ set(DT_WINDOWS_SKIPPED_outside_test CPath.*)
 
 # par-info's test compares the usage text with a POSIX program name and
 # its "/dev/null" case.
-set(DT_WINDOWS_SKIPPED_pardb_test ParInfoProgram.HelpWrongCallsAndFiles)
+set(DT_WINDOWS_SKIPPED_pardb_test
+  ParInfoProgram.HelpWrongCallsAndFiles
+  # The memory cap is set in a forked child (RunProgramWithMemoryCap).
+  ParInfoProgram.HugeFilesAreRefusedWithoutReadingThem
+  ParInfoProgram.OutOfMemoryIsReported)
 
 set(DT_WINDOWS_SKIPPED_par2ztt_test
   # Stand-ins for par2zte, the EDS tool and ZT_Net are /bin/sh scripts.
@@ -100,6 +107,8 @@ set(DT_WINDOWS_SKIPPED_par2zte_test
   ProgramTest.WithoutAnyoneToAskTheRunIsCancelledAndTheOutputKept
   ProgramTest.Par2zttRunsPar2zteAfterWritingTheTemplate)
 
-# Reads "/dev/zero", a POSIX device.
 set(DT_WINDOWS_SKIPPED_downloader_protocol_test
-  DownloadFileTest.MissingFileFolderOrDeviceFailsAndLeavesTheFileAlone)
+  # Reads "/dev/zero", a POSIX device.
+  DownloadFileTest.MissingFileFolderOrDeviceFailsAndLeavesTheFileAlone
+  # srec_cat is a program of the Linux build machine.
+  SRecordReaderTest.ReadsWhatSrecCatWrites)

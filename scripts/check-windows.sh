@@ -5,10 +5,11 @@
 # few, such as <unistd.h>, which would hide the dependency) or read errno.
 # Fails naming each file (and line) that does not pass.
 #
-# Not checked: *_posix.cc, *_win32.cc (the Windows build of
-# scripts/test-windows.sh compiles those), tests (*_test.cc and the helpers
-# only tests compile), fuzz targets, ui/ (Qt), bench/ and testing/. Given
-# files as arguments, checks only those of them that the rules above select.
+# Not checked: *_posix.cc, *_win32.cc and windows/ (the COM servers, which
+# include headers widl generates; the Windows build of scripts/test-windows.sh
+# compiles those), tests (*_test.cc and the helpers only tests compile), fuzz
+# targets, ui/ (Qt), bench/ and testing/. Given files as arguments, checks
+# only those of them that the rules above select.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,7 +40,7 @@ test_only_sources() {
   done | awk '{ kinds[$2] = kinds[$2] " " $1 } END { for (f in kinds) if (kinds[f] !~ /build/) print f }'
 }
 
-excluded='(^|/)ui/|^bench/|^testing/|_posix\.(cc|h)$|_win32\.(cc|h)$|_test\.(cc|h)$|_fuzz\.cc$'
+excluded='(^|/)ui/|(^|/)windows/|^bench/|^testing/|_posix\.(cc|h)$|_win32\.(cc|h)$|_test\.(cc|h)$|_fuzz\.cc$'
 test_only=$(test_only_sources | sort)
 skip=$(printf '%s\n' "$test_only" "${test_only//.cc/.h}")
 candidates() { if [ $# -gt 0 ]; then printf '%s\n' "$@"; else tracked '*.cc' '*.h'; fi; }

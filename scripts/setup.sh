@@ -15,6 +15,8 @@ packages=(
   # Wine to run its programs and tests.
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools googletest
   wine wine64
+  # The IDL files widl imports for the COM servers' type libraries.
+  libwine-dev
 )
 
 missing=()

@@ -107,10 +107,15 @@ normalise() {
   sed -e "s|$2|ROOT|g" -e "s|$1|ROOT|g" -e 's|\\|/|g' -e 's|(Build: [^)]*)|(Build)|'
 }
 
+# lay_out BUILD ROOT EXT LIBRARY: a tools root made of a copy of the examples
+# and the chain's programs of BUILD in its ConversionTools/, where par2ztt
+# looks for par2zte and devicecatalog for its library.
 lay_out() {
   rm -rf "$2"
   cp -r examples "$2"
-  cmake --install "$1" --prefix "$2" >/dev/null
+  mkdir -p "$2/ConversionTools"
+  cp "$1/par2ztt/par2ztt$3" "$1/par2zte/par2zte$3" "$1/devicecatalog/devicecatalog$3" \
+    "$1/devicecatalog/$4" "$2/ConversionTools/"
 }
 
 echo "== The examples' chain on Windows and on Linux"
@@ -123,8 +128,8 @@ chains="$source_dir/$build/chain"
 rm -rf "$chains"
 mkdir -p "$chains"
 win_root="$chains/windows" linux_root="$chains/linux"
-lay_out "$build" "$win_root"
-lay_out "$linux_build" "$linux_root"
+lay_out "$build" "$win_root" .exe DeviceCatalog.dll
+lay_out "$linux_build" "$linux_root" "" libDeviceCatalog.so
 win_seen="Z:${win_root//\//\\}"
 # Wine starts programs in the current folder as Z:\..., like the tools root.
 (cd "$win_root" && chain "$win_root" "$win_seen" '\' .exe /usr/lib/wine/wine64) |
@@ -141,5 +146,11 @@ elif ! grep -q '<deviceinfo ' "$chains/windows.txt"; then
 else
   echo "test-windows: the chain gives the same output and files on Windows as on Linux"
 fi
+
+# ---- The COM servers (scripts/test-com.sh): registration read back from the
+# registry, a VBScript host beside the Linux tool, the C++ client; also builds
+# their 32-bit variant.
+echo "== COM servers under Wine"
+./scripts/test-com.sh "$build" "$linux_build" || status=1
 ./scripts/test-windows-io.sh "$build" "$linux_build" || status=1
 exit $status
