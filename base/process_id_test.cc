@@ -16,7 +16,7 @@ TEST(ProcessId, OnlyARunningProcessCountsAsRunning) {
 
   // Still held by the runner after its end (the object below lives on), the
   // ended child must count as gone all the same.
-  Process child({PROCESS_ID_CHILD});
+  Process child({PROCESS_PROBE, "pid"});
   const ProcessResult result = child.Wait(std::chrono::minutes(1));
   ASSERT_EQ(result.exit_code, 0) << result.error << result.err;
   const int pid = std::stoi(result.out);
