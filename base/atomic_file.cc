@@ -129,8 +129,10 @@ void RemoveLeftoverTempFiles(const fs::path& folder) {
 }
 
 // Creates a new empty file in the destination's folder under a name that no
-// other file has (".<name>.tmp-<pid>-XXXXXX").
-std::error_code CreateTempFile(const Destination& dest, FileHandle* file, fs::path* tmp) {
+// other file has (".<name>.tmp-<pid>-XXXXXX"); false, with the refusal in
+// `result`, when none can be made there.
+bool CreateTempFile(const Destination& dest, const fs::path& asked, FileHandle* file,
+                    fs::path* tmp, Result* result) {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<int> pick(0, sizeof(kChars) - 2);
@@ -145,7 +147,9 @@ std::error_code CreateTempFile(const Destination& dest, FileHandle* file, fs::pa
     ec = file->CreateNew(*tmp);
     if (ec != std::errc::file_exists) break;
   }
-  return ec;
+  if (!ec) return true;
+  return Refuse(result, asked,
+                "cannot create a file in folder " + dest.folder.string() + ": " + ec.message());
 }
 
 }  // namespace
@@ -165,11 +169,7 @@ Result WriteFileAtomically(const fs::path& dest,
 
   FileHandle file;
   fs::path tmp;
-  if (std::error_code ec = CreateTempFile(target, &file, &tmp)) {
-    Refuse(&result, dest,
-           "cannot create a file in folder " + target.folder.string() + ": " + ec.message());
-    return result;
-  }
+  if (!CreateTempFile(target, dest, &file, &tmp, &result)) return result;
   // Ctrl-C during a long write must not leave the temporary file behind.
   const RemoveOnInterrupt cleanup(tmp);
   // Keep what the replaced file had; ownership only where we may change it.
@@ -210,11 +210,7 @@ Result CanWriteFile(const fs::path& dest) {
   if (!ResolveDestination(dest, LinkRule::kFollow, &target, &result)) return result;
   FileHandle file;
   fs::path tmp;
-  if (std::error_code ec = CreateTempFile(target, &file, &tmp)) {
-    Refuse(&result, dest,
-           "cannot create a file in folder " + target.folder.string() + ": " + ec.message());
-    return result;
-  }
+  if (!CreateTempFile(target, dest, &file, &tmp, &result)) return result;
   const RemoveOnInterrupt cleanup(tmp);
   file.Close();
   std::error_code ec;

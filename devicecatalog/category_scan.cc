@@ -3,10 +3,10 @@
 // category takes all templates below its directory.
 
 #include <algorithm>
-#include <cstdlib>
 #include <string_view>
 #include <utility>
 
+#include "base/environment.h"
 #include "base/read_file.h"
 #include "base/result.h"
 #include "base/tools_root.h"
@@ -41,8 +41,7 @@ std::string InnerText(pugi::xml_node node) {
 
 // The tools root, or empty when it is not set.
 std::string ToolsRootFolder() {
-  const char* root = std::getenv(base::ToolsRootVariable().c_str());
-  return root ? root : "";
+  return base::EnvironmentVariable(base::ToolsRootVariable()).value_or("");
 }
 
 std::string InDirectory(const std::string& dir, const char* name) {

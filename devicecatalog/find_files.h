@@ -2,6 +2,7 @@
 // Directory listing for the catalog: entries sorted by name, names starting
 // with a dot hidden, patterns ("*.ztc", "*.*") matched without regard to case.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,10 +36,11 @@ bool MatchesPattern(const std::string& name, const std::string& pattern);
 // The cache name "ZTCatalog.XML" is matched this way.
 std::string ResolveNameNoCase(const std::string& path);
 
-// Identifies a directory (device and inode) so that a symbolic link back to
-// one already on the current scan path is recognised. False when `path`
-// cannot be examined.
-using DirectoryKey = std::pair<unsigned long, unsigned long>;
+// Identifies a directory (device and inode; on Windows the volume serial
+// number and the 64-bit file index) so that a symbolic link back to one
+// already on the current scan path is recognised. False when `path` cannot
+// be examined.
+using DirectoryKey = std::pair<std::uint64_t, std::uint64_t>;
 bool GetDirectoryKey(const std::string& path, DirectoryKey& key);
 
 // `directory` and `name` joined by one separator.

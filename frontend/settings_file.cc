@@ -1,12 +1,12 @@
 #include "frontend/settings_file.h"
 
 #include <array>
-#include <cstdlib>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "base/atomic_file.h"
+#include "base/environment.h"
 #include "base/ignore_case.h"
 #include "base/read_file.h"
 
@@ -92,9 +92,7 @@ base::Result PlacedAt(base::Result failed, const base::Where& here) {
 }  // namespace
 
 std::optional<std::string> ProcessEnvironment(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
+  return base::EnvironmentVariable(name);
 }
 
 fs::path SettingsFilePath(const EnvironmentLookup& environment, const fs::path& program_folder) {

@@ -1,6 +1,7 @@
 // A small program the process runner's tests start, to see from the inside
 // what a child gets and that ending it ends what it started:
 //   process_probe args ARG...       prints each argument as "[ARG]", one a line
+//   process_probe pid               prints its own process id and ends
 //   process_probe tick FILE         appends a byte to FILE every 20 ms, a minute long
 //   process_probe spawn-tick FILE   starts "process_probe tick FILE" and waits for it
 //   process_probe store FILE        creates FILE, guards it with RemoveOnInterrupt as a
@@ -8,7 +9,6 @@
 //                                   and waits a minute
 //   process_probe atomic-store FILE begins an atomic store of FILE, prints "ready" with
 //                                   part of the content written and waits a minute
-//   process_probe pid               prints its process id
 #include <chrono>
 #include <cstdio>
 #include <fstream>
