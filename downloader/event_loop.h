@@ -1,10 +1,12 @@
 // Waiting for several things at once without busy waiting: handles that
 // become readable or writable, wake-ups signalled by other threads, and a
 // deadline. The serial link's worker and the drive simulator both run their
-// loops on it; only event_loop_posix.cc knows how the system waits.
+// loops on it; only event_loop_posix.cc and event_loop_win32.cc know how the
+// system waits.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <system_error>
@@ -13,8 +15,9 @@ namespace kld58 {
 
 using EventClock = std::chrono::steady_clock;
 
-// What the system waits on: a file descriptor on POSIX.
-using NativeHandle = int;
+// What the system waits on: a file descriptor on POSIX, a handle that is
+// signalled (an event, the console's input) on Windows.
+using NativeHandle = std::intptr_t;
 inline constexpr NativeHandle kNoHandle = -1;
 
 // A wake-up that any thread may signal and the waiting thread watches.

@@ -1,7 +1,8 @@
 // A serial port opened for the download: exclusive, raw 8N1 at one of the five
 // rates the drive's boot code understands, never blocking, so that one worker
 // thread waits on it beside its other events (event_loop.h). How the system
-// reads, writes and waits stays in serial_port_posix.cc; errors come back as
+// reads, writes and waits stays in serial_port_posix.cc and
+// serial_port_win32.cc; errors come back as
 // the system's error code with its text.
 #pragma once
 
@@ -16,8 +17,9 @@
 
 namespace kld58 {
 
-// "COMn" (n >= 1) names /dev/ttyS(n-1), so a launching tool may keep passing
-// the old port names; any other text is taken as a device path as it is.
+// "COMn" (n >= 1) names /dev/ttyS(n-1) on POSIX and \\.\COMn on Windows, so a
+// launching tool may keep passing the old port names; any other text is
+// taken as a device path as it is.
 std::string DevicePathForPortName(const std::string& port_name);
 
 // Outcome of SerialPort::Open. On failure `headline` is the user-facing text
@@ -25,6 +27,13 @@ std::string DevicePathForPortName(const std::string& port_name);
 struct PortResult : base::Result {
   std::string headline;
 };
+
+// The n of a port name "COMn" (1 to 99999), else 0; for DevicePathForPortName.
+int ComPortNumber(const std::string& port_name);
+
+// A failed Open: `headline`, and `why` at `path`.
+PortResult PortFailure(const std::string& headline, const std::string& path,
+                       const std::string& why);
 
 // What a read or a write moved: `count` bytes, or `error` when the port
 // failed (the other end went away, the device was removed).

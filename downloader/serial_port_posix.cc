@@ -21,14 +21,11 @@ constexpr speed_t kSpeeds[] = {B9600, B19200, B38400, B57600, B115200};
 static_assert(std::size(kSpeeds) == kBaudRates.size());
 
 PortResult Failure(const std::string& headline, const std::string& path, const std::string& why) {
-  PortResult result;
-  result.headline = headline;
-  result.Fail({path}, why);
-  return result;
+  return PortFailure(headline, path, why);
 }
 
 PortResult Failure(const std::string& headline, const std::string& path, int error) {
-  return Failure(headline, path, std::strerror(error));
+  return PortFailure(headline, path, std::strerror(error));
 }
 
 }  // namespace
@@ -41,16 +38,8 @@ bool TermiosSpeedForRate(int rate, speed_t* speed) {
 }
 
 std::string DevicePathForPortName(const std::string& port_name) {
-  if (port_name.size() > 3 && port_name.compare(0, 3, "COM") == 0) {
-    int number = 0;
-    for (std::size_t i = 3; i < port_name.size(); ++i) {
-      char c = port_name[i];
-      if (c < '0' || c > '9' || number > 9999) return port_name;
-      number = number * 10 + (c - '0');
-    }
-    if (number >= 1) return "/dev/ttyS" + std::to_string(number - 1);
-  }
-  return port_name;
+  const int number = ComPortNumber(port_name);
+  return number >= 1 ? "/dev/ttyS" + std::to_string(number - 1) : port_name;
 }
 
 SerialPort::~SerialPort() { Close(); }

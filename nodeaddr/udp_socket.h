@@ -81,6 +81,14 @@ class UdpSocket {
         bound_to_device_(bound_to_device),
         self_(self) {}
 
+  // Whether Receive hands out a datagram from `peer` that arrived on the
+  // adapter of index `arrived_on`: not another adapter's traffic, and not
+  // our own broadcast.
+  bool IsForUs(int arrived_on, Peer peer) const {
+    return arrived_on == adapter_index_ &&
+           !(peer.address == self_.address && peer.port == self_.port);
+  }
+
   std::intptr_t handle_;
   int adapter_index_;     // the system's index of the chosen adapter
   bool bound_to_device_;  // false: the adapter is chosen per datagram instead

@@ -131,9 +131,8 @@ std::optional<Bytes> UdpSocket::Receive(Peer* sender) {
         arrived_on = info.ipi_ifindex;
       }
     }
-    if (arrived_on != adapter_index_) continue;  // another adapter's traffic
     Peer peer{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
-    if (peer.address == self_.address && peer.port == self_.port) continue;  // our own
+    if (!IsForUs(arrived_on, peer)) continue;
     if (sender) *sender = peer;
     return Bytes(buffer, buffer + got);
   }

@@ -3,18 +3,91 @@
 # simulators: test-windows-io.sh WINDOWS_BUILD LINUX_BUILD (both built).
 #
 # Network: the Linux end-to-end test (nodeaddr_net_test) runs its cases
-# against nodeaddr.exe instead of the Linux tool, inside network namespaces
-# (needs root).
+# against nodeaddr.exe instead of the Linux tool, inside network namespaces.
+# Serial: kld58-download.exe downloads the examples' files through COM1 into
+# kld58-sim on a pseudo-terminal, at every rate, and says what the Linux
+# tool says. Both need root (namespaces).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 win=$(realpath "$1")
 linux=$(realpath "$2")
 status=0
+if [ "${3:-}" != --serial-inside ]; then
+  cmake --build "$linux" -j"$(nproc)" --target nodeaddr_net_test nodeaddr nodeaddr-sim kld58-sim \
+    kld58-download >/dev/null
+fi
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # stop_server PREFIX: ends the prefix's wineserver, if one runs.
 stop_server() { WINEPREFIX=$1 /usr/lib/wine/wineserver -k 2>/dev/null || true; }
+
+# serial_downloads: run by this script inside a mount namespace of its own.
+# Wine links COMn to every serial device it finds, and its server opens the
+# devices: here the machine's serial devices are the null device, so that
+# neither can reach one, and COM1 leads to the simulator's pseudo-terminal.
+serial_downloads() {
+  for device in /dev/ttyS* /dev/ttyUSB* /dev/ttyACM* /dev/ttyAMA*; do
+    if [ -e "$device" ]; then mount --bind /dev/null "$device"; fi
+  done
+  local prefix="$win/wine-serial" firmware="$source_dir/examples/Firmware"
+  stop_server "$prefix"
+  if [ ! -f "$prefix/system.reg" ]; then
+    WINEPREFIX=$prefix /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+  fi
+  WINEPREFIX=$prefix /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 || true
+  WINEPREFIX=$prefix /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
+  local files=(--yes --boot Boots_ne.sre --loader Apu_ne.sre --firmware Firmware_demo.sre)
+  local failed=0
+  cd "$firmware"
+  for baud in 9600 19200 38400 57600 115200; do
+    local out="$win/serial-$baud"
+    # download linux|windows: that tool against a new simulator; its output
+    # in $out.linux or $out.windows.
+    download() {
+      "$linux/downloader/sim/kld58-sim" --once --expect-boot Boots_ne.sre >"$out.sim" 2>&1 &
+      local sim=$! pty=""
+      for _ in $(seq 50); do
+        pty=$(head -1 "$out.sim")
+        [ -n "$pty" ] && break
+        sleep 0.1
+      done
+      if [[ "$pty" != /dev/pts/* ]]; then
+        echo "test-windows-io: kld58-sim gave no pseudo-terminal: $pty"
+        kill "$sim" 2>/dev/null || true
+        return 1
+      fi
+      local run=(timeout 120 "$linux/downloader/kld58-download" --port "$pty")
+      if [ "$1" = windows ]; then
+        # COM1 leads to the simulator's terminal, checked just before the start.
+        ln -sfn "$pty" "$prefix/dosdevices/com1"
+        if [ "$(readlink "$prefix/dosdevices/com1")" != "$pty" ]; then
+          echo "test-windows-io: COM1 does not lead to $pty"
+          kill "$sim" 2>/dev/null || true
+          return 1
+        fi
+        run=(timeout 120 "$source_dir/scripts/wine-run.sh" "$prefix"
+          "$win/downloader/kld58-download.exe" --port COM1)
+      fi
+      "${run[@]}" --baud "$baud" "${files[@]}" >"$out.$1" 2>&1 || echo "exit code $?" >>"$out.$1"
+      wait "$sim" || echo "kld58-sim exit code $?" >>"$out.$1"
+    }
+    download linux
+    download windows
+    sed -i 's/\r$//' "$out.windows"
+    if ! diff -u "$out.linux" "$out.windows" || ! grep -q "All done" "$out.windows"; then
+      echo "test-windows-io: the download at $baud baud differs on Windows (above) or did not end in All done"
+      cat "$out.windows"
+      failed=1
+    fi
+  done
+  stop_server "$prefix"
+  return $failed
+}
+if [ "${3:-}" = --serial-inside ]; then
+  serial_downloads
+  exit
+fi
 
 echo "== nodeaddr.exe under Wine against nodeaddr-sim, in network namespaces"
 # Wine makes a program's sockets in its wineserver, so a program uses the
@@ -63,5 +136,12 @@ NODEADDR_TOOL_UNDER_TEST=$tool unshare -n "$linux/nodeaddr/nodeaddr_net_test" \
   status=1
 stop_all
 trap - EXIT
+
+echo "== kld58-download.exe under Wine through COM1 to kld58-sim"
+if unshare -m "$0" "$win" "$linux" --serial-inside; then
+  echo "test-windows-io: the downloads through COM1 end in All done, as on Linux"
+else
+  status=1
+fi
 
 exit $status

@@ -152,4 +152,5 @@ fi
 # their 32-bit variant.
 echo "== COM servers under Wine"
 ./scripts/test-com.sh "$build" "$linux_build" || status=1
+./scripts/test-windows-io.sh "$build" "$linux_build" || status=1
 exit $status

@@ -7,6 +7,8 @@
 //   process_probe store FILE        creates FILE, guards it with RemoveOnInterrupt as a
 //                                   store guards its temporary file, prints "ready"
 //                                   and waits a minute
+//   process_probe atomic-store FILE begins an atomic store of FILE, prints "ready" with
+//                                   part of the content written and waits a minute
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "base/process_id.h"
 #include "base/process_runner.h"
 #include "base/remove_on_interrupt.h"
@@ -39,6 +42,17 @@ int Store(const std::string& file) {
   return 0;
 }
 
+int AtomicStore(const std::string& file) {
+  base::WriteFileAtomically(file, [](const base::FilePieceSink& sink) {
+    sink("partial");
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::this_thread::sleep_for(60s);
+    return false;
+  });
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +70,7 @@ int main(int argc, char** argv) {
   if (args.size() != 2) return 2;
   if (mode == "tick") return Tick(args[1]);
   if (mode == "store") return Store(args[1]);
+  if (mode == "atomic-store") return AtomicStore(args[1]);
   if (mode == "spawn-tick") {
     // In our process group, as a program's helpers usually are: ending our
     // group (POSIX) or our job (Windows) must end it too.
