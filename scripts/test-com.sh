@@ -45,9 +45,16 @@ windows_path() { echo "Z:${1//\//\\}"; }
 # Wine's programs end their lines with CR LF. Their output goes through a
 # file, not a pipe: the Wine services a program may start inherit its
 # handles and would keep a pipe open long after the program ended.
+# Wine now and then fails to start a program at all ("Application could not
+# be started"): that is Wine's own failure, not the server's, so such a start
+# is tried once more.
 run() {
-  local status=0
-  "$wine" "$@" >"$scratch/wine-output.txt" 2>&1 || status=$?
+  local status attempt
+  for attempt in 1 2; do
+    status=0
+    "$wine" "$@" >"$scratch/wine-output.txt" 2>&1 || status=$?
+    grep -q 'could not be started' "$scratch/wine-output.txt" || break
+  done
   tr -d '\r' <"$scratch/wine-output.txt"
   return $status
 }

@@ -47,10 +47,11 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 
 status=0
 echo "== Windows tests under Wine"
-# A binary that still hangs on its way out (as one did before wineboot above)
-# is started once more after its time limit, so such a hang costs time, not
-# the run.
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat after-timeout:2 || status=1
+# A binary that still hangs on its way out (as one did before wineboot above),
+# or that Wine failed to start at all (it ends at once with no output), is
+# started once more, so such a hiccup of Wine costs time, not the run; a test
+# that fails twice fails the run.
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat until-pass:2 || status=1
 
 # Ctrl+C during a store: Wine turns a SIGINT into the console's Ctrl+C, and
 # the control handler must remove the guarded temporary file. (Wine cannot
