@@ -7,21 +7,14 @@
 set(DT_WINDOWS_LEFT_OUT_TEST_SOURCES
   # chmod on path::c_str(), file modes, symbolic links, RunInChild (fork).
   base/atomic_file_test.cc
-  # setenv/unsetenv, RunInChild (fork).
-  base/tools_root_test.cc
   # /bin/sh scripts as children and /proc for the end of a grandchild; the
   # Windows runner has its own tests with a built child (process_runner_win32_test.cc).
   base/process_runner_test.cc
   # mkfifo, chmod, RunInChild (fork).
   outside/ko_xml_test.cc
-  # mkfifo.
-  outside/text_db_test.cc
-  # mkfifo.
-  par2ztt/conversion_config_test.cc
-  # geteuid and a path used as std::string.
+  # The template reference is written with the system's separator; the
+  # expectations hold "/".
   par2zte/configuration_writer_test.cc
-  # setenv/unsetenv.
-  frontend/settings_file_test.cc
   # Paths used as std::string; setenv, geteuid, mkfifo, symbolic links.
   devicecatalog/catalog_encoding_test.cc
   devicecatalog/catalog_interface_test.cc

@@ -1,7 +1,6 @@
 #include "par2zte/configuration_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <sstream>
 
@@ -9,6 +8,7 @@
 #include "testing/files.h"
 #include "testing/par_files.h"
 #include "testing/scripted_prompts.h"
+#include "testing/system.h"
 #include "testing/tools_root_fixture.h"
 
 using pardb::ParDatabase;
@@ -106,7 +106,8 @@ TEST_F(WriteConfigurationTest, TemplateWithoutRecipesAndFileWithoutParametersOrO
 // exist; a template given by path is still found and read.
 TEST_F(WriteConfigurationTest, TemplatePathWorksWithoutToolsRoot) {
   ASSERT_EQ(Run("[VER]\nA 1 2\n", template_, false), 0) << out_.str();
-  const std::string reference = std::filesystem::path(template_).lexically_relative("/Catalog");
+  const std::string reference =
+      std::filesystem::path(template_).lexically_relative("/Catalog").string();
   EXPECT_NE(ReadFile(output_).find("<template>" + reference + "</template>"), std::string::npos);
   EXPECT_NE(ReadFile(output_).find("<recipes kind=\"factory\">"), std::string::npos);
 }
@@ -192,7 +193,7 @@ TEST_F(WriteConfigurationTest, UnwritableOutputStopsBeforeTheLookup) {
 }
 
 TEST_F(WriteConfigurationTest, ReadOnlyOutputIsRefusedAndKept) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  if (testkit::RunsPrivileged()) GTEST_SKIP() << "root may write any file";
   Write("out/demo.orx", "old");
   std::filesystem::permissions(output_, std::filesystem::perms::owner_read);
   EXPECT_EQ(Run("[VER]\nA 1 2\n", template_), -2);

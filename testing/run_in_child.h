@@ -18,4 +18,8 @@ struct ChildLimits {
 // ("child failed: killed by signal 15" when a signal ended it).
 std::string RunInChild(const ChildLimits& limits, const std::function<std::string()>& body);
 
+// "" where RunInChild works, otherwise why not (Windows has no fork): the
+// test that needs it skips with that reason.
+std::string RunInChildUnavailable();
+
 }  // namespace testkit

@@ -46,4 +46,6 @@ std::string RunInChild(const ChildLimits& limits, const std::function<std::strin
   return out;
 }
 
+std::string RunInChildUnavailable() { return ""; }
+
 }  // namespace testkit
