@@ -12,9 +12,6 @@ set(DT_WINDOWS_LEFT_OUT_TEST_SOURCES
   base/process_runner_test.cc
   # mkfifo, chmod, RunInChild (fork).
   outside/ko_xml_test.cc
-  # The template reference is written with the system's separator; the
-  # expectations hold "/".
-  par2zte/configuration_writer_test.cc
   # Paths used as std::string; setenv, geteuid, mkfifo, symbolic links.
   devicecatalog/catalog_encoding_test.cc
   devicecatalog/catalog_interface_test.cc
