@@ -13,12 +13,9 @@ set(DT_WINDOWS_LEFT_OUT_TEST_SOURCES
   # mkfifo, chmod, RunInChild (fork).
   outside/ko_xml_test.cc
   # Paths used as std::string; setenv, geteuid, mkfifo, symbolic links.
-  devicecatalog/catalog_encoding_test.cc
   devicecatalog/catalog_interface_test.cc
-  devicecatalog/catalog_log_test.cc
   devicecatalog/catalog_test.cc
   devicecatalog/catalog_tool_test.cc
-  devicecatalog/find_files_test.cc
   devicecatalog/preprocessor_test.cc
   # Starts kld58-sim, which needs the drive line (no Windows twin yet).
   downloader/kld58_sim_test.cc)
@@ -96,6 +93,13 @@ set(DT_WINDOWS_SKIPPED_par2zte_test
   # Needs a Qt platform and DISPLAY, and a symbolic link to par2ztt.
   ProgramTest.WithoutAnyoneToAskTheRunIsCancelledAndTheOutputKept
   ProgramTest.Par2zttRunsPar2zteAfterWritingTheTemplate)
+
+set(DT_WINDOWS_SKIPPED_devicecatalog_core_test
+  # XmlProblems runs xmllint, a program of the Linux build machine.
+  CatalogEncoding.EveryEncodingGivesTheSameEntry
+  # Names of bytes that are no UTF-8 and with control characters: Windows
+  # file names are UTF-16 and hold no control characters.
+  CatalogEncoding.NamesThatAreNoUtf8KeepTheCacheWellFormed)
 
 set(DT_WINDOWS_SKIPPED_downloader_protocol_test
   # Reads "/dev/zero", a POSIX device.

@@ -401,8 +401,8 @@ TEST(LoadPreprocessed, FailsOnMissingFileAndPreprocessingErrors) {
   EXPECT_EQ(LoadPreprocessed(dir / "gone.ztt", document).Message(),
             (dir / "gone.ztt").string() + ": cannot open: No such file or directory");
   EXPECT_EQ(LoadPreprocessed(dir / "bad.ztt", document).Message(),
-            (dir / "bad.ztt").string() + ":1: #INCLUDE \"nope\" failed: " + (dir / "nope").string() +
-                ": cannot open: No such file or directory");
+            (dir / "bad.ztt").string() + ":1: #INCLUDE \"nope\" failed: " +
+                (dir / "nope").string() + ": cannot open: No such file or directory");
   EXPECT_EQ(LoadPreprocessed(dir.path().string(), document).Message(),
             dir.path().string() + ": cannot open: Is a directory");
 }
