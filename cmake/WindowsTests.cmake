@@ -16,7 +16,6 @@ set(DT_WINDOWS_LEFT_OUT_TEST_SOURCES
   devicecatalog/catalog_interface_test.cc
   devicecatalog/catalog_test.cc
   devicecatalog/catalog_tool_test.cc
-  devicecatalog/preprocessor_test.cc
   # Starts kld58-sim, which needs the drive line (no Windows twin yet).
   downloader/kld58_sim_test.cc)
 

@@ -31,6 +31,11 @@ class ScopedEnv {
 // (root on POSIX). Windows: false, a read-only file refuses every writer.
 bool RunsPrivileged();
 
+// "" where symbolic links can be made in `folder`, otherwise why not: Windows
+// asks for a privilege or developer mode, and Wine answers success and makes
+// none. The test that needs one skips with that reason.
+std::string SymlinksUnavailable(const std::filesystem::path& folder);
+
 // "" where named pipes live in the file system, otherwise why not (Windows
 // has none there): the test that needs one skips with that reason.
 std::string FifoUnavailable();
