@@ -15,7 +15,6 @@ set(DT_WINDOWS_LEFT_OUT_TEST_SOURCES
   # Paths used as std::string; setenv, geteuid, mkfifo, symbolic links.
   devicecatalog/catalog_interface_test.cc
   devicecatalog/catalog_test.cc
-  devicecatalog/catalog_tool_test.cc
   # Starts kld58-sim, which needs the drive line (no Windows twin yet).
   downloader/kld58_sim_test.cc)
 
@@ -99,6 +98,10 @@ set(DT_WINDOWS_SKIPPED_devicecatalog_core_test
   # Names of bytes that are no UTF-8 and with control characters: Windows
   # file names are UTF-16 and hold no control characters.
   CatalogEncoding.NamesThatAreNoUtf8KeepTheCacheWellFormed)
+
+# strace, which counts the stat calls of a reload, is a program of the Linux
+# build machine.
+set(DT_WINDOWS_SKIPPED_devicecatalog_interface_test DevicecatalogTool.ReloadExaminesEachFileOnce)
 
 set(DT_WINDOWS_SKIPPED_downloader_protocol_test
   # Reads "/dev/zero", a POSIX device.
