@@ -13,7 +13,6 @@ set(DT_WINDOWS_LEFT_OUT_TEST_SOURCES
   # mkfifo, chmod, RunInChild (fork).
   outside/ko_xml_test.cc
   # Paths used as std::string; setenv, geteuid, mkfifo, symbolic links.
-  devicecatalog/catalog_interface_test.cc
   devicecatalog/catalog_test.cc
   # Starts kld58-sim, which needs the drive line (no Windows twin yet).
   downloader/kld58_sim_test.cc)
