@@ -10,8 +10,6 @@ set(DT_WINDOWS_LEFT_OUT_TEST_SOURCES
   # /bin/sh scripts as children and /proc for the end of a grandchild; the
   # Windows runner has its own tests with a built child (process_runner_win32_test.cc).
   base/process_runner_test.cc
-  # mkfifo, chmod, RunInChild (fork).
-  outside/ko_xml_test.cc
   # Paths used as std::string; setenv, geteuid, mkfifo, symbolic links.
   devicecatalog/catalog_test.cc
   # Starts kld58-sim, which needs the drive line (no Windows twin yet).
