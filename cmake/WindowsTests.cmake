@@ -11,7 +11,6 @@ set(DT_WINDOWS_LEFT_OUT_TEST_SOURCES
   # Windows runner has its own tests with a built child (process_runner_win32_test.cc).
   base/process_runner_test.cc
   # Paths used as std::string; setenv, geteuid, mkfifo, symbolic links.
-  devicecatalog/catalog_test.cc
   # Starts kld58-sim, which needs the drive line (no Windows twin yet).
   downloader/kld58_sim_test.cc)
 
