@@ -1,8 +1,8 @@
 # Which tests the Windows build leaves out, each with why. The test files run
-# on both systems wherever they can; these still use POSIX calls or rely on
-# std::filesystem::path turning into std::string by itself (true on POSIX
-# only, where a path's native string is narrow) and are left out of the
-# Windows test binaries until they use portable helpers from testing/.
+# on both systems wherever they can (what a test asks of the system goes
+# through testing/system.h, a case that cannot run on Windows skips there
+# with its reason); these few still need POSIX or programs of the Linux
+# build machine throughout and are left out of the Windows test binaries.
 
 set(DT_WINDOWS_LEFT_OUT_TEST_SOURCES
   # chmod on path::c_str(), file modes, symbolic links, RunInChild (fork).
@@ -10,7 +10,6 @@ set(DT_WINDOWS_LEFT_OUT_TEST_SOURCES
   # /bin/sh scripts as children and /proc for the end of a grandchild; the
   # Windows runner has its own tests with a built child (process_runner_win32_test.cc).
   base/process_runner_test.cc
-  # Paths used as std::string; setenv, geteuid, mkfifo, symbolic links.
   # Starts kld58-sim, which needs the drive line (no Windows twin yet).
   downloader/kld58_sim_test.cc)
 
