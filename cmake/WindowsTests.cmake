@@ -5,8 +5,6 @@
 # build machine throughout and are left out of the Windows test binaries.
 
 set(DT_WINDOWS_LEFT_OUT_TEST_SOURCES
-  # chmod on path::c_str(), file modes, symbolic links, RunInChild (fork).
-  base/atomic_file_test.cc
   # /bin/sh scripts as children and /proc for the end of a grandchild; the
   # Windows runner has its own tests with a built child (process_runner_win32_test.cc).
   base/process_runner_test.cc

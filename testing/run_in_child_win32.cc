@@ -1,3 +1,7 @@
+#include <windows.h>
+
+#include <cstdlib>
+
 #include "testing/run_in_child.h"
 
 namespace testkit {
@@ -8,6 +12,11 @@ namespace testkit {
 // one that still calls it fails with why.
 std::string RunInChild(const ChildLimits&, const std::function<std::string()>&) {
   return "child failed: " + RunInChildUnavailable();
+}
+
+void KillThisProcess() {
+  TerminateProcess(GetCurrentProcess(), 9);
+  std::abort();  // TerminateProcess of the own process does not return
 }
 
 std::string RunInChildUnavailable() {

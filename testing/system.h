@@ -36,6 +36,14 @@ bool RunsPrivileged();
 // none. The test that needs one skips with that reason.
 std::string SymlinksUnavailable(const std::filesystem::path& folder);
 
+// "" where files have POSIX modes (owner, group, others; the umask),
+// otherwise why not (Windows knows a read-only attribute only).
+std::string FileModesUnavailable();
+
+// Sets the umask of the process and returns the one before; does nothing
+// where FileModesUnavailable() says why.
+unsigned SetUmask(unsigned mask);
+
 // "" where named pipes live in the file system, otherwise why not (Windows
 // has none there): the test that needs one skips with that reason.
 std::string FifoUnavailable();

@@ -18,6 +18,10 @@ void SetEnv(const std::string& name, const std::optional<std::string>& value) {
 
 bool RunsPrivileged() { return geteuid() == 0; }
 
+std::string FileModesUnavailable() { return ""; }
+
+unsigned SetUmask(unsigned mask) { return ::umask(static_cast<mode_t>(mask)); }
+
 std::string FifoUnavailable() { return ""; }
 
 std::string MakeFifo(const std::filesystem::path& file) {

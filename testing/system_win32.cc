@@ -12,6 +12,12 @@ void SetEnv(const std::string& name, const std::optional<std::string>& value) {
 
 bool RunsPrivileged() { return false; }
 
+std::string FileModesUnavailable() {
+  return "Windows files have no POSIX modes, only a read-only attribute";
+}
+
+unsigned SetUmask(unsigned) { return 0; }
+
 std::string FifoUnavailable() {
   return "named pipes in the file system (mkfifo) are not available on Windows";
 }
