@@ -1,7 +1,6 @@
 #include "base/atomic_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -10,6 +9,7 @@
 #include "testing/files.h"
 #include "testing/run_in_child.h"
 #include "testing/scratch_dir.h"
+#include "testing/system.h"
 
 namespace base {
 
@@ -23,27 +23,32 @@ using testkit::ScratchDir;
 
 namespace {
 
-mode_t ModeOf(const fs::path& file) {
-  struct stat info {};
-  stat(file.c_str(), &info);
-  return info.st_mode & 07777;
+unsigned ModeOf(const fs::path& file) {
+  return static_cast<unsigned>(fs::status(file).permissions() & fs::perms::mask);
+}
+
+// The mode as chmod sets it.
+void SetMode(const fs::path& file, unsigned mode) {
+  fs::permissions(file, static_cast<fs::perms>(mode));
 }
 
 TEST(WriteFileAtomically, CreatesFileWithPermissionsOfTheUmask) {
+  if (const std::string why = testkit::FileModesUnavailable(); !why.empty()) GTEST_SKIP() << why;
   ScratchDir dir;
-  mode_t mask = umask(022);
+  const unsigned mask = testkit::SetUmask(022);
   const Result written = WriteFileAtomically(dir / "a.ztt", "<a/>\n");
   ASSERT_TRUE(written) << written.Message();
-  umask(mask);
+  testkit::SetUmask(mask);
   EXPECT_EQ(ReadFile(dir / "a.ztt"), "<a/>\n");
   EXPECT_EQ(ModeOf(dir / "a.ztt"), 0644u);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.ztt"});
 }
 
 TEST(WriteFileAtomically, ReplacesFileAndKeepsItsPermissions) {
+  if (const std::string why = testkit::FileModesUnavailable(); !why.empty()) GTEST_SKIP() << why;
   ScratchDir dir;
   dir.Write("a.ztt", "old content that is longer than the new one");
-  chmod((dir / "a.ztt").c_str(), 0640);
+  SetMode(dir / "a.ztt", 0640);
   const Result written = WriteFileAtomically(dir / "a.ztt", "new");
   ASSERT_TRUE(written) << written.Message();
   EXPECT_EQ(ReadFile(dir / "a.ztt"), "new");
@@ -54,6 +59,9 @@ TEST(WriteFileAtomically, ReplacesFileAndKeepsItsPermissions) {
 // A link the user names is followed (also to a file not yet there); a link
 // in place of a program's own file is replaced and its target left alone.
 TEST(WriteFileAtomically, LinksAreFollowedOrReplacedAsAsked) {
+  if (const std::string why = testkit::SymlinksUnavailable(ScratchDir().path()); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   struct Case {
     const char* name;
     bool target_exists;
@@ -122,7 +130,7 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
        "ro/a.ztt",
        [](const ScratchDir& d) {
          fs::create_directory(d / "ro");
-         chmod((d / "ro").c_str(), 0555);
+         SetMode(d / "ro", 0555);
        },
        {.unprivileged = true},
        "DIR/ro/a.ztt: cannot create a file in folder DIR/ro: Permission denied"},
@@ -131,8 +139,8 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
        [](const ScratchDir& d) {
          fs::create_directory(d / "ro");
          d.Write("ro/a.ztt", "previous");
-         chmod((d / "ro" / "a.ztt").c_str(), 0666);
-         chmod((d / "ro").c_str(), 0555);
+         SetMode(d / "ro" / "a.ztt", 0666);
+         SetMode(d / "ro", 0555);
        },
        {.unprivileged = true},
        "DIR/ro/a.ztt: cannot create a file in folder DIR/ro: Permission denied"},
@@ -140,9 +148,9 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
        "rw/a.ztt",
        [](const ScratchDir& d) {
          fs::create_directory(d / "rw");
-         chmod((d / "rw").c_str(), 0777);
+         SetMode(d / "rw", 0777);
          d.Write("rw/a.ztt", "previous");
-         chmod((d / "rw" / "a.ztt").c_str(), 0444);
+         SetMode(d / "rw" / "a.ztt", 0444);
        },
        {.unprivileged = true},
        "DIR/rw/a.ztt: file is not writable: Permission denied"},
@@ -153,19 +161,23 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
        "DIR/a.ztt: cannot write: File too large"},
   };
   const std::string bytes(4096, 'x');
+  // Without a child (Windows) the cases that need its limits are skipped.
+  const std::string no_child = testkit::RunInChildUnavailable();
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
+    const bool limited = c.limits.unprivileged || c.limits.max_file_size >= 0;
+    if (!no_child.empty() && limited) continue;
     ScratchDir dir;
     c.prepare(dir);
     const fs::path dest = dir / c.dest;
     const bool existed = fs::is_regular_file(dest);
     const bool folder_exists = fs::is_directory(dest.parent_path());
     const auto before = folder_exists ? Names(dest.parent_path()) : std::vector<std::string>{};
-    std::string error = RunInChild(c.limits, [&] {
-      std::string text;
+    const auto write = [&] {
       const Result written = WriteFileAtomically(dest, bytes);
       return written ? std::string("written") : written.Message();
-    });
+    };
+    const std::string error = no_child.empty() ? RunInChild(c.limits, write) : write();
     EXPECT_EQ(error, ExpandDir(c.error, dir.path()));
     if (existed) {
       EXPECT_EQ(ReadFile(dest), "previous");
@@ -174,12 +186,13 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
       EXPECT_EQ(Names(dest.parent_path()), before);
     }
   }
+  if (!no_child.empty()) GTEST_SKIP() << "the read-only and disk full cases: " << no_child;
 }
 
 TEST(CanWriteFile, AnswersWithoutTouchingAnExistingFile) {
   ScratchDir dir;
   dir.Write("keep.orx", "previous");
-  chmod((dir / "keep.orx").c_str(), 0644);
+  SetMode(dir / "keep.orx", 0644);
   const auto time_before = fs::last_write_time(dir / "keep.orx");
   EXPECT_TRUE(CanWriteFile(dir / "keep.orx")) << CanWriteFile(dir / "keep.orx").Message();
   EXPECT_TRUE(CanWriteFile(dir / "new.orx")) << CanWriteFile(dir / "new.orx").Message();
@@ -192,6 +205,7 @@ TEST(CanWriteFile, AnswersWithoutTouchingAnExistingFile) {
 // process still dies of the signal, the old file is untouched and no
 // temporary file stays behind.
 TEST(WriteFileAtomically, InterruptedStoreLeavesNoTemporaryFile) {
+  if (const std::string why = testkit::RunInChildUnavailable(); !why.empty()) GTEST_SKIP() << why;
   for (int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
     ScratchDir dir;
@@ -218,13 +232,14 @@ TEST(WriteFileAtomically, InterruptedStoreLeavesNoTemporaryFile) {
 // temporary files whose writer is gone, and nothing else: a writer still
 // running keeps its file, and names we do not make stay.
 TEST(WriteFileAtomically, NextStoreRemovesTemporaryFilesOfKilledStores) {
+  if (const std::string why = testkit::RunInChildUnavailable(); !why.empty()) GTEST_SKIP() << why;
   ScratchDir dir;
   dir.Write("a.ztt", "old");
   const std::string outcome = RunInChild({}, [&] {
     WriteFileAtomically(dir / "a.ztt", [&](const FilePieceSink& sink) {
       sink("partial");
       dir.Write("writer", std::to_string(CurrentProcessId()));
-      std::raise(SIGKILL);
+      testkit::KillThisProcess();
       return true;
     });
     return std::string("not killed");
@@ -264,26 +279,36 @@ TEST(CanWriteFile, RefusesWhatWriteWouldRefuse) {
   ScratchDir dir;
   fs::create_directory(dir / "ro");
   dir.Write("ro/a.orx", "previous");
-  chmod((dir / "ro").c_str(), 0555);
+  SetMode(dir / "ro", 0555);
   dir.Write("locked.orx", "previous");
-  chmod((dir / "locked.orx").c_str(), 0444);
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"missing/a.orx", "DIR/missing/a.orx: folder DIR/missing does not exist"},
-      {"ro/a.orx", "DIR/ro/a.orx: file is not writable: Permission denied"},
-      {"ro/b.orx", "DIR/ro/b.orx: cannot create a file in folder DIR/ro: Permission denied"},
-      {"locked.orx", "DIR/locked.orx: file is not writable: Permission denied"},
-      {"ro", "DIR/ro: is a folder"},
+  SetMode(dir / "locked.orx", 0444);
+  // What the folder without write access refuses is shown by an
+  // unprivileged child; without one (Windows) those cases are skipped.
+  const std::string no_child = testkit::RunInChildUnavailable();
+  const struct {
+    std::string dest, expected;
+    bool by_the_folders_mode;
+  } cases[] = {
+      {"missing/a.orx", "DIR/missing/a.orx: folder DIR/missing does not exist", false},
+      {"ro/a.orx", "DIR/ro/a.orx: file is not writable: Permission denied", true},
+      {"ro/b.orx", "DIR/ro/b.orx: cannot create a file in folder DIR/ro: Permission denied", true},
+      {"locked.orx", "DIR/locked.orx: file is not writable: Permission denied", false},
+      {"ro", "DIR/ro: is a folder", false},
   };
-  for (const auto& [dest, expected] : cases) {
-    SCOPED_TRACE(dest);
-    std::string error = RunInChild({.unprivileged = true}, [&] {
-      const Result writable = CanWriteFile(dir / dest);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dest);
+    if (!no_child.empty() && c.by_the_folders_mode) continue;
+    const auto check = [&] {
+      const Result writable = CanWriteFile(dir / c.dest);
       return writable ? std::string("writable") : writable.Message();
-    });
-    EXPECT_EQ(error, ExpandDir(expected, dir.path()));
+    };
+    const std::string error =
+        no_child.empty() ? RunInChild({.unprivileged = true}, check) : check();
+    EXPECT_EQ(error, ExpandDir(c.expected, dir.path()));
   }
   EXPECT_EQ(ReadFile(dir / "ro" / "a.orx"), "previous");
   EXPECT_EQ(Names(dir / "ro"), std::vector<std::string>{"a.orx"});
+  if (!no_child.empty()) GTEST_SKIP() << "the read-only folder's cases: " << no_child;
 }
 
 TEST(CanWriteFile, EmptyNameIsAnError) {

@@ -1,7 +1,6 @@
 #include "base/tools_root.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +9,7 @@
 #include "testing/files.h"
 #include "testing/run_in_child.h"
 #include "testing/scratch_dir.h"
+#include "testing/system.h"
 
 namespace base {
 namespace {
@@ -21,15 +21,21 @@ TEST(DeleteCatalogCaches, EveryLetterCaseOfTheNameInTheCatalogFolderOnly) {
   ScratchDir dir;
   const fs::path catalog = dir / "Catalog";
   fs::create_directories(catalog / "Drives");
-  for (const char* name : {"ZTCatalog.xml", "ZTCatalog.XML", "ztcatalog.Xml", "ZTCatalog.LOG",
-                           "ZTCatalog.xml.bak", "Drives/ZTCatalog.xml"}) {
+  // Where the file system ignores letter case (Windows) the three spellings
+  // of the cache are one file.
+  int caches = 0;
+  for (const char* name : {"ZTCatalog.xml", "ZTCatalog.XML", "ztcatalog.Xml"}) {
+    if (!fs::exists(catalog / name)) ++caches;
+    dir.Write(std::string("Catalog/") + name, name);
+  }
+  for (const char* name : {"ZTCatalog.LOG", "ZTCatalog.xml.bak", "Drives/ZTCatalog.xml"}) {
     dir.Write(std::string("Catalog/") + name, name);
   }
   fs::create_directories(catalog / "ZTCATALOG.XML.d");
   fs::create_directories(dir / "Other/ZTCATALOG.XML");
 
   const CacheDeletion deletion = DeleteCatalogCaches(catalog.string() + "/");
-  EXPECT_EQ(deletion.deleted, 3);
+  EXPECT_EQ(deletion.deleted, caches);
   EXPECT_TRUE(deletion.failures.empty());
   EXPECT_FALSE(fs::exists(catalog / "ZTCatalog.xml"));
   EXPECT_FALSE(fs::exists(catalog / "ZTCatalog.XML"));
@@ -55,6 +61,7 @@ TEST(DeleteCatalogCaches, CacheInAFolderWithoutWriteAccessStaysWithItsReason) {
   ScratchDir dir;
   const fs::path catalog = dir / "Catalog";
   dir.Write("Catalog/ZTCatalog.XML", "<catalog/>");
+  if (const std::string why = testkit::RunInChildUnavailable(); !why.empty()) GTEST_SKIP() << why;
   const std::string said = testkit::RunInChild({.unprivileged = true}, [&] {
     const CacheDeletion deletion = DeleteCatalogCaches(catalog.string() + "/");
     std::string text = std::to_string(deletion.deleted);
@@ -66,16 +73,15 @@ TEST(DeleteCatalogCaches, CacheInAFolderWithoutWriteAccessStaysWithItsReason) {
 }
 
 TEST(ToolsRoot, ValueOfTheVariableAndTheCatalogBelowIt) {
-  const char* saved = getenv("VADAVURADIZA");
-  const std::string restore = saved ? saved : "";
-  setenv("VADAVURADIZA", "/opt/tools", 1);
-  EXPECT_EQ(ToolsRoot(), "/opt/tools");
-  EXPECT_EQ(CatalogDirectory(ToolsRoot()), "/opt/tools/Catalog/");
-  unsetenv("VADAVURADIZA");
+  {
+    const testkit::ScopedEnv tools_root("VADAVURADIZA", "/opt/tools");
+    EXPECT_EQ(ToolsRoot(), "/opt/tools");
+    EXPECT_EQ(CatalogDirectory(ToolsRoot()), "/opt/tools/Catalog/");
+  }
+  const testkit::ScopedEnv unset("VADAVURADIZA", std::nullopt);
   EXPECT_EQ(ToolsRoot(), "");
   EXPECT_EQ(CatalogDirectory(""), "/Catalog/");
   EXPECT_NE(ToolsRootUnsetMessage().find("VADAVURADIZA"), std::string::npos);
-  if (saved) setenv("VADAVURADIZA", restore.c_str(), 1);
 }
 
 TEST(EqualsIgnoreCase, AsciiLettersOnly) {

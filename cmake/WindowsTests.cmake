@@ -1,35 +1,13 @@
 # Which tests the Windows build leaves out, each with why. The test files run
-# on both systems wherever they can; these still use POSIX calls or rely on
-# std::filesystem::path turning into std::string by itself (true on POSIX
-# only, where a path's native string is narrow) and are left out of the
-# Windows test binaries until they use portable helpers from testing/.
+# on both systems wherever they can (what a test asks of the system goes
+# through testing/system.h, a case that cannot run on Windows skips there
+# with its reason); these few still need POSIX or programs of the Linux
+# build machine throughout and are left out of the Windows test binaries.
 
 set(DT_WINDOWS_LEFT_OUT_TEST_SOURCES
-  # chmod on path::c_str(), file modes, symbolic links, RunInChild (fork).
-  base/atomic_file_test.cc
-  # setenv/unsetenv, RunInChild (fork).
-  base/tools_root_test.cc
   # /bin/sh scripts as children and /proc for the end of a grandchild; the
   # Windows runner has its own tests with a built child (process_runner_win32_test.cc).
   base/process_runner_test.cc
-  # mkfifo, chmod, RunInChild (fork).
-  outside/ko_xml_test.cc
-  # mkfifo.
-  outside/text_db_test.cc
-  # mkfifo.
-  par2ztt/conversion_config_test.cc
-  # geteuid and a path used as std::string.
-  par2zte/configuration_writer_test.cc
-  # setenv/unsetenv.
-  frontend/settings_file_test.cc
-  # Paths used as std::string; setenv, geteuid, mkfifo, symbolic links.
-  devicecatalog/catalog_encoding_test.cc
-  devicecatalog/catalog_interface_test.cc
-  devicecatalog/catalog_log_test.cc
-  devicecatalog/catalog_test.cc
-  devicecatalog/catalog_tool_test.cc
-  devicecatalog/find_files_test.cc
-  devicecatalog/preprocessor_test.cc
   # Starts kld58-sim, which needs the drive line (no Windows twin yet).
   downloader/kld58_sim_test.cc)
 
@@ -106,6 +84,17 @@ set(DT_WINDOWS_SKIPPED_par2zte_test
   # Needs a Qt platform and DISPLAY, and a symbolic link to par2ztt.
   ProgramTest.WithoutAnyoneToAskTheRunIsCancelledAndTheOutputKept
   ProgramTest.Par2zttRunsPar2zteAfterWritingTheTemplate)
+
+set(DT_WINDOWS_SKIPPED_devicecatalog_core_test
+  # XmlProblems runs xmllint, a program of the Linux build machine.
+  CatalogEncoding.EveryEncodingGivesTheSameEntry
+  # Names of bytes that are no UTF-8 and with control characters: Windows
+  # file names are UTF-16 and hold no control characters.
+  CatalogEncoding.NamesThatAreNoUtf8KeepTheCacheWellFormed)
+
+# strace, which counts the stat calls of a reload, is a program of the Linux
+# build machine.
+set(DT_WINDOWS_SKIPPED_devicecatalog_interface_test DevicecatalogTool.ReloadExaminesEachFileOnce)
 
 set(DT_WINDOWS_SKIPPED_downloader_protocol_test
   # Reads "/dev/zero", a POSIX device.

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/tools_root.h"
 #include "devicecatalog/catalog.h"
 #include "devicecatalog/recording_services.h"
-#include "base/tools_root.h"
 #include "testing/files.h"
 #include "testing/scratch_dir.h"
 #include "testing/well_formed.h"
@@ -28,7 +28,7 @@ class CatalogEncoding : public ::testing::Test {
     }
     return values;
   }
-  std::string CachePath() const { return dir_ / base::kCatalogCacheName; }
+  std::string CachePath() const { return (dir_ / base::kCatalogCacheName).string(); }
 
   ScratchDir dir_;
   testing::RecordingServices services_;
@@ -73,7 +73,7 @@ TEST_F(CatalogEncoding, EveryEncodingGivesTheSameEntry) {
              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
              "<devicecategory name=\"Ma\xDF\" caption=\"\x80\"/>\n");
   for (const Case& c : cases) dir_.Write(std::string(c.name) + ".ztt", c.bytes);
-  ASSERT_TRUE(catalog_.Build(dir_.path(), CachePath())) << services_.log;
+  ASSERT_TRUE(catalog_.Build(dir_.path().string(), CachePath())) << services_.log;
 
   EXPECT_EQ(Values("//category", "name"), std::vector<std::string>{"Maß"});
   EXPECT_EQ(Values("//category", "caption"), std::vector<std::string>{"€"});
@@ -95,9 +95,9 @@ TEST_F(CatalogEncoding, UnknownEncodingFailsThatTemplateOnly) {
   dir_.Write("ebcdic.ztt",
              "<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?>\n"
              "<devicetemplate><deviceinfo name=\"bad\" version=\"1\"/></devicetemplate>");
-  ASSERT_TRUE(catalog_.Build(dir_.path(), CachePath()));
+  ASSERT_TRUE(catalog_.Build(dir_.path().string(), CachePath()));
   EXPECT_EQ(Values("//device", "name"), std::vector<std::string>{"good"});
-  EXPECT_NE(services_.log.find("ERR: failed to load " + (dir_ / "ebcdic.ztt").string()),
+  EXPECT_NE(services_.log.find("ERR: failed to load " + dir_.path().string() + "/ebcdic.ztt"),
             std::string::npos)
       << services_.log;
 }
@@ -111,7 +111,7 @@ TEST_F(CatalogEncoding, NamesThatAreNoUtf8KeepTheCacheWellFormed) {
              "<devicetemplate><deviceinfo name=\"a\" version=\"1\"/></devicetemplate>");
   dir_.Write("d\x01/b.ztt",
              "<devicetemplate><deviceinfo name=\"b\" version=\"1\"/></devicetemplate>");
-  ASSERT_TRUE(catalog_.Build(dir_.path(), CachePath())) << services_.log;
+  ASSERT_TRUE(catalog_.Build(dir_.path().string(), CachePath())) << services_.log;
   EXPECT_EQ(Values("//device", "name"), (std::vector<std::string>{"a", "b"}));
   std::vector<std::string> paths = Values("//deviceinfo", "template");
   std::sort(paths.begin(), paths.end());

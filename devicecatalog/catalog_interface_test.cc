@@ -1,18 +1,20 @@
 #include "devicecatalog/catalog_interface.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "automation/dispatch_table.h"
 #include "automation/object_factory.h"
 #include "devicecatalog/catalog_fixture.h"
 #include "devicecatalog/location.h"
 #include "testing/files.h"
+#include "testing/system.h"
 
 namespace devicecatalog {
 namespace {
@@ -199,13 +201,14 @@ TEST(CatalogInterface, LoadBuildsThenReloadsAndWritesLogAndCache) {
 
   // A template added later makes the cache out of date.
   dir.Write("Drives/extra.ztt", testing::TemplateFile("Extra", "1"));
-  again.Load(dir.path());
+  again.Load(dir.path().string());
   EXPECT_EQ(again.LastLoad().outcome, LoadReport::Outcome::kBuilt);
   EXPECT_EQ(again.LastLoad().devices, 3);
   EXPECT_NE(testkit::ReadFile(first.log_path)
-                .find("\n> Cache out of date, building afresh: " + dir.path().string() +
-                      "/Drives/extra.ztt is new"),
-            std::string::npos);
+                .find("\n> Cache out of date, building afresh: " + (dir / "Drives").string() +
+                      "/extra.ztt is new"),
+            std::string::npos)
+      << testkit::ReadFile(first.log_path);
 
   // Without the cache every load rebuilds and no cache is written.
   ASSERT_TRUE(again.ResetCache(""));
@@ -223,12 +226,18 @@ TEST(CatalogInterface, PlantedLinksAreReplacedNotWrittenThrough) {
   struct Case {
     const char* what;
     void (*plant)(const fs::path& victim, const fs::path& name);
-  } cases[] = {
-      {"symbolic link",
-       [](const fs::path& victim, const fs::path& name) { fs::create_symlink(victim, name); }},
+  };
+  std::vector<Case> cases = {
       {"hard link",
        [](const fs::path& victim, const fs::path& name) { fs::create_hard_link(victim, name); }},
   };
+  const ScratchDir probe;
+  const std::string no_links = testkit::SymlinksUnavailable(probe.path());
+  if (no_links.empty()) {
+    cases.push_back({"symbolic link", [](const fs::path& victim, const fs::path& name) {
+                       fs::create_symlink(victim, name);
+                     }});
+  }
   for (const Case& c : cases) {
     ScratchDir dir, elsewhere;
     testing::WriteSmallCatalog(dir);
@@ -237,7 +246,7 @@ TEST(CatalogInterface, PlantedLinksAreReplacedNotWrittenThrough) {
       c.plant(victim, dir / own);
     }
     CCatalogInterface catalog;
-    catalog.Load(dir.path());
+    catalog.Load(dir.path().string());
     EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::kBuilt) << c.what;
     EXPECT_TRUE(catalog.LastLoad().log_written) << c.what;
     for (const char* own : {"ZTCatalog.LOG", "ZTCatalog.XML", "ZTCatalog.fingerprint"}) {
@@ -250,6 +259,7 @@ TEST(CatalogInterface, PlantedLinksAreReplacedNotWrittenThrough) {
     EXPECT_TRUE(testkit::ReadFile(dir / "ZTCatalog.LOG").starts_with("Catalog logfile created: "))
         << c.what;
   }
+  if (!no_links.empty()) GTEST_SKIP() << "the symbolic link's case: " << no_links;
 }
 
 TEST(CatalogInterface, BehaviourPutSwitchesTheCacheBothWays) {
@@ -293,7 +303,7 @@ TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
   EXPECT_FALSE(catalog.Query("//deviceinfo").nodes);
 
   // A directory that does not exist: no log, no crash.
-  EXPECT_TRUE(catalog.Load(dir / "missing"));
+  EXPECT_TRUE(catalog.Load((dir / "missing").string()));
   EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::kFailed);
   EXPECT_FALSE(catalog.LastLoad().log_written);
 
@@ -301,7 +311,11 @@ TEST(CatalogInterface, LoadOfBadDirectoriesNeverFailsTowardsTheCaller) {
   ScratchDir readOnly;
   testing::WriteSmallCatalog(readOnly);
   fs::permissions(readOnly.path().string(), fs::perms::owner_write, fs::perm_options::remove);
-  if (access(readOnly.path().c_str(), W_OK) != 0) {  // root may write anyway
+  // Root may write anyway, and on Windows a folder's read-only attribute
+  // keeps no one from making files in it.
+  const bool writable = std::ofstream(readOnly / "probe").is_open();
+  fs::remove(readOnly / "probe");
+  if (!writable) {
     catalog.Load(readOnly.path().string());
     EXPECT_EQ(catalog.LastLoad().outcome, LoadReport::Outcome::kBuilt);
     EXPECT_FALSE(catalog.LastLoad().log_written);
@@ -363,7 +377,7 @@ TEST(CatalogInterface, ResetCacheDeletesEveryLetterCaseOfTheCacheName) {
   EXPECT_FALSE(fs::exists(dir / "ZTCatalog.xml"));
   EXPECT_FALSE(fs::exists(dir / "ZTCATALOG.XML"));
   EXPECT_TRUE(fs::exists(dir / "ZTCatalog.XML.bak"));
-  EXPECT_FALSE(catalog.ResetCache(dir / "missing"));
+  EXPECT_FALSE(catalog.ResetCache((dir / "missing").string()));
 }
 
 TEST(CatalogInterface, ALocationDeeperThanTheTreeShowsIsWarnedInTheLog) {
@@ -390,7 +404,7 @@ TEST(CatalogInterface, ALocationDeeperThanTheTreeShowsIsWarnedInTheLog) {
     catalog.Load(dir.path().string());
     EXPECT_EQ(catalog.LastLoad().versions, 1);  // the version stays in the catalog
     const std::string log = testkit::ReadFile(dir / "ZTCatalog.LOG");
-    const std::string warning = "\n ! Warn: location of " + (dir / "deep.ztt").string() +
+    const std::string warning = "\n ! Warn: location of " + dir.path().string() + "/deep.ztt" +
                                 " has more than 64 levels; the levels below are left out\n";
     EXPECT_EQ(log.find(warning) != std::string::npos, c.warned) << log;
     EXPECT_EQ(log.find(" ! Warn:"), c.warned ? log.find(warning) + 1 : std::string::npos) << log;
@@ -425,8 +439,10 @@ TEST(CatalogInterface, QueryAnswersNullForBadXPathAndNodesOutliveTheCatalog) {
 }
 
 TEST(CatalogInterface, SetCommonImgPathEndsInASeparator) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", ""}, {"/img", "/img/"}, {"/img/", "/img/"}, {"C:\\img\\", "C:\\img\\"}};
+  // The separator added is the system's.
+  const std::string separator(1, static_cast<char>(fs::path::preferred_separator));
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {"/img", "/img" + separator}, {"/img/", "/img/"}, {"C:\\img\\", "C:\\img\\"}};
   for (const auto& [given, stored] : cases) {
     CCatalogInterface catalog;
     catalog.SetCommonImgPath(given);

@@ -1,13 +1,14 @@
 #include "devicecatalog/catalog_log.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <regex>
+#include <vector>
 
 #include "testing/files.h"
 #include "testing/scratch_dir.h"
+#include "testing/system.h"
 
 namespace devicecatalog {
 namespace {
@@ -27,7 +28,7 @@ TEST(CatalogLog, FirstLineNamesTheTimeInEnglish) {
 
 TEST(CatalogLog, WritesOnlyWhileOpenAndTruncatesOnReopen) {
   ScratchDir dir;
-  std::string path = dir / kLogFileName;
+  std::string path = (dir / kLogFileName).string();
   CatalogLog log;
   log.Write("dropped");
   ASSERT_TRUE(log.Open(path));
@@ -47,18 +48,25 @@ TEST(CatalogLog, WritesOnlyWhileOpenAndTruncatesOnReopen) {
 TEST(CatalogLog, UncreatableFileLeavesTheLogClosed) {
   ScratchDir dir;
   std::filesystem::create_directories(dir / "folder.LOG");
-  ASSERT_EQ(::mkfifo((dir / "pipe.LOG").c_str(), 0600), 0);
-  // A pipe without reader must not hold the load up; none of these is a log.
-  for (const std::filesystem::path& path :
-       {dir / "missing/folder/ZTCatalog.LOG", dir / "folder.LOG", dir / "pipe.LOG",
-        std::filesystem::path("/dev/null")}) {
+  // None of these is a log ("/dev/null" is a device on POSIX, a missing
+  // folder on Windows).
+  std::vector<std::filesystem::path> paths = {dir / "missing/folder/ZTCatalog.LOG",
+                                              dir / "folder.LOG", "/dev/null"};
+  // A pipe without reader must not hold the load up.
+  const std::string no_fifo = testkit::FifoUnavailable();
+  if (no_fifo.empty()) {
+    ASSERT_EQ(testkit::MakeFifo(dir / "pipe.LOG"), "");
+    paths.push_back(dir / "pipe.LOG");
+  }
+  for (const std::filesystem::path& path : paths) {
     CatalogLog log;
-    EXPECT_FALSE(log.Open(path)) << path;
+    EXPECT_FALSE(log.Open(path.string())) << path;
     EXPECT_FALSE(log.IsOpen());
     log.Write("ignored");
   }
   CatalogLog log;
   EXPECT_FALSE(log.Open(""));
+  if (!no_fifo.empty()) GTEST_SKIP() << "the named pipe's case: " << no_fifo;
 }
 
 }  // namespace

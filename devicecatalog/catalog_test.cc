@@ -4,11 +4,10 @@
 #include "devicecatalog/catalog.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "devicecatalog/recording_services.h"
 #include "testing/files.h"
 #include "testing/scratch_dir.h"
+#include "testing/system.h"
 
 namespace devicecatalog {
 namespace {
@@ -49,7 +49,7 @@ class CatalogBuild : public ::testing::Test {
   bool Build(const std::string& root = {}, const std::string& cache = {}) {
     return catalog_.Build(root.empty() ? dir_.path().string() : root, cache);
   }
-  std::string CachePath() const { return dir_ / base::kCatalogCacheName; }
+  std::string CachePath() const { return (dir_ / base::kCatalogCacheName).string(); }
 
   // Values of an attribute on every node the XPath selects, in document order.
   std::vector<std::string> Values(const std::string& xpath, const char* attribute) const {
@@ -186,7 +186,9 @@ TEST_F(CatalogBuild, UnusableCategoryFileDropsItsDirectoryFromTheTree) {
   for (const Case& c : cases) {
     ScratchDir dir;
     dir.Write("main.ztc", CategoryFile("Main"));
-    std::string bad = dir.Write("Bad/bad.ztc", c.content);
+    dir.Write("Bad/bad.ztc", c.content);
+    // Named as the catalog joins its folders, with "/".
+    const std::string bad = dir.path().string() + "/Bad/bad.ztc";
     dir.Write("Bad/Sub/s.ztc", CategoryFile("Sub"));
     dir.Write("Bad/Sub/t.ztt", TemplateFile("t", "1"));
     ASSERT_TRUE(catalog_.Build(dir.path().string(), {}));
@@ -356,6 +358,9 @@ TEST_F(CatalogBuild, CaptionsAndDescriptionsAreTranslated) {
 }
 
 TEST_F(CatalogBuild, SymbolicLinkLoopsAreNotFollowedForever) {
+  if (const std::string why = testkit::SymlinksUnavailable(dir_.path()); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   dir_.Write("main.ztc", CategoryFile("Main"));
   dir_.Write("A/t.ztt", TemplateFile("t", "1"));
   std::filesystem::create_directory_symlink(dir_.path().string(), dir_ / "A/up");
@@ -377,6 +382,9 @@ TEST_F(CatalogBuild, EqualVersionsListTheLastReadFirst) {
 }
 
 TEST_F(CatalogBuild, FolderLinksReachEachRealFolderOnceAndStayInside) {
+  if (const std::string why = testkit::SymlinksUnavailable(dir_.path()); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   ScratchDir outside;
   outside.Write("o/outside.ztt", TemplateFile("outside", "1"));
   outside.Write("o/x.ztc", CategoryFile("X"));
@@ -386,10 +394,10 @@ TEST_F(CatalogBuild, FolderLinksReachEachRealFolderOnceAndStayInside) {
   dir_.Write("B/b.ztc", CategoryFile("B"));
   dir_.Write("B/u.ztt", TemplateFile("u", "1"));
   // A chain of folders that each link twice to the next: 2^24 paths.
-  std::string link = dir_ / "B/chain";
+  std::string link = (dir_ / "B/chain").string();
   std::filesystem::create_directories(link);
   for (int level = 0; level < 24; ++level) {
-    std::string next = dir_ / ("B/c" + std::to_string(level + 1));
+    std::string next = (dir_ / ("B/c" + std::to_string(level + 1))).string();
     std::filesystem::create_directories(next);
     std::filesystem::create_directory_symlink(next, link + "/one");
     std::filesystem::create_directory_symlink(next, link + "/two");
@@ -421,6 +429,9 @@ TEST_F(CatalogBuild, FolderLinksReachEachRealFolderOnceAndStayInside) {
 // other: a link to an ancestor would list the templates of later categories
 // a second time under this one, and take them from their own.
 TEST_F(CatalogBuild, TemplateScanTurnsAwayTheLinksTheCategoryScanTurnedAway) {
+  if (const std::string why = testkit::SymlinksUnavailable(dir_.path()); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   dir_.Write("main.ztc", CategoryFile("Main"));
   dir_.Write("Drives/Inverters/inverters.ztc", CategoryFile("Inverters"));
   dir_.Write("Drives/Inverters/inverter.ztt", TemplateFile("inverter", "1"));
@@ -442,6 +453,7 @@ TEST_F(CatalogBuild, TemplateScanTurnsAwayTheLinksTheCategoryScanTurnedAway) {
 // before it is opened for reading: a pipe without a writer would hold the
 // load up for good, a device could be read without end.
 TEST_F(CatalogBuild, OnlyPlainFilesAreRead) {
+  if (const std::string why = testkit::FifoUnavailable(); !why.empty()) GTEST_SKIP() << why;
   struct Case {
     const char* what;
     std::string special;  // the path made a named pipe
@@ -458,8 +470,7 @@ TEST_F(CatalogBuild, OnlyPlainFilesAreRead) {
     std::filesystem::create_directories(dir_.path());
     dir_.Write("main.ztc", CategoryFile("Main"));
     dir_.Write("Servo/t.ztt", c.template_text);
-    std::string special = dir_ / c.special;
-    ASSERT_EQ(::mkfifo(special.c_str(), 0600), 0) << c.what;
+    ASSERT_EQ(testkit::MakeFifo(dir_ / c.special), "") << c.what;
     services_.log.clear();
     ASSERT_TRUE(Build()) << c.what;
     EXPECT_NE(services_.log.find("not a regular file"), std::string::npos)
@@ -522,7 +533,7 @@ TEST_F(CatalogCache, ReloadGivesTheSameDocumentUntilTheFilesChange) {
 // fingerprint beside the cache notices, and the log says why it rebuilt.
 TEST_F(CatalogCache, FilesChangedSinceTheBuildRebuildTheCache) {
   ScratchDir tools;
-  std::string catalog = tools / "Catalog";
+  std::string catalog = (tools / "Catalog").string();
   struct Case {
     const char* what;
     std::function<void()> change;
@@ -543,7 +554,7 @@ TEST_F(CatalogCache, FilesChangedSinceTheBuildRebuildTheCache) {
        {"a"}},
       {"changed include outside the catalog folder",
        [&] { tools.Write("common.xml", "<c2/>\n"); },
-       tools / "common.xml changed",
+       (tools / "common.xml").string() + " changed",
        {"a", "b"}},
       {"include that appeared",
        [&] { tools.Write("Catalog/optional.xml", "<o/>\n"); },
@@ -554,7 +565,7 @@ TEST_F(CatalogCache, FilesChangedSinceTheBuildRebuildTheCache) {
        "no fingerprint of the files it was built from",
        {"a", "b"}},
   };
-  setenv("VADAVURADIZA", tools.path().c_str(), 1);
+  const testkit::ScopedEnv tools_root("VADAVURADIZA", tools.path().string());
   for (const Case& c : cases) {
     std::filesystem::remove_all(catalog);
     tools.Write("common.xml", "<c/>\n");
@@ -579,7 +590,6 @@ TEST_F(CatalogCache, FilesChangedSinceTheBuildRebuildTheCache) {
     ASSERT_TRUE(catalog_.Build(catalog, cache)) << c.what;
     EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Cache) << c.what;
   }
-  unsetenv("VADAVURADIZA");
 }
 
 // Whatever happened to the files since the cache was saved, a reload shows
@@ -593,6 +603,7 @@ TEST(CatalogCacheReuse, ReloadShowsWhatABuildWouldShow) {
     // the tools root to load next.
     std::function<fs::path(const fs::path& tools, const fs::path& elsewhere)> change;
     Strings devices;
+    bool makes_a_link = false;
   } cases[] = {
       {"a copy of the tools root, one template deleted in the copy",
        [](const fs::path& tools, const fs::path& elsewhere) {
@@ -600,8 +611,12 @@ TEST(CatalogCacheReuse, ReloadShowsWhatABuildWouldShow) {
          // As "cp -a" does: the files keep their dates.
          fs::copy(tools, copy, fs::copy_options::recursive);
          for (const auto& entry : fs::recursive_directory_iterator(tools)) {
+           // libstdc++ on Windows sets no folder's date (it opens no folder
+           // for that); the files keep theirs there too.
+           std::error_code error;
            fs::last_write_time(copy / entry.path().lexically_relative(tools),
-                               entry.last_write_time());
+                               entry.last_write_time(), error);
+           if (error && !entry.is_directory()) ADD_FAILURE() << entry.path() << ": " << error;
          }
          fs::remove(copy / "Catalog/Drives/Inverters/legacy_drive_203.ztt");
          return copy;
@@ -613,10 +628,15 @@ TEST(CatalogCacheReuse, ReloadShowsWhatABuildWouldShow) {
          fs::create_directory_symlink(elsewhere / "Servo", tools / "Catalog/Drives/Servo");
          return tools;
        },
-       {"inverter", "legacy_drive"}},
+       {"inverter", "legacy_drive"},
+       true},
   };
+  std::string no_links;
   for (const Case& c : cases) {
     ScratchDir tools, elsewhere;
+    if (c.makes_a_link && !(no_links = testkit::SymlinksUnavailable(tools.path())).empty()) {
+      continue;
+    }
     tools.Write("Catalog/main.ztc", CategoryFile("Main"));
     tools.Write("Catalog/Drives/Inverters/inverters.ztc", CategoryFile("Inverters"));
     tools.Write("Catalog/Drives/Inverters/inverter.ztt", TemplateFile("inverter", "1"));
@@ -626,11 +646,15 @@ TEST(CatalogCacheReuse, ReloadShowsWhatABuildWouldShow) {
     tools.Write("Catalog/Drives/Servo/servo_a.ztt", TemplateFile("servo_a", "1"));
     tools.Write("Catalog/Drives/Servo/servo_b.ztt", TemplateFile("servo_b", "1"));
     CCatalog original;
-    ASSERT_TRUE(original.Build(tools / "Catalog", tools / "Catalog/ZTCatalog.XML")) << c.what;
+    ASSERT_TRUE(
+        original.Build((tools / "Catalog").string(), (tools / "Catalog/ZTCatalog.XML").string()))
+        << c.what;
 
     fs::path loaded = c.change(tools.path(), elsewhere.path());
     CCatalog reloaded;
-    ASSERT_TRUE(reloaded.Build(loaded / "Catalog", loaded / "Catalog/ZTCatalog.XML")) << c.what;
+    ASSERT_TRUE(
+        reloaded.Build((loaded / "Catalog").string(), (loaded / "Catalog/ZTCatalog.XML").string()))
+        << c.what;
     EXPECT_EQ(reloaded.Summary().source, CatalogSummary::Source::Built) << c.what;
     Strings names;
     for (const pugi::xpath_node& n : reloaded.Document()->select_nodes("//deviceinfo")) {
@@ -639,6 +663,7 @@ TEST(CatalogCacheReuse, ReloadShowsWhatABuildWouldShow) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, c.devices) << c.what << "\n" << services.log;
   }
+  if (!no_links.empty()) GTEST_SKIP() << "the symbolic link's case: " << no_links;
 }
 
 // A file stored anew while a build reads the catalog (a template by a
@@ -648,7 +673,7 @@ TEST(CatalogCacheReuse, ReloadShowsWhatABuildWouldShow) {
 TEST_F(CatalogCache, FileChangedDuringTheBuildLeavesNoCacheBehind) {
   namespace fs = std::filesystem;
   ScratchDir tools;
-  const std::string catalog = tools / "Catalog";
+  const std::string catalog = (tools / "Catalog").string();
   const std::string a = catalog + "/a.ztt";
   auto template_a = [](const std::string& version) {
     return "<?xml version='1.0'?>\n<devicetemplate><deviceinfo name=\"a\" version=\"" + version +
@@ -664,7 +689,7 @@ TEST_F(CatalogCache, FileChangedDuringTheBuildLeavesNoCacheBehind) {
       {"template rewritten in place", "Catalog/a.ztt", template_a("2.0"), false},
       {"include outside the catalog folder rewritten", "common.xml", "<common2/>\n", false},
   };
-  setenv("VADAVURADIZA", tools.path().c_str(), 1);
+  const testkit::ScopedEnv tools_root("VADAVURADIZA", tools.path().string());
   for (const Case& c : cases) {
     fs::remove_all(catalog);
     tools.Write("common.xml", "<common/>\n");
@@ -697,7 +722,6 @@ TEST_F(CatalogCache, FileChangedDuringTheBuildLeavesNoCacheBehind) {
     ASSERT_TRUE(catalog_.Build(catalog, cache)) << c.what;
     EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Cache) << c.what;
   }
-  unsetenv("VADAVURADIZA");
 }
 
 TEST_F(CatalogCache, UnusableCacheIsRebuiltAndReplaced) {
@@ -717,13 +741,17 @@ TEST_F(CatalogCache, UnusableCacheIsRebuiltAndReplaced) {
 TEST_F(CatalogCache, NameIsMatchedWithoutRegardToCase) {
   ASSERT_TRUE(Build({}, CachePath()));
   std::filesystem::rename(CachePath(), dir_ / "ztcatalog.xml");
+  // Where the file system ignores letter case (Windows) both names are the file.
+  const bool case_blind = std::filesystem::exists(CachePath());
   ASSERT_TRUE(Build({}, CachePath()));
   EXPECT_EQ(catalog_.Summary().source, CatalogSummary::Source::Cache);
   catalog_.m_bUseCache = false;
   ASSERT_TRUE(catalog_.Build(dir_.path().string(), {}));
   pugi::xml_document document;
   ASSERT_TRUE(SaveCache(document, CachePath()).ok);
-  EXPECT_FALSE(std::filesystem::exists(CachePath())) << "the existing file is replaced";
+  if (!case_blind) {
+    EXPECT_FALSE(std::filesystem::exists(CachePath())) << "the existing file is replaced";
+  }
   EXPECT_EQ(ReadFile(dir_ / "ztcatalog.xml"), "");
 }
 
@@ -748,9 +776,13 @@ TEST_F(CatalogCache, CacheThatCannotBeWrittenStillBuilds) {
         << services_.log;
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder.xml"));
-  if (geteuid() == 0) return;  // root may write anywhere
   std::filesystem::permissions(dir_.path().string(), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
+  // Root may write anywhere, and on Windows a folder's read-only attribute
+  // keeps no one from making files in it.
+  const bool writable = std::ofstream(dir_ / "probe").is_open();
+  std::filesystem::remove(dir_ / "probe");
+  if (writable) return;
   EXPECT_TRUE(Build({}, CachePath()));
   EXPECT_EQ(Values("//device", "name"), Strings{"a"});
   EXPECT_FALSE(std::filesystem::exists(CachePath()));

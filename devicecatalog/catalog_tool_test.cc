@@ -31,7 +31,7 @@ constexpr const char* kStrace = "/usr/bin/strace";
 // The stat calls (of every kind) `argv` makes, as strace counts them; -1
 // when strace cannot be run.
 long StatCalls(const ScratchDir& scratch, std::vector<std::string> argv) {
-  const std::string counts = scratch / "strace.txt";
+  const std::string counts = (scratch / "strace.txt").string();
   std::vector<std::string> traced = {
       kStrace, "-f", "-qq", "-c", "-o", counts, "-e", "trace=stat,lstat,fstat,newfstatat,statx"};
   traced.insert(traced.end(), argv.begin(), argv.end());
@@ -109,7 +109,9 @@ TEST(DevicecatalogTool, LoadReportsBuiltReloadedAndFailed) {
 
   // A broken template is logged with its reason, which also reaches the
   // user; the rest of the catalog still loads, and the summary counts it.
-  const std::string broken = dir.Write("Drives/broken.ztt", "<devicetemplate><deviceinfo");
+  dir.Write("Drives/broken.ztt", "<devicetemplate><deviceinfo");
+  // Named as the catalog joins its folders, with "/".
+  const std::string broken = dir.path().string() + "/Drives/broken.ztt";
   ProcessResult rebuilt = Tool({"load", "--no-cache", dir.path().string()});
   EXPECT_EQ(rebuilt.exit_code, 0);
   EXPECT_EQ(rebuilt.out,
@@ -165,7 +167,7 @@ TEST(DevicecatalogTool, QueryPrintsDeepNodesWithoutIndentation) {
   for (int i = 0; i < 40; ++i) deep += "</x>";
   dir.Write("t.ztt", "<devicetemplate><deviceinfo name=\"t\" version=\"1\">" + deep +
                          "</deviceinfo></devicetemplate>");
-  ProcessResult result = Tool({"query", "--no-cache", dir.path(), "//deviceinfo/x"});
+  ProcessResult result = Tool({"query", "--no-cache", dir.path().string(), "//deviceinfo/x"});
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, "<?xml version=\"1.0\"?><nodes>" + deep + "</nodes>\n");
 }
@@ -176,7 +178,7 @@ TEST(DevicecatalogTool, LoadFailsWhenTheCacheCannotBeWritten) {
   ScratchDir dir;
   testing::WriteSmallCatalog(dir);
   fs::create_directories(dir / "ZTCatalog.XML");
-  ProcessResult result = Tool({"load", dir.path()});
+  ProcessResult result = Tool({"load", dir.path().string()});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out.rfind("catalog built: 2 categories, 2 devices, 3 versions\n", 0), 0u)
       << result.out;
@@ -239,16 +241,17 @@ TEST(DevicecatalogTool, PreprocessExpandsOrSaysWhereItFailed) {
   dir.Write("t.ztt",
             "<!-- #IFDEF WITH_PART -->\n<!-- #INCLUDE part.inc -->\n<!-- #ENDIF -->\n"
             "<x v=\"VALUE\"/>\n");
-  ProcessResult plain = Tool({"preprocess", dir / "t.ztt"});
+  ProcessResult plain = Tool({"preprocess", (dir / "t.ztt").string()});
   EXPECT_EQ(plain.exit_code, 0) << plain.err;
   EXPECT_EQ(plain.out, "<x v=\"VALUE\"/>\n");
 
-  ProcessResult defined = Tool({"preprocess", "-D", "WITH_PART", "-D", "VALUE=42", dir / "t.ztt"});
+  ProcessResult defined =
+      Tool({"preprocess", "-D", "WITH_PART", "-D", "VALUE=42", (dir / "t.ztt").string()});
   EXPECT_EQ(defined.exit_code, 0) << defined.err;
   EXPECT_EQ(defined.out, "<part/>\n<x v=\"42\"/>\n");
 
   fs::remove(dir / "part.inc");
-  ProcessResult failed = Tool({"preprocess", "-D", "WITH_PART", dir / "t.ztt"});
+  ProcessResult failed = Tool({"preprocess", "-D", "WITH_PART", (dir / "t.ztt").string()});
   EXPECT_EQ(failed.exit_code, 1);
   EXPECT_EQ(failed.out, "");
   EXPECT_EQ(failed.err.rfind("devicecatalog: ", 0), 0u);

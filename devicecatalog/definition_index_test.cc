@@ -35,7 +35,9 @@ TEST(DefinitionIndex, AppliesLikeEveryDefinitionInOrder) {
       {"the first of two definitions wins", {{"A", "1"}, {"A", "2"}}, "A"},
       {"a second definition sees the first one's value", {{"A", "AA"}, {"AA", "b"}}, "A"},
       {"no value never replaces", {{"A", kNoValue}, {"A", "1"}}, "A"},
-      {"names of several lengths", {{"LONGNAME", "L"}, {"N", "n"}, {"NAME", "x"}}, "LONGNAME NAME N"},
+      {"names of several lengths",
+       {{"LONGNAME", "L"}, {"N", "n"}, {"NAME", "x"}},
+       "LONGNAME NAME N"},
       {"nothing matches", {{"Q", "1"}}, "abc"},
       {"empty text", {{"A", "1"}}, ""},
   };

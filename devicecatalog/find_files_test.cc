@@ -33,12 +33,13 @@ TEST(FindFiles, ListsSortedMatchesWithTheGivenFlags) {
   };
   for (const Case& c : cases) {
     Strings expected;
-    for (const std::string& r : c.relative) expected.push_back(dir / r);
+    for (const std::string& r : c.relative) expected.push_back(dir.path().string() + "/" + r);
     EXPECT_EQ(FindFiles(dir.path().string(), c.pattern, c.flags), expected)
         << c.pattern << " flags " << c.flags;
   }
-  EXPECT_EQ(FindFiles(dir / "nope", "*.*", kFindRecursive), Strings{});
-  EXPECT_EQ(FindFiles(dir.path().string() + "/", "b.*", 0), Strings{dir / "b.ztt"});
+  EXPECT_EQ(FindFiles((dir / "nope").string(), "*.*", kFindRecursive), Strings{});
+  EXPECT_EQ(FindFiles(dir.path().string() + "/", "b.*", 0),
+            Strings{dir.path().string() + "/b.ztt"});
 }
 
 TEST(MatchesPattern, WildcardsIgnoreLetterCase) {
@@ -59,10 +60,14 @@ TEST(MatchesPattern, WildcardsIgnoreLetterCase) {
 TEST(ResolveNameNoCase, FindsTheExistingSpelling) {
   ScratchDir dir;
   dir.Write("ztcatalog.xml", "");
-  EXPECT_EQ(ResolveNameNoCase(dir / "ZTCatalog.XML"), dir / "ztcatalog.xml");
-  EXPECT_EQ(ResolveNameNoCase(dir / "other.xml"), dir / "other.xml");
+  // Where the file system ignores letter case (Windows) the name asked for
+  // already names the file.
+  const bool case_blind = std::filesystem::exists(dir / "ZTCatalog.XML");
+  EXPECT_EQ(ResolveNameNoCase((dir / "ZTCatalog.XML").string()),
+            (dir / (case_blind ? "ZTCatalog.XML" : "ztcatalog.xml")).string());
+  EXPECT_EQ(ResolveNameNoCase((dir / "other.xml").string()), (dir / "other.xml").string());
   dir.Write("ZTCatalog.XML", "");
-  EXPECT_EQ(ResolveNameNoCase(dir / "ZTCatalog.XML"), dir / "ZTCatalog.XML");
+  EXPECT_EQ(ResolveNameNoCase((dir / "ZTCatalog.XML").string()), (dir / "ZTCatalog.XML").string());
 }
 
 }  // namespace

@@ -157,7 +157,11 @@ std::vector<std::string> RealFolders(const std::vector<std::string>& folders) {
 
 bool IsInside(const std::string& path, const std::string& folder) {
   if (path.compare(0, folder.size(), folder) != 0) return false;
-  return path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/';
+  // Real paths hold the system's separator ("\\" on Windows).
+  const auto separator = [](char c) {
+    return c == '/' || c == static_cast<char>(std::filesystem::path::preferred_separator);
+  };
+  return path.size() == folder.size() || separator(folder.back()) || separator(path[folder.size()]);
 }
 
 class Expander {

@@ -2,22 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "testing/files.h"
 #include "testing/scratch_dir.h"
+#include "testing/system.h"
 
 namespace devicecatalog {
 namespace {
 
 using testkit::ScratchDir;
 
-// "{dir}" in expected texts stands for the scratch directory.
-std::string Expand(std::string text, const std::string& dir) {
-  for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at)) {
-    text.replace(at, 5, dir);
+// "{dir}/" in expected texts stands for the scratch directory and the
+// system's separator, with which the files are named ("\\" on Windows).
+std::string Expand(std::string text, const std::filesystem::path& dir) {
+  const std::string folder = (dir / "").string();
+  for (size_t at = text.find("{dir}/"); at != std::string::npos; at = text.find("{dir}/", at)) {
+    text.replace(at, 6, folder);
   }
   return text;
 }
@@ -36,13 +40,13 @@ TEST_P(PreprocessTable, ExpandsOrFailsWithItsReason) {
   ScratchDir dir;
   for (const auto& [name, content] : c.files) dir.Write(name, content);
   DefinitionList definitions;
-  PreprocessResult result = Preprocess(dir / c.files.front().first, definitions);
+  PreprocessResult result = Preprocess((dir / c.files.front().first).string(), definitions);
   if (c.error.empty()) {
     EXPECT_TRUE(result.ok) << result.Message();
     EXPECT_EQ(result.text, c.text);
   } else {
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.Message(), Expand(c.error, dir.path().string()));
+    EXPECT_EQ(result.Message(), Expand(c.error, dir.path()));
     EXPECT_EQ(result.text, "");
   }
 }
@@ -163,26 +167,32 @@ TEST(Preprocess, IncludesStayInsideTheIncludeFolders) {
   std::string secret = elsewhere.Write("secret.txt", "secret\n");
   tools.Write("common.xml", "common\n");
   tools.Write("Catalog/near.xml", "near\n");
-  std::filesystem::create_symlink(secret, tools / "Catalog/link.xml");
-  std::string catalog = tools / "Catalog";
+  const std::string catalog = (tools / "Catalog").string();
+  const std::string tools_dir = tools.path().string();
   struct Case {
     std::string include;
     std::vector<std::string> folders;
     std::string text;   // expected expansion, or
     std::string error;  // the expected reason after the include's name
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"#INCLUDE near.xml", {}, "near\n", ""},
-      {"#INCLUDE ..\\common.xml", {catalog, tools.path()}, "common\n", ""},
+      {"#INCLUDE ..\\common.xml", {catalog, tools_dir}, "common\n", ""},
       {"#INCLUDE ../common.xml", {catalog}, "", "outside"},
-      {"#INCLUDE " + secret, {catalog, tools.path()}, "", "outside"},
+      {"#INCLUDE " + secret, {catalog, tools_dir}, "", "outside"},
       {"#INCLUDE ..\\..\\" + std::filesystem::path(elsewhere.path()).filename().string() +
            "\\secret.txt",
-       {catalog, tools.path()},
+       {catalog, tools_dir},
        "",
        "outside"},
-      {"#INCLUDE link.xml", {catalog, tools.path()}, "", "outside"},
-      {"#INCLUDE_IFEXIST link.xml", {catalog}, "x\n", ""},
   };
+  // A link inside the catalog folder to a file outside it.
+  const std::string no_links = testkit::SymlinksUnavailable(tools / "Catalog");
+  if (no_links.empty()) {
+    std::filesystem::create_symlink(secret, tools / "Catalog/link.xml");
+    cases.push_back({"#INCLUDE link.xml", {catalog, tools_dir}, "", "outside"});
+    cases.push_back({"#INCLUDE_IFEXIST link.xml", {catalog}, "x\n", ""});
+  }
   for (const Case& c : cases) {
     std::string path = tools.Write("Catalog/t.ztt", "<!-- " + c.include + " -->\nx\n");
     DefinitionList definitions;
@@ -198,6 +208,7 @@ TEST(Preprocess, IncludesStayInsideTheIncludeFolders) {
       EXPECT_EQ(result.Message().find("secret\n"), std::string::npos);
     }
   }
+  if (!no_links.empty()) GTEST_SKIP() << "the symbolic link's cases: " << no_links;
 }
 
 TEST(Preprocess, LongLineWithMultiByteCharactersComesOutUnchanged) {
@@ -206,7 +217,7 @@ TEST(Preprocess, LongLineWithMultiByteCharactersComesOutUnchanged) {
   for (int i = 0; i < 20000; ++i) line += "\xC3\xA4\xE2\x82\xAC x";
   dir.Write("t.ztt", "<!-- #DEFINE Q 1 -->\n" + line + "\n");
   DefinitionList definitions;
-  PreprocessResult result = Preprocess(dir / "t.ztt", definitions);
+  PreprocessResult result = Preprocess((dir / "t.ztt").string(), definitions);
   ASSERT_TRUE(result.ok) << result.Message();
   EXPECT_EQ(result.text, line + "\n");
 }
@@ -219,7 +230,7 @@ TEST(Preprocess, IncludesNestedTooDeepFail) {
   }
   dir.Write("f" + std::to_string(kMaxIncludeDepth + 1) + ".xml", "end\n");
   DefinitionList definitions;
-  PreprocessResult result = Preprocess(dir / "f0.xml", definitions);
+  PreprocessResult result = Preprocess((dir / "f0.xml").string(), definitions);
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.Message().find("includes nested deeper than 64"), std::string::npos)
       << result.Message();
@@ -257,7 +268,7 @@ TEST(Preprocess, TextMultipliedByIncludesOrDefinitionsIsRefused) {
   };
   for (const Case& c : cases) {
     DefinitionList definitions;
-    PreprocessResult result = Preprocess(dir / c.file, definitions);
+    PreprocessResult result = Preprocess((dir / c.file).string(), definitions);
     EXPECT_FALSE(result.ok) << c.file;
     EXPECT_NE(result.Message().find(c.error), std::string::npos) << result.Message();
   }
@@ -280,11 +291,11 @@ TEST(Preprocess, FuzzerFindingsFailCleanly) {
     dir.Write("t.ztt", input.substr(0, split));
     dir.Write("b.xml", split == std::string::npos ? "" : input.substr(split + 1));
     DefinitionList definitions;
-    PreprocessResult result = Preprocess(dir / "t.ztt", definitions);
+    PreprocessResult result = Preprocess((dir / "t.ztt").string(), definitions);
     EXPECT_FALSE(result.ok) << c.seed;
     EXPECT_NE(result.Message().find(c.error), std::string::npos) << result.Message();
     pugi::xml_document document;
-    EXPECT_FALSE(LoadPreprocessed(dir / "t.ztt", document).ok) << c.seed;
+    EXPECT_FALSE(LoadPreprocessed((dir / "t.ztt").string(), document).ok) << c.seed;
   }
 }
 
@@ -292,7 +303,7 @@ TEST(Preprocess, DefineGlobalAlsoFillsTheGlobalList) {
   ScratchDir dir;
   dir.Write("t.ztt", "<!-- #DEFINEGLOBAL G g -->\n<!-- #DEFINE L l -->\nG L\n");
   DefinitionList definitions, globals;
-  PreprocessResult result = Preprocess(dir / "t.ztt", definitions, &globals);
+  PreprocessResult result = Preprocess((dir / "t.ztt").string(), definitions, &globals);
   ASSERT_TRUE(result.ok) << result.Message();
   EXPECT_EQ(result.text, "g l\n");
   ASSERT_EQ(globals.size(), 1u);
@@ -324,9 +335,9 @@ TEST(LoadPreprocessed, ParsesTheExpandedTextAndReplacesTheDocument) {
   dir.Write("a.ztt", "<!-- #DEFINE _PREFIX_ dev -->\n<devicetemplate id=\"_PREFIX_\"/>\n");
   dir.Write("b.ztt", "<other/>\n");
   pugi::xml_document document;
-  ASSERT_TRUE(LoadPreprocessed(dir / "a.ztt", document));
+  ASSERT_TRUE(LoadPreprocessed((dir / "a.ztt").string(), document));
   EXPECT_STREQ(document.document_element().attribute("id").value(), "dev");
-  ASSERT_TRUE(LoadPreprocessed(dir / "b.ztt", document));
+  ASSERT_TRUE(LoadPreprocessed((dir / "b.ztt").string(), document));
   EXPECT_STREQ(document.document_element().name(), "other");
   EXPECT_FALSE(document.document_element().next_sibling());
 }
@@ -335,7 +346,7 @@ TEST(LoadPreprocessed, ReportsWhereTheExpandedTextIsNotXml) {
   ScratchDir dir;
   dir.Write("a.ztt", "<!-- #DEFINE X 1 -->\n<a>\n<b></a>\n");
   pugi::xml_document document;
-  LoadResult result = LoadPreprocessed(dir / "a.ztt", document);
+  LoadResult result = LoadPreprocessed((dir / "a.ztt").string(), document);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.Message(),
             (dir / "a.ztt").string() + ":2:6: in the expanded text: Start-end tags mismatch");
@@ -352,7 +363,7 @@ TEST(LoadPreprocessed, Utf16FileIsParsedWithoutPreprocessing) {
   }
   dir.Write("u.ztt", utf16);
   pugi::xml_document document;
-  LoadResult result = LoadPreprocessed(dir / "u.ztt", document);
+  LoadResult result = LoadPreprocessed((dir / "u.ztt").string(), document);
   ASSERT_TRUE(result.ok) << result.Message();
   EXPECT_STREQ(document.document_element().attribute("v").value(), "X\xC3\xA4");
 }
@@ -376,7 +387,7 @@ TEST(LoadPreprocessed, EachFileIsReadInTheEncodingItDeclares) {
   for (const char* file : {"u.ztt", "w.ztt"}) {
     SCOPED_TRACE(file);
     pugi::xml_document document;
-    LoadResult result = LoadPreprocessed(dir / file, document);
+    LoadResult result = LoadPreprocessed((dir / file).string(), document);
     ASSERT_TRUE(result.ok) << result.Message();
     EXPECT_STREQ(document.document_element().child("a").attribute("v").value(), "Größe");
     EXPECT_STREQ(document.document_element().child("b").attribute("v").value(), "€„");
@@ -384,11 +395,11 @@ TEST(LoadPreprocessed, EachFileIsReadInTheEncodingItDeclares) {
   // Lines of a converted file are counted as in the file.
   dir.Write("bad.ztt", "<?xml version=\"1.0\" encoding=\"latin1\"?>\n\xE4\n<!-- #IFDEF -->\n");
   DefinitionList definitions;
-  EXPECT_EQ(Preprocess(dir / "bad.ztt", definitions).Message(),
+  EXPECT_EQ(Preprocess((dir / "bad.ztt").string(), definitions).Message(),
             (dir / "bad.ztt").string() + ":3: #IFDEF without argument");
   dir.Write("sjis.ztt", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<t/>\n");
   pugi::xml_document document;
-  EXPECT_EQ(LoadPreprocessed(dir / "sjis.ztt", document).Message(),
+  EXPECT_EQ(LoadPreprocessed((dir / "sjis.ztt").string(), document).Message(),
             (dir / "sjis.ztt").string() +
                 ":1: encoding \"Shift_JIS\" is not supported (UTF-8, UTF-16, ISO-8859-1 and "
                 "windows-1252 are)");
@@ -398,11 +409,11 @@ TEST(LoadPreprocessed, FailsOnMissingFileAndPreprocessingErrors) {
   ScratchDir dir;
   dir.Write("bad.ztt", "<!-- #INCLUDE nope -->\n");
   pugi::xml_document document;
-  EXPECT_EQ(LoadPreprocessed(dir / "gone.ztt", document).Message(),
+  EXPECT_EQ(LoadPreprocessed((dir / "gone.ztt").string(), document).Message(),
             (dir / "gone.ztt").string() + ": cannot open: No such file or directory");
-  EXPECT_EQ(LoadPreprocessed(dir / "bad.ztt", document).Message(),
-            (dir / "bad.ztt").string() + ":1: #INCLUDE \"nope\" failed: " + (dir / "nope").string() +
-                ": cannot open: No such file or directory");
+  EXPECT_EQ(LoadPreprocessed((dir / "bad.ztt").string(), document).Message(),
+            (dir / "bad.ztt").string() + ":1: #INCLUDE \"nope\" failed: " +
+                (dir / "nope").string() + ": cannot open: No such file or directory");
   EXPECT_EQ(LoadPreprocessed(dir.path().string(), document).Message(),
             dir.path().string() + ": cannot open: Is a directory");
 }

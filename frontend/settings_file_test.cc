@@ -1,7 +1,6 @@
 #include "frontend/settings_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <map>
@@ -9,11 +8,16 @@
 
 #include "testing/files.h"
 #include "testing/scratch_dir.h"
+#include "testing/system.h"
 
 namespace frontend {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The settings file in `folder`, joined with the system's separator as the
+// code under test joins it ("/cfg\\Par2zttW_ORN.ini" on Windows).
+std::string SettingsIn(const fs::path& folder) { return (folder / "Par2zttW_ORN.ini").string(); }
 
 TEST(SettingsFilePath, FollowsTheConfigFolderRules) {
   struct Case {
@@ -21,12 +25,12 @@ TEST(SettingsFilePath, FollowsTheConfigFolderRules) {
     std::string expected;
   };
   const Case cases[] = {
-      {{{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/u"}}, "/cfg/Par2zttW_ORN.ini"},
-      {{{"HOME", "/home/u"}}, "/home/u/.config/Par2zttW_ORN.ini"},
+      {{{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/u"}}, SettingsIn("/cfg")},
+      {{{"HOME", "/home/u"}}, SettingsIn(fs::path("/home/u") / ".config")},
       // Set but empty counts as unset.
-      {{{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/u"}}, "/home/u/.config/Par2zttW_ORN.ini"},
-      {{}, "/opt/tools/ConversionTools/Par2zttW_ORN.ini"},
-      {{{"HOME", ""}}, "/opt/tools/ConversionTools/Par2zttW_ORN.ini"},
+      {{{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/u"}}, SettingsIn(fs::path("/home/u") / ".config")},
+      {{}, SettingsIn("/opt/tools/ConversionTools")},
+      {{{"HOME", ""}}, SettingsIn("/opt/tools/ConversionTools")},
   };
   for (const Case& c : cases) {
     const auto lookup = [&](const char* name) -> std::optional<std::string> {
@@ -41,18 +45,15 @@ TEST(SettingsFilePath, FollowsTheConfigFolderRules) {
 
 TEST(SettingsFilePath, ReadsTheProcessEnvironment) {
   // The variables are put back as they were for the tests that follow.
-  const auto saved_config = ProcessEnvironment("XDG_CONFIG_HOME");
-  const auto saved_home = ProcessEnvironment("HOME");
-  ::setenv("XDG_CONFIG_HOME", "/from/env", 1);
-  EXPECT_EQ(SettingsFilePath(ProcessEnvironment, "/p").string(), "/from/env/Par2zttW_ORN.ini");
-  ::unsetenv("XDG_CONFIG_HOME");
-  ::setenv("HOME", "/home/env", 1);
+  testkit::ScopedEnv config("XDG_CONFIG_HOME", "/from/env");
+  testkit::ScopedEnv home("HOME", std::nullopt);
+  EXPECT_EQ(SettingsFilePath(ProcessEnvironment, "/p").string(), SettingsIn("/from/env"));
+  testkit::SetEnv("XDG_CONFIG_HOME", std::nullopt);
+  testkit::SetEnv("HOME", "/home/env");
   EXPECT_EQ(SettingsFilePath(ProcessEnvironment, "/p").string(),
-            "/home/env/.config/Par2zttW_ORN.ini");
-  ::unsetenv("HOME");
-  EXPECT_EQ(SettingsFilePath(ProcessEnvironment, "/p").string(), "/p/Par2zttW_ORN.ini");
-  if (saved_config) ::setenv("XDG_CONFIG_HOME", saved_config->c_str(), 1);
-  if (saved_home) ::setenv("HOME", saved_home->c_str(), 1);
+            SettingsIn(fs::path("/home/env") / ".config"));
+  testkit::SetEnv("HOME", std::nullopt);
+  EXPECT_EQ(SettingsFilePath(ProcessEnvironment, "/p").string(), SettingsIn("/p"));
 }
 
 TEST(ParseSettings, ReadsTheThreeKeysOfSectionFields) {

@@ -1,11 +1,14 @@
 #include "outside/ko_xml.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <string>
+#include <vector>
 
 #include "testing/files.h"
 #include "testing/run_in_child.h"
 #include "testing/scratch_dir.h"
+#include "testing/system.h"
 
 namespace outside {
 
@@ -243,11 +246,9 @@ TEST(CKoXml, LoadErrorsSayWhatAndWhere) {
   dir.Write("two.xml", "<a/>\n<b/>\n");
   dir.Write("cut.xml", "<a><b x=\"1");
   fs::create_directory(dir / "folder.xml");
-  mkfifo((dir / "pipe.xml").c_str(), 0644);
-  const std::pair<const char*, std::string> cases[] = {
+  std::vector<std::pair<const char*, std::string>> cases = {
       {"missing.xml", "DIR/missing.xml: cannot open: No such file or directory"},
       {"folder.xml", "DIR/folder.xml: cannot open: Is a directory"},
-      {"pipe.xml", "DIR/pipe.xml: not a regular file"},
       {"text.xml", "DIR/text.xml:1:6: No document element found"},
       {"empty.xml", "DIR/empty.xml:1:1: No document element found"},
       {"comment.xml", "DIR/comment.xml:2:1: No document element found"},
@@ -255,6 +256,11 @@ TEST(CKoXml, LoadErrorsSayWhatAndWhere) {
       {"two.xml", "DIR/two.xml:2:1: second document element \"b\""},
       {"cut.xml", "DIR/cut.xml:1:10: Error parsing element attribute"},
   };
+  const std::string no_fifo = testkit::FifoUnavailable();
+  if (no_fifo.empty()) {
+    ASSERT_EQ(testkit::MakeFifo(dir / "pipe.xml"), "");
+    cases.push_back({"pipe.xml", "DIR/pipe.xml: not a regular file"});
+  }
   for (const auto& [name, expected] : cases) {
     SCOPED_TRACE(name);
     CKoXml doc;
@@ -263,6 +269,7 @@ TEST(CKoXml, LoadErrorsSayWhatAndWhere) {
     EXPECT_EQ(doc.LastError(), ExpandDir(expected, dir.path()));
     EXPECT_EQ(doc.GetRootNode().NodeName(), "previous");  // content kept
   }
+  if (!no_fifo.empty()) GTEST_SKIP() << "the named pipe's case: " << no_fifo;
 }
 
 TEST(CKoXml, LoadKeepsCommentsAndWritesItsOwnDeclaration) {
@@ -494,25 +501,37 @@ TEST(CKoXml, StoreFailuresKeepTheOldFile) {
   ScratchDir dir;
   fs::create_directory(dir / "ro");
   dir.Write("ro/old.ztt", "previous");
-  chmod((dir / "ro" / "old.ztt").c_str(), 0666);
-  chmod((dir / "ro").c_str(), 0555);
-  const std::pair<const char*, const char*> cases[] = {
-      {"ro/new.ztt", "DIR/ro/new.ztt: cannot create a file in folder DIR/ro: Permission denied"},
-      {"ro/old.ztt", "DIR/ro/old.ztt: cannot create a file in folder DIR/ro: Permission denied"},
-      {"missing/a.ztt", "DIR/missing/a.ztt: folder DIR/missing does not exist"},
+  fs::permissions(dir / "ro" / "old.ztt", static_cast<fs::perms>(0666));
+  fs::permissions(dir / "ro", static_cast<fs::perms>(0555));
+  // The folder without write access is shown by an unprivileged child.
+  const std::string no_child = testkit::RunInChildUnavailable();
+  const struct {
+    const char* name;
+    const char* expected;
+    bool read_only_folder;
+  } cases[] = {
+      {"ro/new.ztt", "DIR/ro/new.ztt: cannot create a file in folder DIR/ro: Permission denied",
+       true},
+      {"ro/old.ztt", "DIR/ro/old.ztt: cannot create a file in folder DIR/ro: Permission denied",
+       true},
+      {"missing/a.ztt", "DIR/missing/a.ztt: folder DIR/missing does not exist", false},
   };
-  for (const auto& [name, expected] : cases) {
-    SCOPED_TRACE(name);
-    const fs::path dest = dir / name;
-    std::string result = RunInChild({.unprivileged = true}, [&] {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dest = dir / c.name;
+    const auto store = [&] {
       CKoXml doc(kWritten);
       doc.CreateNode("devicetemplate", nullptr, true);
       return std::to_string(doc.Store(dest)) + " " + doc.LastError();
-    });
-    EXPECT_EQ(result, ExpandDir(std::string("-11 ") + expected, dir.path()));
+    };
+    if (!no_child.empty() && c.read_only_folder) continue;
+    const std::string result =
+        no_child.empty() ? RunInChild({.unprivileged = true}, store) : store();
+    EXPECT_EQ(result, ExpandDir(std::string("-11 ") + c.expected, dir.path()));
   }
   EXPECT_EQ(ReadFile(dir / "ro" / "old.ztt"), "previous");
   EXPECT_EQ(Names(dir / "ro"), std::vector<std::string>{"old.ztt"});
+  if (!no_child.empty()) GTEST_SKIP() << "the read-only folder's cases: " << no_child;
 }
 
 // A large document reaches the file in many pieces; they must arrive whole

@@ -1,8 +1,6 @@
 #include "outside/text_db.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstring>
@@ -10,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/process_id.h"
 #include "testing/scratch_dir.h"
+#include "testing/system.h"
 
 namespace outside {
 
@@ -202,9 +202,10 @@ TEST_F(TextDbTest, FolderIsNoFile) {
 }
 
 TEST_F(TextDbTest, NamedPipeIsRefusedWithoutBlocking) {
-  std::string fifo = (dir_ / ("pipe" + std::to_string(getpid()) + ".par")).string();
+  if (const std::string why = testkit::FifoUnavailable(); !why.empty()) GTEST_SKIP() << why;
+  std::string fifo = (dir_ / ("pipe" + std::to_string(base::CurrentProcessId()) + ".par")).string();
   std::filesystem::remove(fifo);
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(testkit::MakeFifo(fifo), "");
   SmallDb db;
   EXPECT_EQ(db.Load(fifo), 0);
   EXPECT_EQ(db.LastError(), fifo + ": not a regular file");

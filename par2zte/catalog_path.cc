@@ -5,8 +5,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "outside/path.h"
 #include "base/tools_root.h"
+#include "outside/path.h"
 
 using base::CatalogDirectory;
 using outside::CPath;
@@ -20,6 +20,11 @@ std::string CatalogRelativePath(const std::string& tools_root, const std::string
 std::string TemplateFile(const std::string& tools_root, const std::string& reference) {
   std::string native = reference;
   std::replace(native.begin(), native.end(), '\\', '/');
+  // A template on another drive than the catalog (Windows) has no path
+  // relative to it: its reference keeps the drive and names the file itself.
+  if (std::filesystem::path(native).has_root_name()) {
+    return std::filesystem::path(native).lexically_normal().string();
+  }
   // References climb out of the catalog with "..", worked out on the text of
   // the paths. Resolved the same way here, they also work when the catalog
   // folder itself is missing (no tools root: "/Catalog/../x.ztt").

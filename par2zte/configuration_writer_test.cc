@@ -1,7 +1,6 @@
 #include "par2zte/configuration_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <sstream>
 
@@ -9,6 +8,7 @@
 #include "testing/files.h"
 #include "testing/par_files.h"
 #include "testing/scripted_prompts.h"
+#include "testing/system.h"
 #include "testing/tools_root_fixture.h"
 
 using pardb::ParDatabase;
@@ -62,9 +62,11 @@ TEST_F(WriteConfigurationTest, WritesTheDocumentInItsOrder) {
       "COMMCONF serial:COM2 \"\" \"\" \"\" \"\"\n";
   ASSERT_EQ(Run(std::string("[VER]\nA 1 2\n") + kThreeParameters + options, template_), 0)
       << out_.str();
+  // The reference is written with the system's separator.
   EXPECT_EQ(ReadFile(output_), R"(<?xml version="1.0" encoding="UTF-8"?>
 <configuration>
-  <template>Drives/demo.ztt</template>
+  <template>)" + (std::filesystem::path("Drives") / "demo.ztt").string() +
+                                   R"(</template>
   <variables>
     <parval ipa="1">1500</parval>
     <parval ipa="7">a &lt; b &amp; c</parval>
@@ -106,8 +108,14 @@ TEST_F(WriteConfigurationTest, TemplateWithoutRecipesAndFileWithoutParametersOrO
 // exist; a template given by path is still found and read.
 TEST_F(WriteConfigurationTest, TemplatePathWorksWithoutToolsRoot) {
   ASSERT_EQ(Run("[VER]\nA 1 2\n", template_, false), 0) << out_.str();
-  const std::string reference = std::filesystem::path(template_).lexically_relative("/Catalog");
-  EXPECT_NE(ReadFile(output_).find("<template>" + reference + "</template>"), std::string::npos);
+  // A template on another drive than the catalog (Windows: "C:\\..." and
+  // "\\Catalog") has no path relative to it and keeps its whole path, with
+  // the system's separator.
+  std::filesystem::path reference = std::filesystem::path(template_).lexically_relative("/Catalog");
+  if (reference.empty()) reference = std::filesystem::path(template_).make_preferred();
+  EXPECT_NE(ReadFile(output_).find("<template>" + reference.string() + "</template>"),
+            std::string::npos)
+      << ReadFile(output_);
   EXPECT_NE(ReadFile(output_).find("<recipes kind=\"factory\">"), std::string::npos);
 }
 
@@ -126,6 +134,7 @@ TEST_F(WriteConfigurationTest, ValueTextsOfALatinFileBecomeUtf8) {
 // none.
 TEST_F(WriteConfigurationTest, FailedRunKeepsTheExistingOutput) {
   const std::string not_xml = Write("Catalog/broken.ztt", "this is no XML");
+  const std::string broken = (root_ / "Catalog" / "broken.ztt").string();
   const struct {
     const char* name;
     std::string argument;
@@ -139,10 +148,9 @@ TEST_F(WriteConfigurationTest, FailedRunKeepsTheExistingOutput) {
       // folder being "a directory".
       {"declined", "none.ztt", base::Answer::kNo,
        "Warning: Ztt file selection aborted.\n\n\nERROR: Can not load ZTT file " +
-           (root_ / "Catalog/").string() + "\n\npar2zte: no template was chosen\n\n"},
+           (root_ / "Catalog" / "").string() + "\n\npar2zte: no template was chosen\n\n"},
       {"template not XML", not_xml, std::nullopt,
-       "\nERROR: Can not load ZTT file " + (root_ / "Catalog/broken.ztt").string() +
-           "\n\npar2zte: " + (root_ / "Catalog/broken.ztt").string() +
+       "\nERROR: Can not load ZTT file " + broken + "\n\npar2zte: " + broken +
            ":1:15: No document element found\n\n"},
   };
   const std::string previous = "<configuration>previous, hand-edited</configuration>\n";
@@ -171,8 +179,8 @@ TEST_F(WriteConfigurationTest, UnwritableOutputStopsBeforeTheLookup) {
   Write("out/file", "");
   std::filesystem::create_directories(root_ / "out/folder.orx");
   const std::string missing = (root_ / "missing").string();
-  const std::string file = (root_ / "out/file").string();
-  const std::string folder = (root_ / "out/folder.orx").string();
+  const std::string file = (root_ / "out" / "file").string();
+  const std::string folder = (root_ / "out" / "folder.orx").string();
   const struct {
     std::string output;
     std::string reason;
@@ -192,7 +200,7 @@ TEST_F(WriteConfigurationTest, UnwritableOutputStopsBeforeTheLookup) {
 }
 
 TEST_F(WriteConfigurationTest, ReadOnlyOutputIsRefusedAndKept) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  if (testkit::RunsPrivileged()) GTEST_SKIP() << "root may write any file";
   Write("out/demo.orx", "old");
   std::filesystem::permissions(output_, std::filesystem::perms::owner_read);
   EXPECT_EQ(Run("[VER]\nA 1 2\n", template_), -2);

@@ -1,9 +1,12 @@
 #include "par2ztt/conversion_config.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <string>
+#include <vector>
 
 #include "testing/scratch_dir.h"
+#include "testing/system.h"
 
 namespace par2ztt {
 namespace {
@@ -89,25 +92,29 @@ TEST(ReadConversionConfig, UnloadableFilesSayWhatAndWhere) {
   const std::string empty = dir.Write("empty.xml", "");
   const std::string two_roots = dir.Write("two.xml", "<root/>\n<root/>");
   const std::string missing = (dir.path() / "missing.xml").string();
-  // A named pipe without a writer must not stall the converter.
-  const std::string pipe = (dir.path() / "pipe.xml").string();
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     std::string file, error;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {malformed, malformed + ":3:3: Start-end tags mismatch"},
       {wrong_root, wrong_root + ": document element is <config>, expected <root>"},
       {empty, empty + ":1:1: No document element found"},
       {two_roots, two_roots + ":2:1: second document element \"root\""},
       {missing, missing + ": cannot open: No such file or directory"},
-      {pipe, pipe + ": not a regular file"},
   };
+  // A named pipe without a writer must not stall the converter.
+  const std::string no_fifo = testkit::FifoUnavailable();
+  if (no_fifo.empty()) {
+    const std::string pipe = (dir.path() / "pipe.xml").string();
+    ASSERT_EQ(testkit::MakeFifo(pipe), "");
+    cases.push_back({pipe, pipe + ": not a regular file"});
+  }
   for (const Case& c : cases) {
     const ConversionConfigResult result = ReadConversionConfig(c.file, "a", "1.0");
     EXPECT_FALSE(result.ok) << c.file;
     EXPECT_EQ(result.Message(), c.error);
   }
+  if (!no_fifo.empty()) GTEST_SKIP() << "the named pipe's case: " << no_fifo;
 }
 
 }  // namespace

@@ -21,8 +21,12 @@ std::vector<std::string> Names(const fs::path& folder) {
 
 std::string ExpandDir(std::string text, const fs::path& dir) {
   const std::string path = dir.string();
-  for (std::size_t at = 0; (at = text.find("DIR", at)) != std::string::npos; at += path.size()) {
-    text.replace(at, 3, path);
+  const std::string below = (dir / "").string();
+  for (std::size_t at = 0; (at = text.find("DIR", at)) != std::string::npos;) {
+    const bool folder = text.compare(at, 4, "DIR/") == 0;
+    const std::string& with = folder ? below : path;
+    text.replace(at, folder ? 4 : 3, with);
+    at += with.size();
   }
   return text;
 }

@@ -15,7 +15,8 @@ std::string ReadFile(const std::filesystem::path& file);
 std::vector<std::string> Names(const std::filesystem::path& folder);
 
 // `text` with every "DIR" replaced by `dir`: expected messages that name a
-// scratch folder.
+// scratch folder. "DIR/" becomes `dir` and the system's separator, as in a
+// path joined below it ("\\" on Windows).
 std::string ExpandDir(std::string text, const std::filesystem::path& dir);
 
 // The bytes of `text` in UTF-16 with its byte-order mark, as Windows tools

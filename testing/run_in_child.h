@@ -18,4 +18,12 @@ struct ChildLimits {
 // ("child failed: killed by signal 15" when a signal ended it).
 std::string RunInChild(const ChildLimits& limits, const std::function<std::string()>& body);
 
+// Ends this process at once, as kill -9 does: a child that dies in the
+// middle of its work.
+[[noreturn]] void KillThisProcess();
+
+// "" where RunInChild works, otherwise why not (Windows has no fork): the
+// test that needs it skips with that reason.
+std::string RunInChildUnavailable();
+
 }  // namespace testkit

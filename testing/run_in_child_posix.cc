@@ -46,4 +46,11 @@ std::string RunInChild(const ChildLimits& limits, const std::function<std::strin
   return out;
 }
 
+void KillThisProcess() {
+  raise(SIGKILL);
+  _exit(9);  // never reached: SIGKILL cannot be caught
+}
+
+std::string RunInChildUnavailable() { return ""; }
+
 }  // namespace testkit

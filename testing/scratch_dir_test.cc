@@ -40,7 +40,7 @@ TEST(ScratchDir, StandInRecordsItsArgumentsAndExits) {
 }
 
 TEST(Files, ExpandDirReplacesEveryMarker) {
-  EXPECT_EQ(ExpandDir("DIR/a: DIR", "/t/DIR"), "/t/DIR/a: /t/DIR");
+  EXPECT_EQ(ExpandDir("DIR/a: DIR", "/t/DIR"), (fs::path("/t/DIR") / "a").string() + ": /t/DIR");
   EXPECT_EQ(ReadFile("/nonexistent/file"), "");
 }
 
