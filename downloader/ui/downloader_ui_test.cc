@@ -421,6 +421,7 @@ TEST_F(DownloaderDialogTest, DriveFailureShowsWhatTheDriveAnswered) {
   EXPECT_TRUE(detail->isVisible());
   EXPECT_EQ(detail->text(),
             "the drive answered 0xAD in clear-offsets where 0x52 ('R') was expected");
+  SaveScreenshot(dialog_.get(), "kld58_downloader_drive_failed.png");
 }
 
 // The reason of a failure is in the window, the bar is emptied, and the
