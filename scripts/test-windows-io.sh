@@ -131,9 +131,16 @@ EOF
 chmod +x "$tool"
 # Two cases drive the Linux socket itself, not the tool; they ran with the
 # Linux tests already.
-NODEADDR_TOOL_UNDER_TEST=$tool unshare -n "$linux/nodeaddr/nodeaddr_net_test" \
-  --gtest_filter='-NetworkTest.PerDatagramAdapterSendsAndHearsOnlyThere:NetworkTest.LateAnswersToAnEarlierRequestAreNeverSeen' ||
-  status=1
+network_cases() {
+  NODEADDR_TOOL_UNDER_TEST=$tool unshare -n "$linux/nodeaddr/nodeaddr_net_test" \
+    --gtest_filter='-NetworkTest.PerDatagramAdapterSendsAndHearsOnlyThere:NetworkTest.LateAnswersToAnEarlierRequestAreNeverSeen'
+}
+# As with the Windows test binaries, a start that Wine fails now and then
+# gets one more try: the cases run again, and a case that fails twice fails.
+if ! network_cases; then
+  echo "test-windows-io: the network cases once more"
+  network_cases || status=1
+fi
 stop_all
 trap - EXIT
 
